@@ -32,6 +32,9 @@ public:
     // Writes create the file, the section or the key as needed. On failure
     // they return false and, when error is given, a message naming the file.
     bool writeString(const QString& section, const QString& key, const QString& value, QString* error = nullptr);
+    // Several keys of one section in one rewrite of the file.
+    bool writeStrings(const QString& section, const QList<QPair<QString, QString>>& entries,
+                      QString* error = nullptr);
     bool writeInt(const QString& section, const QString& key, int value, QString* error = nullptr);
     bool writeBool(const QString& section, const QString& key, bool value, QString* error = nullptr);
     bool removeKey(const QString& section, const QString& key, QString* error = nullptr);

@@ -1,0 +1,59 @@
+// crossedit: the editor and controller of the cross signs.
+
+#include "shell/ApplicationShell.h"
+#include "Home.h"
+#include "Logging.h"
+#include "SingleInstance.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("crossedit"));
+    QApplication::setOrganizationName(QStringLiteral("PharmaCross"));
+    QApplication::setApplicationVersion(QStringLiteral(CROSS_VERSION));
+    // Closing the main window ends the program, whatever else is open.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Editor and controller of LED cross signs"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption homeOption(QStringLiteral("home"),
+                                        QStringLiteral("Use DIR as the data folder instead of the program's folder."),
+                                        QStringLiteral("DIR"));
+    parser.addOption(homeOption);
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("HistoryShow opens the history window."),
+                                 QStringLiteral("[command]"));
+    parser.process(app);
+
+    const QString executableDir = QApplication::applicationDirPath();
+    const Home home(Home::choose(parser.value(homeOption), executableDir));
+    QString error;
+    if (!home.seed(Home::shareDir(executableDir), &error))
+        qCWarning(lcShell) << error;
+    // Relative paths of the program are relative to its data folder.
+    QDir::setCurrent(home.dir());
+
+    const QStringList parameters = parser.positionalArguments();
+    ShellOptions options;
+    options.startCommand = parameters.value(0);
+
+    SingleInstance instance(home.dir());
+    const bool anotherRuns = instance.askRunningInstanceToRestore();
+    if (anotherRuns && parameters.isEmpty())
+        return 0;
+    if (!anotherRuns)
+        instance.listen();
+
+    ApplicationShell shell(home, options);
+    QObject::connect(&instance, &SingleInstance::restoreRequested, &shell, &ApplicationShell::restoreMainWindow);
+    QObject::connect(&instance, &SingleInstance::textReceived, &shell, &ApplicationShell::handleCommandText);
+    shell.start();
+    const int status = QApplication::exec();
+    shell.restartIntoUpgradeIfRequested();
+    return status;
+}

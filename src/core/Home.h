@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// The data folder: everything the system reads and writes lies below it.
+class Home
+{
+public:
+    explicit Home(QString dir);
+
+    // The home for a run: the explicit folder when given, else the executable's
+    // folder when it is writable (a portable installation), else the user's
+    // application data folder.
+    static QString choose(const QString& explicitDir, const QString& executableDir);
+    // The folder of the shipped data (default vivizudu.ini, languages, animations).
+    static QString shareDir(const QString& executableDir);
+
+    const QString& dir() const { return m_dir; }
+    QString file(const QString& relative) const;
+    QString iniPath() const { return file(QStringLiteral("vivizudu.ini")); }
+    QString languageDir() const { return file(QStringLiteral("language")); }
+
+    // Creates the folder and copies every shipped file the home does not have
+    // yet; never overwrites what is there.
+    bool seed(const QString& fromDir, QString* error = nullptr) const;
+
+    // The temporary bitmaps of rendering and preview lie directly in the home;
+    // sub-folders hold the user's data and are not touched.
+    int removeTemporaryBitmaps() const;
+
+private:
+    QString m_dir;
+};

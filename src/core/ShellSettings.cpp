@@ -1,0 +1,45 @@
+#include "ShellSettings.h"
+
+#include "Home.h"
+#include "IniFile.h"
+#include "Logging.h"
+
+#include <QFileInfo>
+#include <QFontDatabase>
+
+namespace ShellSettings {
+
+namespace {
+const QString kSystem = QStringLiteral("system");
+}
+
+QString productLabel()
+{
+    return QStringLiteral("PharmaCross Editor " CROSS_VERSION);
+}
+
+StartState startMainWindow(const Home& home, QString* error)
+{
+    IniFile ini(home.iniPath());
+    StartState state;
+    state.portNumber = ini.readInt(kSystem, QStringLiteral("commport"), 1);
+    const QString fontFile = home.file(QStringLiteral("aa.ttf"));
+    if (QFileInfo::exists(fontFile))
+        state.fontRegistered = QFontDatabase::addApplicationFont(fontFile) >= 0;
+    if (!ini.writeInt(kSystem, QStringLiteral("font"), 1, error))
+        qCWarning(lcConfig) << "font flag not written:" << (error ? *error : QString());
+    return state;
+}
+
+QString language(const Home& home)
+{
+    return IniFile(home.iniPath()).readString(QStringLiteral("Language"), QStringLiteral("Language"),
+                                              QStringLiteral("Chinese"));
+}
+
+QString caption(const Home& home)
+{
+    return IniFile(home.iniPath()).readString(kSystem, QStringLiteral("Caption"), productLabel());
+}
+
+} // namespace ShellSettings

@@ -1,0 +1,115 @@
+#include "Translation.h"
+
+#include <QDir>
+
+namespace {
+
+const QString kMessage = QStringLiteral("Message");
+const QString kNewMessage = QStringLiteral("NewMessage");
+const QString kTranslations = QStringLiteral("Translations");
+
+} // namespace
+
+TranslationFile::TranslationFile(const QString& languageDir, const QString& language)
+    : m_language(language)
+    , m_ini(QDir(languageDir).filePath(language + QStringLiteral(".ini")))
+{
+}
+
+QString TranslationFile::translation(const QString& key, const QString& current) const
+{
+    return m_ini.readString(kTranslations, key, current);
+}
+
+QStringList TranslationFile::languages(const QString& languageDir)
+{
+    const QStringList files = QDir(languageDir).entryList({QStringLiteral("*.ini")}, QDir::Files,
+                                                          QDir::Name | QDir::IgnoreCase);
+    QStringList names;
+    for (const QString& file : files) {
+        if (!file.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive))
+            continue;
+        const QString name = file.left(file.size() - 4);
+        if (name == QLatin1String("DUDivadav") || name == QLatin1String("dudivadav"))
+            continue;
+        names << name;
+    }
+    return names;
+}
+
+const QStringList& SharedTexts::messageKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("Sending"),      QStringLiteral("SendingOk"),     QStringLiteral("AnswerError"),
+        QStringLiteral("SystemMSG"),    QStringLiteral("DeleteALL"),     QStringLiteral("Typetext"),
+        QStringLiteral("Savehint"),     QStringLiteral("Sendhint"),      QStringLiteral("YES_NO"),
+        QStringLiteral("StartPreview"), QStringLiteral("StopPreview"),   QStringLiteral("nofile"),
+        QStringLiteral("NoAnswer"),     QStringLiteral("SetError"),      QStringLiteral("portSetError"),
+        QStringLiteral("portopenError"), QStringLiteral("strlenError"),
+    };
+    return keys;
+}
+
+const QStringList& SharedTexts::newMessageKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("ProgramName"), QStringLiteral("ProgramCName"), QStringLiteral("AskSavetext"),
+        QStringLiteral("HISTORYTIME"), QStringLiteral("HISTORYNAME"),  QStringLiteral("AskTimeClose"),
+    };
+    return keys;
+}
+
+const QStringList& SharedTexts::exportedMessageKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("nofile"),    QStringLiteral("Sending"),      QStringLiteral("NoAnswer"),
+        QStringLiteral("AnswerError"), QStringLiteral("SetError"),   QStringLiteral("SendingOk"),
+        QStringLiteral("portSetError"), QStringLiteral("portopenError"), QStringLiteral("strlenError"),
+    };
+    return keys;
+}
+
+void SharedTexts::reload(const IniFile& file)
+{
+    for (const QString& key : messageKeys())
+        m_texts.insert(key, file.readString(kMessage, key, m_texts.value(key)));
+    for (const QString& key : newMessageKeys())
+        m_texts.insert(key, file.readString(kNewMessage, key, m_texts.value(key)));
+}
+
+LanguageDecoration LanguageDecoration::forLanguage(const QString& language)
+{
+    struct Row
+    {
+        const char* language;
+        LanguageDecoration decoration;
+    };
+    static const Row rows[] = {
+        {"FRANCAIS", {0, true, 8}}, {"ENGLISH", {1, true, 8}}, {"SPANISH", {2, false, 8}},
+        {"ITALIANO", {3, true, 7}}, {"GERMAN", {4, false, 8}}, {"DUTCH", {5, false, 8}},
+        {"NEDERLANDS", {5, true, 8}},
+    };
+    for (const Row& row : rows) {
+        if (language == QLatin1String(row.language))
+            return row.decoration;
+    }
+    return {};
+}
+
+YesNoCaptions YesNoCaptions::fromText(const QString& text)
+{
+    return {text.left(3), text.mid(4)};
+}
+
+QString faqDocumentFor(const QString& language)
+{
+    if (language == QLatin1String("FRANCAIS"))
+        return QStringLiteral("FAQ/FAQ_fr.pdf");
+    if (language == QLatin1String("ENGLISH"))
+        return QStringLiteral("FAQ/FAQ_en.pdf");
+    if (language == QLatin1String("NEDERLANDS"))
+        return QStringLiteral("FAQ/FAQ_hol.pdf");
+    if (language == QLatin1String("ITALIANO"))
+        return QStringLiteral("FAQ/FAQ_it.pdf");
+    return {};
+}

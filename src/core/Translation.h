@@ -1,0 +1,69 @@
+#pragma once
+
+#include "IniFile.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// One translation file: "language/<name>.ini" in the home.
+class TranslationFile
+{
+public:
+    TranslationFile(const QString& languageDir, const QString& language);
+
+    const QString& language() const { return m_language; }
+    const IniFile& ini() const { return m_ini; }
+
+    // A key missing from the file keeps the current text, in whatever language it is.
+    QString translation(const QString& key, const QString& current) const;
+
+    // Every "*.ini" of the folder without its extension, except the two names
+    // reserved for the installer; compared with case, so "Dudivadav" is offered.
+    static QStringList languages(const QString& languageDir);
+
+private:
+    QString m_language;
+    IniFile m_ini;
+};
+
+// The texts shared by many windows (status texts, question captions, ...),
+// reloaded at each translation with the current text as the default.
+class SharedTexts
+{
+public:
+    static const QStringList& messageKeys();
+    static const QStringList& newMessageKeys();
+    // The texts the template export writes to section "Message", in that order.
+    static const QStringList& exportedMessageKeys();
+
+    QString text(const QString& key) const { return m_texts.value(key); }
+    void setText(const QString& key, const QString& value) { m_texts.insert(key, value); }
+    void reload(const IniFile& file);
+
+private:
+    QHash<QString, QString> m_texts;
+};
+
+// What a language changes on the main window beyond its texts.
+struct LanguageDecoration
+{
+    int flagIndex = -1; // entry of the flag image list; -1 leaves the flag as it is
+    bool setYesNo = false;
+    int okFontSize = 8;
+
+    static LanguageDecoration forLanguage(const QString& language);
+};
+
+// The yes and no captions taken from the "YES_NO" text: its first three
+// characters, and everything from the fifth on.
+struct YesNoCaptions
+{
+    QString yes;
+    QString no;
+
+    static YesNoCaptions fromText(const QString& text);
+};
+
+// The FAQ document of a language, relative to the home; empty for a language without one.
+QString faqDocumentFor(const QString& language);

@@ -1,0 +1,8 @@
+#include "Tardmoor.h"
+
+Tardmoor::Tardmoor(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ardmoor"));
+    setWindowTitle(QStringLiteral("Contact"));
+}

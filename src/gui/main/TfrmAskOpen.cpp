@@ -1,0 +1,8 @@
+#include "TfrmAskOpen.h"
+
+TfrmAskOpen::TfrmAskOpen(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAskOpen"));
+    setWindowTitle(QStringLiteral("Guide"));
+}

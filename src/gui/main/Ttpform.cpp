@@ -1,0 +1,237 @@
+#include "Ttpform.h"
+
+#include "FlagPictures.h"
+#include "ShellSettings.h"
+#include "Translation.h"
+#include "widgets/ImageList.h"
+#include "widgets/RadioGroup.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QListWidget* programList(const QString& name, QWidget* parent)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setFixedWidth(205);
+    return list;
+}
+
+} // namespace
+
+Ttpform::Ttpform(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("tpform"));
+    setWindowTitle(QString());
+    resize(708, 561);
+
+    m_il1 = new ImageList(QStringLiteral("il1"), this);
+    for (const QPixmap& flag : FlagPictures::all())
+        m_il1->add(flag);
+
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+    auto* top = new QHBoxLayout;
+    m_lbl4 = new QLabel(ShellSettings::productLabel(), central);
+    m_lbl4->setObjectName(QStringLiteral("lbl4"));
+    m_lbl4->setProperty("crossLiteral", true); // the product label comes from vivizudu.ini
+    QFont labelFont = m_lbl4->font();
+    labelFont.setBold(true);
+    labelFont.setPointSize(labelFont.pointSize() + 4);
+    m_lbl4->setFont(labelFont);
+    m_flagButton = button(QStringLiteral("BitBtn4"), QString(), central);
+    m_flagButton->setProperty("crossLiteral", true);
+    m_flagButton->setIconSize(QSize(24, 16));
+    m_flagButton->setFlat(true);
+    m_flagButton->setEnabled(false);
+    top->addWidget(m_lbl4, 1);
+    top->addWidget(m_flagButton);
+    outer->addLayout(top);
+
+    auto* areas = new QHBoxLayout;
+    areas->addWidget(buildAreaA());
+    areas->addWidget(buildAreaB(), 1);
+    areas->addWidget(buildAreaC());
+    outer->addLayout(areas, 1);
+    setCentralWidget(central);
+    buildMenu();
+}
+
+QWidget* Ttpform::buildAreaA()
+{
+    auto* area = new QWidget(this);
+    area->setObjectName(QStringLiteral("Area_A"));
+    auto* layout = new QVBoxLayout(area);
+    layout->addWidget(button(QStringLiteral("btn11"), QStringLiteral("START"), area));
+    layout->addWidget(button(QStringLiteral("btn12"), QStringLiteral("Open"), area));
+    layout->addWidget(button(QStringLiteral("btn13"), QStringLiteral("Guide"), area));
+    auto* faq = button(QStringLiteral("btn14"), QStringLiteral("QUESTIONS / REPONSES"), area);
+    connect(faq, &QPushButton::clicked, this, &Ttpform::faqRequested);
+    layout->addWidget(faq);
+    auto* gif = new QLabel(area);
+    gif->setObjectName(QStringLiteral("imgGif"));
+    gif->setFixedSize(192, 192);
+    gif->setStyleSheet(QStringLiteral("background: black"));
+    layout->addWidget(gif);
+    layout->addStretch(1);
+    return area;
+}
+
+QWidget* Ttpform::buildAreaB()
+{
+    auto* area = new QWidget(this);
+    area->setObjectName(QStringLiteral("Area_B"));
+    auto* layout = new QVBoxLayout(area);
+    auto* kinds = new QHBoxLayout;
+    const QStringList kindCaptions = {QStringLiteral("Animation"), QStringLiteral("Heure"), QStringLiteral("Date"),
+                                      QStringLiteral("Temperature"), QStringLiteral("Texte"), QStringLiteral("Text2")};
+    for (int i = 0; i < kindCaptions.size(); ++i) {
+        auto* kind = button(QStringLiteral("btn%1").arg(i + 1), kindCaptions.at(i), area);
+        kind->setEnabled(false);
+        kinds->addWidget(kind);
+    }
+    layout->addLayout(kinds);
+
+    const QStringList yesNo = {QStringLiteral("YES"), QStringLiteral("NO")};
+    struct Choice
+    {
+        RadioGroup** group;
+        const char* groupName;
+        const char* checkName;
+        const char* checkCaption;
+    };
+    const Choice choices[] = {{&m_rg1, "rg1", "chk1", "Static"},
+                              {&m_rg2, "rg2", "CheckBox1", "Option croix"},
+                              {&m_cxrdgrp1, "cxrdgrp1", "chk2", "Inverser"}};
+    for (const Choice& choice : choices) {
+        auto* row = new QHBoxLayout;
+        auto* check = new QCheckBox(QLatin1String(choice.checkCaption), area);
+        check->setObjectName(QLatin1String(choice.checkName));
+        *choice.group = new RadioGroup(QLatin1String(choice.groupName), yesNo, area, Qt::Horizontal);
+        row->addWidget(check);
+        row->addWidget(*choice.group, 1);
+        layout->addLayout(row);
+    }
+    layout->addStretch(1);
+    m_ok = button(QStringLiteral("OK"), QStringLiteral("OK"), area);
+    m_ok->setEnabled(false);
+    layout->addWidget(m_ok);
+    return area;
+}
+
+QWidget* Ttpform::buildAreaC()
+{
+    auto* area = new QWidget(this);
+    area->setObjectName(QStringLiteral("Area_C"));
+    auto* layout = new QVBoxLayout(area);
+    struct ProgramBox
+    {
+        const char* list;
+        const char* del;
+        const char* up;
+        const char* down;
+        const char* delAll;
+        const char* send;
+        const char* preview;
+    };
+    const ProgramBox boxes[] = {
+        {"listview2", "Button3", "BitBtn1", "BitBtn2", "BitBtn3", "button6", "button16"},
+        {"ListView3", "cxButton4", "cxButton3", "cxButton2", "cxButton1", "cxButton5", "cxButton6"},
+    };
+    for (const ProgramBox& box : boxes) {
+        layout->addWidget(programList(QLatin1String(box.list), area), 1);
+        auto* edit = new QHBoxLayout;
+        edit->addWidget(button(QLatin1String(box.del), QStringLiteral("-"), area));
+        edit->addWidget(button(QLatin1String(box.up), QStringLiteral("▲"), area));
+        edit->addWidget(button(QLatin1String(box.down), QStringLiteral("▼"), area));
+        edit->addWidget(button(QLatin1String(box.delAll), QStringLiteral("X"), area));
+        layout->addLayout(edit);
+        auto* send = new QHBoxLayout;
+        send->addWidget(button(QLatin1String(box.send), QStringLiteral("ENVOYER"), area));
+        send->addWidget(button(QLatin1String(box.preview), QStringLiteral("APERCU"), area));
+        layout->addLayout(send);
+    }
+    area->setEnabled(false);
+    return area;
+}
+
+void Ttpform::buildMenu()
+{
+    auto* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    auto* tools = bar->addMenu(QStringLiteral("Outils"));
+    tools->setObjectName(QStringLiteral("Outils1"));
+    auto add = [this, tools](const char* name, const char* caption) {
+        QAction* action = tools->addAction(QLatin1String(caption));
+        action->setObjectName(QLatin1String(name));
+        action->setParent(this);
+        return action;
+    };
+    add("BRIGHTNESSCONTROL1", "BRIGHTNESS CONTROL");
+    add("WORKINGHOURSCONTROL1", "WORKING HOURS CONTROL");
+    add("SETTIME1", "SET TIME");
+    connect(add("PortCom1", "Port Com"), &QAction::triggered, this, &Ttpform::portSettingsRequested);
+    connect(add("History1", "History"), &QAction::triggered, this, &Ttpform::historyRequested);
+    connect(add("FAQ1", "FAQ"), &QAction::triggered, this, &Ttpform::faqRequested);
+    connect(add("UPGRADE1", "UPGRADE"), &QAction::triggered, this, &Ttpform::upgradeRequested);
+    connect(add("ARDMOOR1", "contant"), &QAction::triggered, this, &Ttpform::contactRequested);
+    tools->addSeparator();
+    connect(add("Exit1", "Exit"), &QAction::triggered, this, &QWidget::close);
+
+    QAction* language = bar->addAction(QStringLiteral("Language"));
+    language->setObjectName(QStringLiteral("Language1"));
+    language->setParent(this);
+    connect(language, &QAction::triggered, this, &Ttpform::languageRequested);
+}
+
+void Ttpform::applyLanguageDecoration(const LanguageDecoration& decoration, const QString& yesNoText)
+{
+    if (decoration.flagIndex >= 0 && decoration.flagIndex < m_il1->count())
+        m_flagButton->setIcon(QIcon(m_il1->image(decoration.flagIndex)));
+    if (decoration.setYesNo) {
+        const YesNoCaptions captions = YesNoCaptions::fromText(yesNoText);
+        for (RadioGroup* group : {m_rg1, m_rg2}) {
+            group->setItemText(0, captions.yes);
+            group->setItemText(1, captions.no);
+        }
+        m_cxrdgrp1->setItemText(0, m_rg1->itemText(0));
+        m_cxrdgrp1->setItemText(1, m_rg1->itemText(1));
+    }
+    QFont font = m_ok->font();
+    font.setPointSize(decoration.okFontSize);
+    m_ok->setFont(font);
+}
+
+void Ttpform::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        Q_EMIT firstShown();
+    }
+}
+
+void Ttpform::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        Q_EMIT closed();
+}

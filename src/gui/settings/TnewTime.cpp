@@ -1,0 +1,8 @@
+#include "TnewTime.h"
+
+TnewTime::TnewTime(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("newTime"));
+    setWindowTitle(QStringLiteral("Périodes spéciales"));
+}

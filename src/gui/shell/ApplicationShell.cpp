@@ -1,0 +1,295 @@
+#include "ApplicationShell.h"
+
+#include "CopyDataCommand.h"
+#include "IniFile.h"
+#include "Logging.h"
+#include "TemplateHotKey.h"
+#include "TfrmStart.h"
+#include "TlanguageForm.h"
+#include "WindowTranslator.h"
+#include "history/TfrmHistory.h"
+#include "link/TForm1.h"
+#include "link/TfrmDataMonitorWnd.h"
+#include "link/TfrmImageViewer.h"
+#include "link/TfrmPortErr.h"
+#include "link/TfrmUpgrade.h"
+#include "link/Tformerror.h"
+#include "link/Tsetform.h"
+#include "main/Tardmoor.h"
+#include "main/TfrmAskOpen.h"
+#include "main/TfrmMessage.h"
+#include "main/Ttpform.h"
+#include "program/TfiletypeForm.h"
+#include "program/TfrmAnimationFlash.h"
+#include "settings/TFDTsel.h"
+#include "settings/Tbrightform.h"
+#include "settings/TfrmNewBright.h"
+#include "settings/TfrmNonStopMsg.h"
+#include "settings/TnewTime.h"
+#include "settings/TtimeForm.h"
+#include "signs/TFRegeditShow.h"
+#include "signs/Tfrmdel.h"
+#include "widgets/MessageBox.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// The windows that translation files reach, in the order they are translated.
+const char* const kTranslatedWindows[] = {
+    "tpform", "setform", "filetypeForm", "brightform", "formerror", "timeForm", "languageForm", "FDTsel",
+    "frmNewBright", "FRegeditShow", "frmHistory", "frmAskOpen", "newTime", "frmPortErr", "frmMessage",
+    "frmNonStopMsg",
+};
+
+void pause(int ms)
+{
+    if (ms <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+ApplicationShell::ApplicationShell(const Home& home, ShellOptions options, QObject* parent)
+    : QObject(parent)
+    , m_home(home)
+    , m_options(std::move(options))
+{
+}
+
+ApplicationShell::~ApplicationShell()
+{
+    delete m_hotKey;
+    // Later windows may refer to earlier ones: remove them in reverse order.
+    while (!m_windows.empty())
+        m_windows.pop_back();
+}
+
+template <typename Window, typename... Args>
+Window* ApplicationShell::create(Args&&... args)
+{
+    auto* window = new Window(std::forward<Args>(args)...);
+    m_windows.emplace_back(window);
+    return window;
+}
+
+QList<QWidget*> ApplicationShell::windows() const
+{
+    QList<QWidget*> list;
+    for (const auto& window : m_windows)
+        list << window.get();
+    return list;
+}
+
+QList<QWidget*> ApplicationShell::translatedWindows() const
+{
+    QList<QWidget*> list;
+    for (const char* name : kTranslatedWindows) {
+        for (const auto& window : m_windows) {
+            if (window->objectName() == QLatin1String(name))
+                list << window.get();
+        }
+    }
+    return list;
+}
+
+void ApplicationShell::start()
+{
+    createWindowsBeforeSplash();
+    showSplash();
+    createWindowsAfterSplash();
+    m_main->show();
+}
+
+void ApplicationShell::createWindowsBeforeSplash()
+{
+    m_main = create<Ttpform>();
+    QString error;
+    m_startState = ShellSettings::startMainWindow(m_home, &error);
+    connect(m_main, &Ttpform::firstShown, this, &ApplicationShell::onFirstShown);
+    connect(m_main, &Ttpform::closed, this, &ApplicationShell::onMainClosed);
+
+    m_startCommandTimer = new QTimer(this);
+    m_startCommandTimer->setSingleShot(true);
+    connect(m_startCommandTimer, &QTimer::timeout, this, [this] {
+        if (m_options.startCommand == QLatin1String("HistoryShow"))
+            m_history->showAndRaise();
+    });
+    m_startCommandTimer->start(m_options.startCommandDelayMs);
+
+    create<TnewTime>();
+    create<TfrmAskOpen>();
+    m_history = create<TfrmHistory>();
+    create<TfrmPortErr>();
+    create<TfrmAnimationFlash>();
+    m_upgrade = create<TfrmUpgrade>();
+    create<TfrmDataMonitorWnd>();
+    create<TfrmImageViewer>();
+}
+
+void ApplicationShell::showSplash()
+{
+    if (m_options.splashMs <= 0)
+        return;
+    TfrmStart splash(ShellSettings::caption(m_home));
+    splash.show();
+    splash.repaint();
+    pause(m_options.splashMs);
+    splash.hide();
+}
+
+void ApplicationShell::createWindowsAfterSplash()
+{
+    m_ardmoor = create<Tardmoor>();
+    create<Tformerror>();
+    m_setform = create<Tsetform>();
+    create<TtimeForm>();
+    create<TfiletypeForm>();
+    create<Tbrightform>();
+    m_language = create<TlanguageForm>(m_home.languageDir());
+    m_hotKey = new TemplateHotKey;
+    connect(static_cast<TemplateHotKey*>(m_hotKey), &TemplateHotKey::pressed, this, [this] {
+        QString error;
+        if (!exportTemplate(&error))
+            MessageBox::warning(m_main, QStringLiteral("example.ini"), error);
+    });
+    connect(m_language, &TlanguageForm::languageChosen, this, &ApplicationShell::chooseLanguage);
+    create<TForm1>();
+    create<TFDTsel>();
+    create<TFRegeditShow>();
+    create<TfrmNewBright>();
+    create<Tfrmdel>();
+    create<TfrmMessage>();
+    create<TfrmNonStopMsg>();
+
+    connect(m_main, &Ttpform::languageRequested, m_language, [this] {
+        m_language->show();
+        m_language->raise();
+    });
+    connect(m_main, &Ttpform::historyRequested, m_history, &TfrmHistory::showAndRaise);
+    connect(m_main, &Ttpform::portSettingsRequested, m_setform, &QWidget::show);
+    connect(m_main, &Ttpform::contactRequested, m_ardmoor, &QWidget::show);
+    connect(m_main, &Ttpform::upgradeRequested, m_upgrade, &QDialog::exec);
+    connect(m_main, &Ttpform::faqRequested, this, &ApplicationShell::openFaq);
+}
+
+void ApplicationShell::onFirstShown()
+{
+    m_main->productLabel()->setText(ShellSettings::caption(m_home));
+    const QString language = ShellSettings::language(m_home);
+    translateAll(language, 5);
+    applyDecorations(language);
+}
+
+void ApplicationShell::translateAll(const QString& language, int twice)
+{
+    const TranslationFile file(m_home.languageDir(), language);
+    const QList<QWidget*> list = translatedWindows();
+    for (int i = 0; i < list.size(); ++i) {
+        TranslateWindow(file, list.at(i), m_main, m_shared);
+        if (i < twice)
+            TranslateWindow(file, list.at(i), m_main, m_shared);
+    }
+    qCDebug(lcTranslate) << "translated into" << language;
+}
+
+void ApplicationShell::applyDecorations(const QString& language)
+{
+    m_main->applyLanguageDecoration(LanguageDecoration::forLanguage(language),
+                                    m_shared.text(QStringLiteral("YES_NO")));
+}
+
+void ApplicationShell::chooseLanguage(const QString& language)
+{
+    translateAll(language);
+    applyDecorations(language);
+    IniFile ini(m_home.iniPath());
+    QString error;
+    if (!ini.writeString(QStringLiteral("Language"), QStringLiteral("Language"), language, &error))
+        MessageBox::warning(m_language, m_shared.text(QStringLiteral("SystemMSG")), error);
+}
+
+bool ApplicationShell::exportTemplate(QString* error)
+{
+    IniFile out(m_home.file(QStringLiteral("example.ini")));
+    for (const auto& window : m_windows) {
+        if (!ExportTemplate(window.get(), out, error))
+            return false;
+    }
+    return ExportSharedTexts(m_shared, out, error);
+}
+
+void ApplicationShell::restoreMainWindow()
+{
+    // Before the first showing the start sequence is still running and will show it.
+    if (!m_main || !m_main->isVisible())
+        return;
+    m_main->setWindowState(m_main->windowState() & ~Qt::WindowMinimized);
+    m_main->raise();
+    m_main->activateWindow();
+    if (QWidget* popup = QApplication::activeModalWidget(); popup && popup != m_main && popup->isEnabled()) {
+        popup->raise();
+        popup->activateWindow();
+    }
+}
+
+void ApplicationShell::handleCommandText(const QString& text)
+{
+    if (m_history)
+        m_history->runCommand(CopyDataCommand::parse(text));
+}
+
+QString ApplicationShell::upgradeProgramPath(const Home& home)
+{
+#ifdef Q_OS_WIN
+    return home.file(QStringLiteral("UpGrade.exe"));
+#else
+    return home.file(QStringLiteral("UpGrade"));
+#endif
+}
+
+bool ApplicationShell::restartIntoUpgradeIfRequested()
+{
+    if (!m_upgrade || !m_upgrade->UpGradeRestar)
+        return false;
+    // Never through a shell: the parameter is passed as one argument as it is.
+    const bool started =
+        QProcess::startDetached(upgradeProgramPath(m_home), {m_upgrade->Param}, m_home.dir());
+    if (!started)
+        qCWarning(lcShell) << "cannot start" << upgradeProgramPath(m_home);
+    return started;
+}
+
+void ApplicationShell::onMainClosed()
+{
+    m_startCommandTimer->stop();
+    m_home.removeTemporaryBitmaps();
+    for (const auto& window : m_windows) {
+        if (window.get() != m_main)
+            window->hide();
+    }
+    QCoreApplication::quit();
+}
+
+void ApplicationShell::openFaq()
+{
+    const QString document = faqDocumentFor(ShellSettings::language(m_home));
+    if (document.isEmpty())
+        return;
+    const QString path = m_home.file(document);
+    if (!QFileInfo::exists(path)) {
+        MessageBox::warning(m_main, m_shared.text(QStringLiteral("SystemMSG")), path);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}

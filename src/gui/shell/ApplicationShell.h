@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Home.h"
+#include "ShellSettings.h"
+#include "Translation.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QTimer;
+class QWidget;
+class Tardmoor;
+class TfrmHistory;
+class TfrmUpgrade;
+class TlanguageForm;
+class Tsetform;
+class Ttpform;
+
+struct ShellOptions
+{
+    QString startCommand; // the first start parameter
+    int splashMs = 3500;
+    int startCommandDelayMs = 4500;
+};
+
+// The life of the editor's windows: created once in a fixed order with the
+// main window first, translated at the main window's first showing, hidden
+// and shown but never recreated, and gone when the main window closes.
+class ApplicationShell : public QObject
+{
+    Q_OBJECT
+public:
+    ApplicationShell(const Home& home, ShellOptions options, QObject* parent = nullptr);
+    ~ApplicationShell() override;
+
+    // Creates every window (showing the splash on the way) and shows the main window.
+    void start();
+
+    const Home& home() const { return m_home; }
+    SharedTexts& sharedTexts() { return m_shared; }
+    const ShellSettings::StartState& startState() const { return m_startState; }
+
+    Ttpform* mainWindow() const { return m_main; }
+    TfrmHistory* historyWindow() const { return m_history; }
+    TlanguageForm* languageWindow() const { return m_language; }
+    TfrmUpgrade* upgradeWindow() const { return m_upgrade; }
+    // Every window, in the order of creation.
+    QList<QWidget*> windows() const;
+    // The windows that translation files reach, in the order they are translated.
+    QList<QWidget*> translatedWindows() const;
+
+    // Translates every window; the first `twice` of them twice in a row.
+    void translateAll(const QString& language, int twice = 0);
+    void applyDecorations(const QString& language);
+    // What the language window's OK does.
+    void chooseLanguage(const QString& language);
+    // Every window's texts into "example.ini" of the home, for translators.
+    bool exportTemplate(QString* error = nullptr);
+
+    // A later start of the editor asks this one to come to the front.
+    void restoreMainWindow();
+    // A command text from another program.
+    void handleCommandText(const QString& text);
+
+    // After the event loop: starts the upgrade program when the upgrade asked for it.
+    bool restartIntoUpgradeIfRequested();
+    static QString upgradeProgramPath(const Home& home);
+
+private:
+    template <typename Window, typename... Args>
+    Window* create(Args&&... args);
+    void createWindowsBeforeSplash();
+    void showSplash();
+    void createWindowsAfterSplash();
+    void onFirstShown();
+    void onMainClosed();
+    void openFaq();
+
+    Home m_home;
+    ShellOptions m_options;
+    SharedTexts m_shared;
+    ShellSettings::StartState m_startState;
+    std::vector<std::unique_ptr<QWidget>> m_windows;
+    QObject* m_hotKey = nullptr;
+    QTimer* m_startCommandTimer = nullptr;
+
+    Ttpform* m_main = nullptr;
+    TfrmHistory* m_history = nullptr;
+    TlanguageForm* m_language = nullptr;
+    TfrmUpgrade* m_upgrade = nullptr;
+    Tsetform* m_setform = nullptr;
+    Tardmoor* m_ardmoor = nullptr;
+};

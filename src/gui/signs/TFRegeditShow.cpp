@@ -1,0 +1,8 @@
+#include "TFRegeditShow.h"
+
+TFRegeditShow::TFRegeditShow(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FRegeditShow"));
+    setWindowTitle(QStringLiteral("Enseignes"));
+}

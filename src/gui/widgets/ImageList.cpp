@@ -1,0 +1,7 @@
+#include "ImageList.h"
+
+ImageList::ImageList(const QString& objectName, QObject* parent)
+    : QObject(parent)
+{
+    setObjectName(objectName);
+}

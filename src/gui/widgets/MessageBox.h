@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QMessageBox>
+
+// Every question and error box of the program goes through here, so that a
+// test can give the answer in advance instead of a person.
+class MessageBox
+{
+public:
+    static QMessageBox::StandardButton question(QWidget* parent, const QString& caption, const QString& text,
+                                                QMessageBox::StandardButton defaultButton = QMessageBox::No);
+    static void warning(QWidget* parent, const QString& caption, const QString& text);
+    static void information(QWidget* parent, const QString& caption, const QString& text);
+
+    // The next box is not shown and answers this; NoButton shows boxes again.
+    static void setNextAnswer(QMessageBox::StandardButton answer);
+    // Tests and unattended runs: boxes are not shown, questions answer their default.
+    static void setUnattended(bool unattended);
+    // The text of the last box, shown or answered in advance.
+    static QString lastText();
+
+private:
+    static QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                            const QString& text, QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton defaultButton);
+};

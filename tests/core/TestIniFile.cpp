@@ -1,0 +1,717 @@
+#include "IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <limits>
+
+namespace {
+
+const QString kDefault = QStringLiteral("<default>");
+
+// Files this class creates from nothing use the platform's line ending.
+QByteArray native(QByteArray text)
+{
+#ifdef Q_OS_WIN
+    text.replace("\n", "\r\n");
+#endif
+    return text;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file.errorString()));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+QString nativeFullPath(const QString& path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+const QFileDevice::Permissions kReadOnly =
+    QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+} // namespace
+
+using Entries = QList<QPair<QString, QString>>;
+
+class TestIniFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Reading
+    void lookup_data();
+    void lookup();
+    void defaults_data();
+    void defaults();
+    void readInt_data();
+    void readInt();
+    void readBool_data();
+    void readBool();
+    void sectionsAndEntriesInFileOrder();
+    void readsAreNotCached();
+
+    // Encodings
+    void decoding_data();
+    void decoding();
+    void rewriteStoresUtf8_data();
+    void rewriteStoresUtf8();
+
+    // Writing
+    void writeReplacesOnlyThatLine_data();
+    void writeReplacesOnlyThatLine();
+    void writeCreates_data();
+    void writeCreates();
+    void writeStringsInOneRewrite();
+    void writeIntAndBool_data();
+    void writeIntAndBool();
+    void removeKey_data();
+    void removeKey();
+    void writeKeepsPermissions();
+    void rejectsNamesAndValuesThatWouldNotReadBack_data();
+    void rejectsNamesAndValuesThatWouldNotReadBack();
+
+    // Failures and permissions
+    void readOnlyFileRefusesWrite_data();
+    void readOnlyFileRefusesWrite();
+    void missingFolderRefusesWrite();
+    void folderInPlaceOfFile();
+    void makeWritable();
+};
+
+void TestIniFile::lookup_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("case of section and key") << QByteArray("[Display]\nBrightness=5\n")
+                                             << "DISPLAY" << "brightness" << "5";
+    QTest::newRow("non-ASCII case") << QByteArray("[Übersicht]\nΣΕΙΡΑ=2\n")
+                                    << QStringLiteral("übersICHT") << QStringLiteral("σειρα") << "2";
+    QTest::newRow("whitespace trimmed") << QByteArray("  [ Display ]  \n\t Brightness  =  5 dim \t\n")
+                                        << "Display" << "Brightness" << "5 dim";
+    QTest::newRow("'=' and ',' are plain text") << QByteArray("[s]\nk = a=b, c,d\n") << "s" << "k" << "a=b, c,d";
+    QTest::newRow("empty value is present") << QByteArray("[s]\nk=\n") << "s" << "k" << "";
+    QTest::newRow("first duplicate key wins") << QByteArray("[s]\nk=1\nK=2\n") << "s" << "k" << "1";
+    QTest::newRow("first duplicate section wins") << QByteArray("[s]\nk=1\n[S]\nk=2\n") << "s" << "k" << "1";
+    QTest::newRow("CRLF") << QByteArray("[s]\r\nk=v\r\n[t]\r\nk=w\r\n") << "t" << "k" << "w";
+    QTest::newRow("last line without newline") << QByteArray("[s]\nk=v") << "s" << "k" << "v";
+    QTest::newRow("caller's whitespace ignored") << QByteArray("[s]\nk=v\n") << " s " << " k" << "v";
+}
+
+void TestIniFile::lookup()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("sign.ini"));
+    writeBytes(path, content);
+
+    const IniFile ini(path);
+    QCOMPARE(ini.readString(section, key, kDefault), expected);
+    QVERIFY(ini.contains(section, key));
+}
+
+void TestIniFile::defaults_data()
+{
+    QTest::addColumn<QByteArray>("content"); // null: no file at all
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+
+    QTest::newRow("missing file") << QByteArray() << "s" << "k";
+    QTest::newRow("empty file") << QByteArray("") << "s" << "k";
+    QTest::newRow("missing section") << QByteArray("[t]\nk=1\n") << "s" << "k";
+    QTest::newRow("missing key") << QByteArray("[s]\nj=1\n") << "s" << "k";
+    QTest::newRow("key of the next section") << QByteArray("[s]\n[t]\nk=1\n") << "s" << "k";
+    QTest::newRow("key before any section") << QByteArray("k=1\n[s]\n") << "s" << "k";
+    QTest::newRow("line without '='") << QByteArray("[s]\nk\n") << "s" << "k";
+    QTest::newRow("';' comment") << QByteArray("[s]\n;k=1\n") << "s" << "k";
+    QTest::newRow("'#' comment") << QByteArray("[s]\n  # k=1\n") << "s" << "k";
+    QTest::newRow("unterminated section header") << QByteArray("[s\nk=1\n") << "s" << "k";
+}
+
+void TestIniFile::defaults()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("sign.ini"));
+    if (!content.isNull())
+        writeBytes(path, content);
+
+    const IniFile ini(path);
+    QCOMPARE(ini.readString(section, key, kDefault), kDefault);
+    QCOMPARE(ini.readInt(section, key, -3), -3);
+    QCOMPARE(ini.readBool(section, key, true), true);
+    QCOMPARE(ini.readBool(section, key, false), false);
+    QVERIFY(!ini.contains(section, key));
+}
+
+void TestIniFile::readInt_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("expected");
+
+    const int def = -999;
+    QTest::newRow("surrounding spaces") << QByteArray(" 42 ") << 42;
+    QTest::newRow("negative") << QByteArray("-7") << -7;
+    QTest::newRow("plus sign") << QByteArray("+5") << 5;
+    QTest::newRow("leading zeros") << QByteArray("007") << 7;
+    QTest::newRow("int max") << QByteArray("2147483647") << std::numeric_limits<int>::max();
+    QTest::newRow("int min") << QByteArray("-2147483648") << std::numeric_limits<int>::min();
+    QTest::newRow("int max + 1") << QByteArray("2147483648") << def;
+    QTest::newRow("int min - 1") << QByteArray("-2147483649") << def;
+    QTest::newRow("far out of range") << QByteArray("99999999999") << def;
+    QTest::newRow("number prefix") << QByteArray("12abc") << def;
+    QTest::newRow("empty") << QByteArray("") << def;
+    QTest::newRow("word") << QByteArray("x") << def;
+    QTest::newRow("sign only") << QByteArray("-") << def;
+    QTest::newRow("inner space") << QByteArray("1 2") << def;
+    QTest::newRow("hex") << QByteArray("0x10") << def;
+    QTest::newRow("fraction") << QByteArray("1.5") << def;
+    QTest::newRow("thousands separator") << QByteArray("1,000") << def;
+    QTest::newRow("non-ASCII digit") << QByteArray("\xd9\xa3") << def; // ARABIC-INDIC DIGIT THREE
+}
+
+void TestIniFile::readInt()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(int, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("sign.ini"));
+    writeBytes(path, "[s]\nk=" + value + "\n");
+
+    QCOMPARE(IniFile(path).readInt(QStringLiteral("s"), QStringLiteral("k"), -999), expected);
+}
+
+void TestIniFile::readBool_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("defaultValue");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("0") << QByteArray("0") << true << false;
+    QTest::newRow("0 with spaces") << QByteArray(" 0 ") << true << false;
+    QTest::newRow("1") << QByteArray("1") << false << true;
+    QTest::newRow("11") << QByteArray("11") << false << true;
+    QTest::newRow("-1") << QByteArray("-1") << false << true;
+    QTest::newRow("x, default true") << QByteArray("x") << true << true;
+    QTest::newRow("x, default false") << QByteArray("x") << false << false;
+    QTest::newRow("'true' is not a number") << QByteArray("true") << false << false;
+    QTest::newRow("empty") << QByteArray("") << true << true;
+}
+
+void TestIniFile::readBool()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, defaultValue);
+    QFETCH(bool, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("sign.ini"));
+    writeBytes(path, "[s]\nk=" + value + "\n");
+
+    QCOMPARE(IniFile(path).readBool(QStringLiteral("s"), QStringLiteral("k"), defaultValue), expected);
+}
+
+void TestIniFile::sectionsAndEntriesInFileOrder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("sign.ini"));
+    writeBytes(path, "top=0\n"
+                     "[Zeta]\n"
+                     "b=2\n"
+                     "; c=3\n"
+                     "A = 1, 2 \n"
+                     "B=22\n"
+                     "[alpha]\n"
+                     "  Only = one=1 \n"
+                     "[ZETA]\n"
+                     "z=9\n"
+                     "[Empty]\n");
+
+    const IniFile ini(path);
+    QCOMPARE(ini.sections(), (QStringList{QStringLiteral("Zeta"), QStringLiteral("alpha"), QStringLiteral("Empty")}));
+    QCOMPARE(ini.entries(QStringLiteral("zeta")),
+             (Entries{{QStringLiteral("b"), QStringLiteral("2")}, {QStringLiteral("A"), QStringLiteral("1, 2")}}));
+    QCOMPARE(ini.entries(QStringLiteral("ALPHA")), (Entries{{QStringLiteral("Only"), QStringLiteral("one=1")}}));
+    QCOMPARE(ini.entries(QStringLiteral("Empty")), Entries());
+    QCOMPARE(ini.entries(QStringLiteral("none")), Entries());
+    QCOMPARE(IniFile(dir.filePath(QStringLiteral("missing.ini"))).sections(), QStringList());
+}
+
+void TestIniFile::readsAreNotCached()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("sign.ini"));
+    const IniFile ini(path);
+
+    writeBytes(path, "[s]\nk=1\n");
+    QCOMPARE(ini.readInt(QStringLiteral("s"), QStringLiteral("k"), 0), 1);
+    writeBytes(path, "[s]\nk=2\n");
+    QCOMPARE(ini.readInt(QStringLiteral("s"), QStringLiteral("k"), 0), 2);
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(ini.readInt(QStringLiteral("s"), QStringLiteral("k"), 0), 0);
+}
+
+void TestIniFile::decoding_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("Windows-1252") << QByteArray("[s]\nk=caf\xe9 \x80\n") << "s" << QStringLiteral("café €");
+    QTest::newRow("Windows-1252 section name") << QByteArray("[R\xe9glages]\nk=1\n") << QStringLiteral("réglages")
+                                               << "1";
+    QTest::newRow("UTF-8") << QByteArray("[s]\nk=caf\xc3\xa9 \xe2\x82\xac\n") << "s" << QStringLiteral("café €");
+    QTest::newRow("UTF-8 with BOM") << QByteArray("\xef\xbb\xbf[s]\nk=caf\xc3\xa9\n") << "s" << QStringLiteral("café");
+    QTest::newRow("UTF-8 sequence cut off at the end") << QByteArray("[s]\nk=a\xc3") << "s" << QStringLiteral("aÃ");
+    QTest::newRow("overlong UTF-8 is not UTF-8") << QByteArray("[s]\nk=\xc0\xaf\n") << "s" << QStringLiteral("À¯");
+
+    // Every byte from 0x80 to 0xFF; the value is framed so that trimming
+    // cannot eat the no-break space.
+    QByteArray high("[s]\nk=<");
+    for (int b = 0x80; b <= 0xFF; ++b)
+        high += char(b);
+    high += ">\n";
+    QString latin1Half;
+    for (char16_t c = 0xA0; c <= 0xFF; ++c)
+        latin1Half += QChar(c);
+    QTest::newRow("Windows-1252 high half")
+        << high << "s"
+        << (QStringLiteral("<") + QString::fromUtf16(u"€\u0081‚ƒ„…†‡ˆ‰Š‹Œ\u008DŽ\u008F\u0090‘’“”•–—˜™š›œ\u009DžŸ")
+            + latin1Half + QStringLiteral(">"));
+}
+
+void TestIniFile::decoding()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, section);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("sign.ini"));
+    writeBytes(path, content);
+
+    QCOMPARE(IniFile(path).readString(section, QStringLiteral("k"), kDefault), expected);
+}
+
+void TestIniFile::rewriteStoresUtf8_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("Windows-1252 becomes UTF-8") << QByteArray("; R\xe9glages \x80\n[s]\nk=1\nname=caf\xe9\n")
+                                                << QByteArray("; R\xc3\xa9glages \xe2\x82\xac\n[s]\nk=2\nname=caf\xc3\xa9\n");
+    // The old tools would read a BOM as part of the first section name.
+    QTest::newRow("BOM dropped") << QByteArray("\xef\xbb\xbf[s]\nk=1\n") << QByteArray("[s]\nk=2\n");
+    QTest::newRow("UTF-8 unchanged") << QByteArray("# \xe2\x82\xac\n[s]\nk=1\n") << QByteArray("# \xe2\x82\xac\n[s]\nk=2\n");
+}
+
+void TestIniFile::rewriteStoresUtf8()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("sign.ini"));
+    writeBytes(path, before);
+
+    IniFile ini(path);
+    QString error;
+    QVERIFY2(ini.writeInt(QStringLiteral("s"), QStringLiteral("k"), 2, &error), qPrintable(error));
+    QCOMPARE(readBytes(path), after);
+}
+
+void TestIniFile::writeReplacesOnlyThatLine_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray layout("; written by hand\n"
+                            "# keep me\n"
+                            "\n"
+                            "[Display]\n"
+                            "Brightness=%1\n"
+                            "; night mode below\n"
+                            "   something odd here\n"
+                            "Mode=auto\n"
+                            "\n"
+                            "[Serial]\n"
+                            "Brightness=99\n");
+    QTest::newRow("LF with comments") << QByteArray(layout).replace("%1", "5") << "DISPLAY" << "brightness" << "7"
+                                      << QByteArray(layout).replace("%1", "7");
+    QTest::newRow("CRLF with comments") << QByteArray(layout).replace("%1", "5").replace("\n", "\r\n") << "Display"
+                                        << "Brightness" << "7"
+                                        << QByteArray(layout).replace("%1", "7").replace("\n", "\r\n");
+    QTest::newRow("key spelling and spacing kept") << QByteArray("[s]\n  BrightNess =  5\nx=1\n") << "S"
+                                                   << "brightness" << "9"
+                                                   << QByteArray("[s]\n  BrightNess =  9\nx=1\n");
+    QTest::newRow("first of duplicate keys") << QByteArray("[s]\nk=1\nk=2\n") << "s" << "k" << "3"
+                                             << QByteArray("[s]\nk=3\nk=2\n");
+    QTest::newRow("first of duplicate sections") << QByteArray("[s]\nk=1\n[S]\nk=2\n") << "s" << "k" << "3"
+                                                 << QByteArray("[s]\nk=3\n[S]\nk=2\n");
+    QTest::newRow("no final newline") << QByteArray("[s]\nk=1") << "s" << "k" << "2" << QByteArray("[s]\nk=2");
+    QTest::newRow("mixed line endings kept") << QByteArray("[s]\r\nk=1\nj=2\r\n") << "s" << "k" << "3"
+                                             << QByteArray("[s]\r\nk=3\nj=2\r\n");
+    QTest::newRow("value with '=' and ','") << QByteArray("[s]\nk=1\n") << "s" << "k" << "a=b, c,d"
+                                            << QByteArray("[s]\nk=a=b, c,d\n");
+    QTest::newRow("non-ASCII value") << QByteArray("[s]\nk=1\n") << "s" << "k" << QStringLiteral("Apotheke € Größe")
+                                     << QByteArray("[s]\nk=Apotheke \xe2\x82\xac Gr\xc3\xb6\xc3\x9f" "e\n");
+}
+
+void TestIniFile::writeReplacesOnlyThatLine()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, after);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("sign.ini"));
+    writeBytes(path, before);
+
+    IniFile ini(path);
+    QString error;
+    QVERIFY2(ini.writeString(section, key, value, &error), qPrintable(error));
+    QCOMPARE(readBytes(path), after);
+    QCOMPARE(ini.readString(section, key, kDefault), value);
+}
+
+void TestIniFile::writeCreates_data()
+{
+    QTest::addColumn<QByteArray>("before"); // null: no file at all
+    QTest::addColumn<QByteArray>("after");
+
+    // Every row writes [Display] Brightness=5.
+    QTest::newRow("file") << QByteArray() << native("[Display]\nBrightness=5\n");
+    QTest::newRow("empty file") << QByteArray("") << native("[Display]\nBrightness=5\n");
+    QTest::newRow("section after a blank line") << QByteArray("[a]\nx=1\n")
+                                                << QByteArray("[a]\nx=1\n\n[Display]\nBrightness=5\n");
+    QTest::newRow("section after existing blank line") << QByteArray("[a]\nx=1\n\n")
+                                                       << QByteArray("[a]\nx=1\n\n[Display]\nBrightness=5\n");
+    QTest::newRow("section after last line without newline") << QByteArray("[a]\nx=1")
+                                                             << QByteArray("[a]\nx=1\n\n[Display]\nBrightness=5\n");
+    QTest::newRow("section in CRLF file") << QByteArray("[a]\r\nx=1\r\n")
+                                          << QByteArray("[a]\r\nx=1\r\n\r\n[Display]\r\nBrightness=5\r\n");
+    QTest::newRow("key after the section's last key")
+        << QByteArray("[display]\nMode=auto\n; about serial\n\n[Serial]\nPort=1\n")
+        << QByteArray("[display]\nMode=auto\nBrightness=5\n; about serial\n\n[Serial]\nPort=1\n");
+    QTest::newRow("key at the end of the last section") << QByteArray("[Display]\nMode=auto\n\n\n")
+                                                        << QByteArray("[Display]\nMode=auto\nBrightness=5\n\n\n");
+    QTest::newRow("key in a section without keys") << QByteArray("[Display]\n\n[Serial]\n")
+                                                   << QByteArray("[Display]\nBrightness=5\n\n[Serial]\n");
+    QTest::newRow("key after header without newline") << QByteArray("[Display]")
+                                                      << QByteArray("[Display]\nBrightness=5\n");
+    QTest::newRow("key before any section is not the key") << QByteArray("Brightness=1\n[Display]\n")
+                                                           << QByteArray("Brightness=1\n[Display]\nBrightness=5\n");
+}
+
+void TestIniFile::writeCreates()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("sign.ini"));
+    if (!before.isNull())
+        writeBytes(path, before);
+
+    IniFile ini(path);
+    QString error;
+    QVERIFY2(ini.writeString(QStringLiteral("Display"), QStringLiteral("Brightness"), QStringLiteral("5"), &error),
+             qPrintable(error));
+    QCOMPARE(readBytes(path), after);
+    QCOMPARE(ini.readInt(QStringLiteral("display"), QStringLiteral("brightness"), 0), 5);
+}
+
+void TestIniFile::writeStringsInOneRewrite()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("example.ini"));
+    writeBytes(path, "; header\n[Translations]\nA.Caption=old\n\n[Other]\nx=1\n");
+
+    IniFile ini(path);
+    QString error;
+    QVERIFY2(ini.writeStrings(QStringLiteral("translations"),
+                              {{QStringLiteral("a.caption"), QStringLiteral("new")},
+                               {QStringLiteral("B.Caption"), QStringLiteral("b")},
+                               {QStringLiteral("C.Hint"), QString()}},
+                              &error),
+             qPrintable(error));
+    QCOMPARE(readBytes(path),
+             QByteArray("; header\n[Translations]\nA.Caption=new\nB.Caption=b\nC.Hint=\n\n[Other]\nx=1\n"));
+
+    // One bad entry refuses the whole batch, so nothing is written in part.
+    QVERIFY(!ini.writeStrings(QStringLiteral("Translations"),
+                              {{QStringLiteral("D"), QStringLiteral("d")}, {QStringLiteral("E"), QStringLiteral("1\n2")}},
+                              &error));
+    QVERIFY(error.contains(nativeFullPath(path)));
+    QVERIFY(!ini.contains(QStringLiteral("Translations"), QStringLiteral("D")));
+}
+
+void TestIniFile::writeIntAndBool_data()
+{
+    QTest::addColumn<bool>("isBool");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::newRow("int") << false << 42 << QByteArray("42");
+    QTest::newRow("negative int") << false << -7 << QByteArray("-7");
+    QTest::newRow("zero") << false << 0 << QByteArray("0");
+    QTest::newRow("int min") << false << std::numeric_limits<int>::min() << QByteArray("-2147483648");
+    QTest::newRow("true") << true << 1 << QByteArray("1");
+    QTest::newRow("false") << true << 0 << QByteArray("0");
+}
+
+void TestIniFile::writeIntAndBool()
+{
+    QFETCH(bool, isBool);
+    QFETCH(int, value);
+    QFETCH(QByteArray, text);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("sign.ini"));
+    writeBytes(path, "[s]\nk=007\n");
+
+    IniFile ini(path);
+    const QString s = QStringLiteral("s");
+    const QString k = QStringLiteral("k");
+    if (isBool) {
+        QVERIFY(ini.writeBool(s, k, value != 0));
+        QCOMPARE(ini.readBool(s, k, value == 0), value != 0);
+    } else {
+        QVERIFY(ini.writeInt(s, k, value));
+        QCOMPARE(ini.readInt(s, k, value + 1), value);
+    }
+    QCOMPARE(readBytes(path), "[s]\nk=" + text + "\n");
+}
+
+void TestIniFile::removeKey_data()
+{
+    QTest::addColumn<QByteArray>("before"); // null: no file at all
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("after"); // null: still no file
+
+    QTest::newRow("only that line") << QByteArray("; c\r\n[s]\r\nj=0\r\nK=1\r\n; after\r\n\r\n[t]\r\nk=2\r\n") << "S"
+                                    << "k" << QByteArray("; c\r\n[s]\r\nj=0\r\n; after\r\n\r\n[t]\r\nk=2\r\n");
+    QTest::newRow("first of duplicates") << QByteArray("[s]\nk=1\nk=2\n") << "s" << "k" << QByteArray("[s]\nk=2\n");
+    QTest::newRow("missing key leaves file as is") << QByteArray("[s]\r\nj=1") << "s" << "k"
+                                                   << QByteArray("[s]\r\nj=1");
+    QTest::newRow("missing file stays missing") << QByteArray() << "s" << "k" << QByteArray();
+}
+
+void TestIniFile::removeKey()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QByteArray, after);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("sign.ini"));
+    if (!before.isNull())
+        writeBytes(path, before);
+
+    IniFile ini(path);
+    QString error;
+    QVERIFY2(ini.removeKey(section, key, &error), qPrintable(error));
+    QCOMPARE(QFile::exists(path), !after.isNull());
+    QCOMPARE(readBytes(path), after);
+}
+
+void TestIniFile::writeKeepsPermissions()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("sign.ini"));
+    writeBytes(path, "[s]\nk=1\n");
+    const QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(path, perms));
+    const QFileDevice::Permissions stored = QFile::permissions(path);
+
+    IniFile ini(path);
+    QVERIFY(ini.writeInt(QStringLiteral("s"), QStringLiteral("k"), 2));
+    QCOMPARE(readBytes(path), QByteArray("[s]\nk=2\n"));
+    QCOMPARE(QFile::permissions(path), stored);
+}
+
+void TestIniFile::rejectsNamesAndValuesThatWouldNotReadBack_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("line break in value") << "s" << "k" << "a\nb=c";
+    QTest::newRow("carriage return in value") << "s" << "k" << "a\rb";
+    QTest::newRow("'=' in key") << "s" << "k=x" << "1";
+    QTest::newRow("empty key") << "s" << " " << "1";
+    QTest::newRow("comment key") << "s" << ";k" << "1";
+    QTest::newRow("']' in section") << "a]b" << "k" << "1";
+    QTest::newRow("line break in section") << "a\n[b" << "k" << "1";
+}
+
+void TestIniFile::rejectsNamesAndValuesThatWouldNotReadBack()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("sign.ini"));
+    const QByteArray before("[s]\nk=1\n");
+    writeBytes(path, before);
+
+    IniFile ini(path);
+    QString error;
+    QVERIFY(!ini.writeString(section, key, value, &error));
+    QVERIFY2(error.contains(nativeFullPath(path)), qPrintable(error));
+    QCOMPARE(readBytes(path), before);
+}
+
+void TestIniFile::readOnlyFileRefusesWrite_data()
+{
+    QTest::addColumn<QString>("operation");
+
+    QTest::newRow("writeString") << "writeString";
+    QTest::newRow("writeInt") << "writeInt";
+    QTest::newRow("writeBool") << "writeBool";
+    QTest::newRow("removeKey") << "removeKey";
+}
+
+void TestIniFile::readOnlyFileRefusesWrite()
+{
+    QFETCH(QString, operation);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("vivizudu.ini"));
+    const QByteArray before("; keep\r\n[s]\r\nk=1\r\n");
+    writeBytes(path, before);
+    QVERIFY(QFile::setPermissions(path, kReadOnly));
+
+    // Tests may run as root, who could write the file anyway.
+    IniFile ini(path);
+    const QString s = QStringLiteral("s");
+    const QString k = QStringLiteral("k");
+    QString error;
+    bool ok = true;
+    if (operation == QLatin1String("writeString"))
+        ok = ini.writeString(s, k, QStringLiteral("2"), &error);
+    else if (operation == QLatin1String("writeInt"))
+        ok = ini.writeInt(s, k, 2, &error);
+    else if (operation == QLatin1String("writeBool"))
+        ok = ini.writeBool(s, k, false, &error);
+    else
+        ok = ini.removeKey(s, k, &error);
+
+    QVERIFY(!ok);
+    QVERIFY2(error.startsWith(QStringLiteral("Cannot write ") + nativeFullPath(path) + QStringLiteral(": ")),
+             qPrintable(error));
+    QCOMPARE(readBytes(path), before);
+    QCOMPARE(QFile::permissions(path) & ~QFileDevice::WriteUser, kReadOnly & ~QFileDevice::WriteUser);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("vivizudu.ini")});
+}
+
+void TestIniFile::missingFolderRefusesWrite()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("no-such-folder"));
+    const QString path = folder + QStringLiteral("/vivizudu.ini");
+
+    IniFile ini(path);
+    QString error;
+    QVERIFY(!ini.writeString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("1"), &error));
+    QVERIFY2(error.startsWith(QStringLiteral("Cannot write ") + nativeFullPath(path) + QStringLiteral(": ")),
+             qPrintable(error));
+    QVERIFY(!QFileInfo::exists(folder));
+
+    // Without a file there is no key to remove, so that is not an error.
+    QVERIFY(ini.removeKey(QStringLiteral("s"), QStringLiteral("k")));
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+void TestIniFile::folderInPlaceOfFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("sign.ini"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sign.ini")));
+
+    IniFile ini(path);
+    QCOMPARE(ini.readString(QStringLiteral("s"), QStringLiteral("k"), kDefault), kDefault);
+    QString error;
+    QVERIFY(!ini.writeString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("1"), &error));
+    QVERIFY2(error.contains(nativeFullPath(path)), qPrintable(error));
+    QVERIFY(QFileInfo(path).isDir());
+    QVERIFY(!IniFile::makeWritable(path));
+}
+
+void TestIniFile::makeWritable()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("vivizudu.ini"));
+    writeBytes(path, "[s]\nk=1\n");
+    QVERIFY(QFile::setPermissions(path, kReadOnly));
+
+    IniFile ini(path);
+    QVERIFY(!ini.writeInt(QStringLiteral("s"), QStringLiteral("k"), 2));
+    QVERIFY(IniFile::makeWritable(path));
+    QVERIFY(QFile::permissions(path) & QFileDevice::WriteOwner);
+    QString error;
+    QVERIFY2(ini.writeInt(QStringLiteral("s"), QStringLiteral("k"), 2, &error), qPrintable(error));
+    QCOMPARE(ini.readInt(QStringLiteral("s"), QStringLiteral("k"), 0), 2);
+
+    // Already writable: nothing to do.
+    QVERIFY(IniFile::makeWritable(path));
+    QVERIFY(IniFile::makeWritable(dir.filePath(QStringLiteral("new.ini"))));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("new.ini"))));
+    QVERIFY(!IniFile::makeWritable(dir.filePath(QStringLiteral("no-such-folder/new.ini"))));
+}
+
+QTEST_GUILESS_MAIN(TestIniFile)
+
+#include "TestIniFile.moc"
