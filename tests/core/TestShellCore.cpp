@@ -1,0 +1,250 @@
+// The application shell's rules without windows: command texts, languages,
+// shared texts, decorations, the data folder and the single instance.
+
+#include "CopyDataCommand.h"
+#include "Home.h"
+#include "IniFile.h"
+#include "SingleInstance.h"
+#include "Translation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void touch(const QString& path, const QByteArray& content = {})
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(CopyDataCommand::Kind)
+
+class TestShellCore : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void copyDataCommand_data();
+    void copyDataCommand();
+    void languageList();
+    void sharedTextsKeepCurrentWhenKeyMissing();
+    void decorations_data();
+    void decorations();
+    void yesNoCaptions_data();
+    void yesNoCaptions();
+    void faqDocument_data();
+    void faqDocument();
+    void seedNeverOverwrites();
+    void temporaryBitmapsOnlyInTheHome();
+    void singleInstanceHandOver();
+    void singleInstanceIsPerHome();
+};
+
+void TestShellCore::copyDataCommand_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<CopyDataCommand::Kind>("kind");
+    QTest::addColumn<int>("number");
+
+    QTest::newRow("program") << "ProgramShow" << CopyDataCommand::ProgramShow << 0;
+    QTest::newRow("program in a longer text") << "xProgramShow" << CopyDataCommand::None << 0;
+    QTest::newRow("normal program") << "CurrenShow0" << CopyDataCommand::CurrenShow << 0;
+    QTest::newRow("special program") << "CurrenShow1" << CopyDataCommand::CurrenShow << 1;
+    QTest::newRow("other number") << "CurrenShow7" << CopyDataCommand::CurrenShow << 7;
+    QTest::newRow("every occurrence removed") << "CurrenShow1CurrenShow" << CopyDataCommand::CurrenShow << 1;
+    QTest::newRow("letter after it") << "CurrenShowA" << CopyDataCommand::None << 0;
+    QTest::newRow("nothing after it") << "CurrenShow" << CopyDataCommand::None << 0;
+    QTest::newRow("history") << "HistoryShow" << CopyDataCommand::HistoryShow << 0;
+    QTest::newRow("history inside a text") << "please HistoryShow now" << CopyDataCommand::HistoryShow << 0;
+    QTest::newRow("unknown") << "Hello" << CopyDataCommand::None << 0;
+    QTest::newRow("empty") << "" << CopyDataCommand::None << 0;
+}
+
+void TestShellCore::copyDataCommand()
+{
+    QFETCH(QString, text);
+    QFETCH(CopyDataCommand::Kind, kind);
+    QFETCH(int, number);
+    const CopyDataCommand command = CopyDataCommand::parse(text);
+    QCOMPARE(command.kind, kind);
+    QCOMPARE(command.number, number);
+}
+
+void TestShellCore::languageList()
+{
+    QTemporaryDir dir;
+    for (const char* name : {"FRANCAIS.ini", "ENGLISH.ini", "DUDivadav.ini", "dudivadav.ini", "Dudivadav.ini",
+                             "notes.txt", "ITALIANO.ini"})
+        touch(dir.filePath(QLatin1String(name)));
+    QDir().mkpath(dir.filePath(QStringLiteral("folder.ini")));
+
+    const QStringList languages = TranslationFile::languages(dir.path());
+    QCOMPARE(languages, QStringList({"Dudivadav", "ENGLISH", "FRANCAIS", "ITALIANO"}));
+    QVERIFY(TranslationFile::languages(dir.filePath(QStringLiteral("missing"))).isEmpty());
+}
+
+void TestShellCore::sharedTextsKeepCurrentWhenKeyMissing()
+{
+    QTemporaryDir dir;
+    touch(dir.filePath(QStringLiteral("FRANCAIS.ini")),
+          "[Message]\nSendingOk=Envoi réussi\nSystemMSG=Message\n[NewMessage]\nAskSavetext=Enregistrer ?\n");
+    touch(dir.filePath(QStringLiteral("PARTIAL.ini")), "[Message]\nSystemMSG=System\n");
+
+    SharedTexts shared;
+    QVERIFY(shared.text(QStringLiteral("SendingOk")).isEmpty());
+    shared.reload(TranslationFile(dir.path(), QStringLiteral("FRANCAIS")).ini());
+    QCOMPARE(shared.text(QStringLiteral("SendingOk")), QStringLiteral("Envoi réussi"));
+    QCOMPARE(shared.text(QStringLiteral("AskSavetext")), QStringLiteral("Enregistrer ?"));
+
+    shared.reload(TranslationFile(dir.path(), QStringLiteral("PARTIAL")).ini());
+    QCOMPARE(shared.text(QStringLiteral("SystemMSG")), QStringLiteral("System"));
+    QCOMPARE(shared.text(QStringLiteral("SendingOk")), QStringLiteral("Envoi réussi"));
+
+    // A language without a file changes nothing.
+    shared.reload(TranslationFile(dir.path(), QStringLiteral("Chinese")).ini());
+    QCOMPARE(shared.text(QStringLiteral("SystemMSG")), QStringLiteral("System"));
+}
+
+void TestShellCore::decorations_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<bool>("yesNo");
+    QTest::addColumn<int>("okFontSize");
+
+    QTest::newRow("FRANCAIS") << "FRANCAIS" << 0 << true << 8;
+    QTest::newRow("ENGLISH") << "ENGLISH" << 1 << true << 8;
+    QTest::newRow("SPANISH") << "SPANISH" << 2 << false << 8;
+    QTest::newRow("ITALIANO") << "ITALIANO" << 3 << true << 7;
+    QTest::newRow("GERMAN") << "GERMAN" << 4 << false << 8;
+    QTest::newRow("DUTCH") << "DUTCH" << 5 << false << 8;
+    QTest::newRow("NEDERLANDS") << "NEDERLANDS" << 5 << true << 8;
+    QTest::newRow("other") << "Chinese" << -1 << false << 8;
+    QTest::newRow("compared with case") << "italiano" << -1 << false << 8;
+}
+
+void TestShellCore::decorations()
+{
+    QFETCH(QString, language);
+    const LanguageDecoration decoration = LanguageDecoration::forLanguage(language);
+    QTEST(decoration.flagIndex, "flag");
+    QTEST(decoration.setYesNo, "yesNo");
+    QTEST(decoration.okFontSize, "okFontSize");
+}
+
+void TestShellCore::yesNoCaptions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("yes");
+    QTest::addColumn<QString>("no");
+
+    QTest::newRow("french") << "OUI NON" << "OUI" << "NON";
+    QTest::newRow("english") << "YES NO" << "YES" << "NO";
+    QTest::newRow("shorter than five") << "OUI " << "OUI" << "";
+    QTest::newRow("empty") << "" << "" << "";
+}
+
+void TestShellCore::yesNoCaptions()
+{
+    QFETCH(QString, text);
+    const YesNoCaptions captions = YesNoCaptions::fromText(text);
+    QTEST(captions.yes, "yes");
+    QTEST(captions.no, "no");
+}
+
+void TestShellCore::faqDocument_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("document");
+    QTest::newRow("FRANCAIS") << "FRANCAIS" << "FAQ/FAQ_fr.pdf";
+    QTest::newRow("ENGLISH") << "ENGLISH" << "FAQ/FAQ_en.pdf";
+    QTest::newRow("NEDERLANDS") << "NEDERLANDS" << "FAQ/FAQ_hol.pdf";
+    QTest::newRow("ITALIANO") << "ITALIANO" << "FAQ/FAQ_it.pdf";
+    QTest::newRow("SPANISH opens nothing") << "SPANISH" << "";
+}
+
+void TestShellCore::faqDocument()
+{
+    QFETCH(QString, language);
+    QTEST(faqDocumentFor(language), "document");
+}
+
+void TestShellCore::seedNeverOverwrites()
+{
+    QTemporaryDir share;
+    QTemporaryDir root;
+    touch(share.filePath(QStringLiteral("vivizudu.ini")), "[Language]\nLanguage=FRANCAIS\n");
+    touch(share.filePath(QStringLiteral("language/ENGLISH.ini")), "[Translations]\n");
+    const Home home(root.filePath(QStringLiteral("new/home")));
+    touch(home.iniPath(), "[Language]\nLanguage=ITALIANO\n");
+
+    QString error;
+    QVERIFY2(home.seed(share.path(), &error), qPrintable(error));
+    QCOMPARE(contents(home.iniPath()), QByteArray("[Language]\nLanguage=ITALIANO\n"));
+    QVERIFY(QFile::exists(home.file(QStringLiteral("language/ENGLISH.ini"))));
+}
+
+void TestShellCore::temporaryBitmapsOnlyInTheHome()
+{
+    QTemporaryDir dir;
+    const Home home(dir.path());
+    for (const char* name : {"1.bmp", "Texte.0_XA0.bmp", "sub/kept.bmp", "kept.txt"})
+        touch(home.file(QLatin1String(name)));
+
+    QCOMPARE(home.removeTemporaryBitmaps(), 2);
+    QVERIFY(!QFile::exists(home.file(QStringLiteral("1.bmp"))));
+    QVERIFY(!QFile::exists(home.file(QStringLiteral("Texte.0_XA0.bmp"))));
+    QVERIFY(QFile::exists(home.file(QStringLiteral("sub/kept.bmp"))));
+    QVERIFY(QFile::exists(home.file(QStringLiteral("kept.txt"))));
+}
+
+void TestShellCore::singleInstanceHandOver()
+{
+    QTemporaryDir dir;
+    SingleInstance first(dir.path());
+    QVERIFY(!first.askRunningInstanceToRestore(200)); // nobody runs yet
+    QVERIFY(first.listen());
+
+    QSignalSpy restores(&first, &SingleInstance::restoreRequested);
+    QSignalSpy texts(&first, &SingleInstance::textReceived);
+    SingleInstance second(dir.path());
+    QVERIFY(second.askRunningInstanceToRestore());
+    QTRY_COMPARE(restores.count(), 1);
+
+    QVERIFY(SingleInstance::sendText(dir.path(), QStringLiteral("CurrenShow1")));
+    QVERIFY(SingleInstance::sendText(dir.path(), QStringLiteral("Programme été")));
+    QTRY_COMPARE(texts.count(), 2);
+    QCOMPARE(texts.at(0).at(0).toString(), QStringLiteral("CurrenShow1"));
+    QCOMPARE(texts.at(1).at(0).toString(), QStringLiteral("Programme été"));
+    QCOMPARE(restores.count(), 1);
+}
+
+void TestShellCore::singleInstanceIsPerHome()
+{
+    QTemporaryDir a;
+    QTemporaryDir b;
+    SingleInstance first(a.path());
+    QVERIFY(first.listen());
+    QVERIFY(SingleInstance(a.path()).askRunningInstanceToRestore());
+    QVERIFY(!SingleInstance(b.path()).askRunningInstanceToRestore(200));
+    QVERIFY(SingleInstance::serverName(a.path()) != SingleInstance::serverName(b.path()));
+    // The same folder spelled another way is the same home.
+    QCOMPARE(SingleInstance::serverName(a.path() + QStringLiteral("/.")), SingleInstance::serverName(a.path()));
+}
+
+QTEST_GUILESS_MAIN(TestShellCore)
+#include "TestShellCore.moc"
