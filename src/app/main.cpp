@@ -4,6 +4,8 @@
 #include "Home.h"
 #include "Logging.h"
 #include "SingleInstance.h"
+#include "TerminationSignals.h"
+#include "main/Ttpform.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -52,7 +54,18 @@ int main(int argc, char* argv[])
     ApplicationShell shell(home, options);
     QObject::connect(&instance, &SingleInstance::restoreRequested, &shell, &ApplicationShell::restoreMainWindow);
     QObject::connect(&instance, &SingleInstance::textReceived, &shell, &ApplicationShell::handleCommandText);
+    // A request to end during the splash is carried out once the main window is up.
+    TerminationSignals termination;
+    bool terminationPending = false;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &shell, [&] {
+        if (Ttpform* main = shell.mainWindow(); main && main->isVisible())
+            main->close();
+        else
+            terminationPending = true;
+    });
     shell.start();
+    if (terminationPending)
+        shell.mainWindow()->close();
     const int status = QApplication::exec();
     shell.restartIntoUpgradeIfRequested();
     return status;

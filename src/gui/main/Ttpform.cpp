@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -30,7 +31,7 @@ QListWidget* programList(const QString& name, QWidget* parent)
     list->setObjectName(name);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setFixedWidth(205);
+    list->setFixedWidth(190);
     return list;
 }
 
@@ -100,13 +101,13 @@ QWidget* Ttpform::buildAreaB()
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("Area_B"));
     auto* layout = new QVBoxLayout(area);
-    auto* kinds = new QHBoxLayout;
+    auto* kinds = new QGridLayout;
     const QStringList kindCaptions = {QStringLiteral("Animation"), QStringLiteral("Heure"), QStringLiteral("Date"),
                                       QStringLiteral("Temperature"), QStringLiteral("Texte"), QStringLiteral("Text2")};
     for (int i = 0; i < kindCaptions.size(); ++i) {
         auto* kind = button(QStringLiteral("btn%1").arg(i + 1), kindCaptions.at(i), area);
         kind->setEnabled(false);
-        kinds->addWidget(kind);
+        kinds->addWidget(kind, i / 2, i % 2);
     }
     layout->addLayout(kinds);
 
@@ -122,13 +123,11 @@ QWidget* Ttpform::buildAreaB()
                               {&m_rg2, "rg2", "CheckBox1", "Option croix"},
                               {&m_cxrdgrp1, "cxrdgrp1", "chk2", "Inverser"}};
     for (const Choice& choice : choices) {
-        auto* row = new QHBoxLayout;
         auto* check = new QCheckBox(QLatin1String(choice.checkCaption), area);
         check->setObjectName(QLatin1String(choice.checkName));
         *choice.group = new RadioGroup(QLatin1String(choice.groupName), yesNo, area, Qt::Horizontal);
-        row->addWidget(check);
-        row->addWidget(*choice.group, 1);
-        layout->addLayout(row);
+        layout->addWidget(check);
+        layout->addWidget(*choice.group);
     }
     layout->addStretch(1);
     m_ok = button(QStringLiteral("OK"), QStringLiteral("OK"), area);
@@ -159,10 +158,12 @@ QWidget* Ttpform::buildAreaC()
     for (const ProgramBox& box : boxes) {
         layout->addWidget(programList(QLatin1String(box.list), area), 1);
         auto* edit = new QHBoxLayout;
-        edit->addWidget(button(QLatin1String(box.del), QStringLiteral("-"), area));
-        edit->addWidget(button(QLatin1String(box.up), QStringLiteral("▲"), area));
-        edit->addWidget(button(QLatin1String(box.down), QStringLiteral("▼"), area));
-        edit->addWidget(button(QLatin1String(box.delAll), QStringLiteral("X"), area));
+        for (const auto& [name, glyph] : {std::pair{box.del, "-"}, std::pair{box.up, "▲"},
+                                          std::pair{box.down, "▼"}, std::pair{box.delAll, "X"}}) {
+            QPushButton* b = button(QLatin1String(name), QString::fromUtf8(glyph), area);
+            b->setFixedWidth(44);
+            edit->addWidget(b);
+        }
         layout->addLayout(edit);
         auto* send = new QHBoxLayout;
         send->addWidget(button(QLatin1String(box.send), QStringLiteral("ENVOYER"), area));

@@ -278,7 +278,8 @@ void ApplicationShell::onMainClosed()
         if (window.get() != m_main)
             window->hide();
     }
-    QCoreApplication::quit();
+    // Queued: the main window may close before the event loop has started.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 void ApplicationShell::openFaq()

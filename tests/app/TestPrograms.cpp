@@ -1,0 +1,162 @@
+// The built programs as a user starts them: crossedit's single instance and
+// shutdown, crossctl's front end.
+
+#include "IniFile.h"
+#include "SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QString kBin = QStringLiteral(CROSS_BIN_DIR);
+
+// An editor process that is always ended, even when a check fails.
+struct Editor
+{
+    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+
+    Editor(const QString& home, const QStringList& parameters = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QDir(kBin).filePath(QStringLiteral("crossedit")),
+                       QStringList{QStringLiteral("--home"), home} + parameters);
+    }
+    ~Editor()
+    {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+    bool running() const { return process->state() == QProcess::Running; }
+};
+
+bool listening(const QString& home)
+{
+    QLocalSocket socket;
+    socket.connectToServer(SingleInstance::serverName(home));
+    return socket.waitForConnected(100);
+}
+
+struct Result
+{
+    int status;
+    QString out;
+    QString err;
+};
+
+Result crossctl(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QDir(kBin).filePath(QStringLiteral("crossctl")), arguments);
+    process.waitForFinished(10000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+} // namespace
+
+class TestPrograms : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void editorStartsMarksFontAndCleansUpOnClose();
+    void secondStartHandsOverToTheFirst_data();
+    void secondStartHandsOverToTheFirst();
+    void crossctlFrontEnd_data();
+    void crossctlFrontEnd();
+};
+
+void TestPrograms::editorStartsMarksFontAndCleansUpOnClose()
+{
+    QTemporaryDir home;
+    Editor editor(home.path());
+    QVERIFY(editor.process->waitForStarted());
+    const IniFile ini(QDir(home.path()).filePath(QStringLiteral("vivizudu.ini")));
+    QTRY_COMPARE_WITH_TIMEOUT(ini.readInt(QStringLiteral("system"), QStringLiteral("font"), 0), 1, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(listening(home.path()), 15000);
+
+    QDir dir(home.path());
+    dir.mkpath(QStringLiteral("Data1"));
+    for (const char* name : {"1.bmp", "Texte.0_XA0.bmp", "Data1/kept.bmp"}) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    editor.process->terminate(); // closes the main window as its Exit menu does
+    QVERIFY(editor.process->waitForFinished(15000));
+    QCOMPARE(editor.process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(editor.process->exitCode(), 0);
+    QVERIFY(dir.entryList({QStringLiteral("*.bmp")}, QDir::Files).isEmpty());
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("Data1/kept.bmp"))));
+}
+
+void TestPrograms::secondStartHandsOverToTheFirst_data()
+{
+    QTest::addColumn<QStringList>("parameters");
+    QTest::addColumn<bool>("keepsRunning");
+    QTest::newRow("no parameter: ends") << QStringList() << false;
+    QTest::newRow("HistoryShow: runs beside the first") << QStringList({"HistoryShow"}) << true;
+}
+
+void TestPrograms::secondStartHandsOverToTheFirst()
+{
+    QFETCH(QStringList, parameters);
+    QFETCH(bool, keepsRunning);
+
+    QTemporaryDir home;
+    Editor first(home.path());
+    QTRY_VERIFY_WITH_TIMEOUT(listening(home.path()), 15000);
+
+    Editor second(home.path(), parameters);
+    QVERIFY(second.process->waitForStarted());
+    if (keepsRunning) {
+        QVERIFY(!second.process->waitForFinished(2000));
+        QVERIFY(second.running());
+    } else {
+        QVERIFY2(second.process->waitForFinished(2000), "a second start without parameters must end at once");
+        QCOMPARE(second.process->exitCode(), 0);
+    }
+    QVERIFY(first.running());
+    QVERIFY(listening(home.path()));
+}
+
+void TestPrograms::crossctlFrontEnd_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("stdoutHas");
+    QTest::addColumn<QString>("stderrHas");
+
+    QTest::newRow("help") << QStringList({"--help"}) << 0 << "Usage: crossctl" << "";
+    QTest::newRow("version") << QStringList({"--version"}) << 0 << "crossctl " CROSS_VERSION << "";
+    QTest::newRow("no command") << QStringList() << 2 << "" << "Usage: crossctl";
+    QTest::newRow("unknown command") << QStringList({"--home", "/tmp", "frobnicate"}) << 2 << ""
+                                     << "unknown command frobnicate";
+    QTest::newRow("option without value") << QStringList({"--port"}) << 2 << "" << "--port needs a value";
+    QTest::newRow("unknown option") << QStringList({"--fast"}) << 2 << "" << "unknown option --fast";
+}
+
+void TestPrograms::crossctlFrontEnd()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, stdoutHas);
+    QFETCH(QString, stderrHas);
+    const Result result = crossctl(arguments);
+    QCOMPARE(result.status, status);
+    QVERIFY2(result.out.contains(stdoutHas), qPrintable(result.out));
+    QVERIFY2(result.err.contains(stderrHas), qPrintable(result.err));
+}
+
+QTEST_GUILESS_MAIN(TestPrograms)
+#include "TestPrograms.moc"
