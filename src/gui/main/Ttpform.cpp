@@ -62,7 +62,8 @@ Ttpform::Ttpform(QWidget* parent)
     m_flagButton->setProperty("crossLiteral", true);
     m_flagButton->setIconSize(QSize(24, 16));
     m_flagButton->setFlat(true);
-    m_flagButton->setEnabled(false);
+    // The flag shows the language; pressing it offers another.
+    connect(m_flagButton, &QPushButton::clicked, this, &Ttpform::languageRequested);
     top->addWidget(m_lbl4, 1);
     top->addWidget(m_flagButton);
     outer->addLayout(top);
