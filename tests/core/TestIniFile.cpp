@@ -44,6 +44,26 @@ QString nativeFullPath(const QString& path)
 const QFileDevice::Permissions kReadOnly =
     QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
+// A fresh folder per test, so no test sees another's file. A null initial
+// content leaves the file missing, which differs from an empty file.
+struct TempIni
+{
+    explicit TempIni(const QByteArray& initial = QByteArray(), const QString& name = QStringLiteral("sign.ini"))
+        : path(dir.filePath(name))
+        , ini(path)
+    {
+        if (dir.isValid() && !initial.isNull())
+            writeBytes(path, initial);
+    }
+
+    bool isValid() const { return dir.isValid(); }
+    QByteArray bytes() const { return readBytes(path); }
+
+    QTemporaryDir dir;
+    const QString path;
+    IniFile ini;
+};
+
 } // namespace
 
 using Entries = QList<QPair<QString, QString>>;
@@ -122,14 +142,10 @@ void TestIniFile::lookup()
     QFETCH(QString, key);
     QFETCH(QString, expected);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("sign.ini"));
-    writeBytes(path, content);
-
-    const IniFile ini(path);
-    QCOMPARE(ini.readString(section, key, kDefault), expected);
-    QVERIFY(ini.contains(section, key));
+    const TempIni f(content);
+    QVERIFY(f.isValid());
+    QCOMPARE(f.ini.readString(section, key, kDefault), expected);
+    QVERIFY(f.ini.contains(section, key));
 }
 
 void TestIniFile::defaults_data()
@@ -156,18 +172,13 @@ void TestIniFile::defaults()
     QFETCH(QString, section);
     QFETCH(QString, key);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("sign.ini"));
-    if (!content.isNull())
-        writeBytes(path, content);
-
-    const IniFile ini(path);
-    QCOMPARE(ini.readString(section, key, kDefault), kDefault);
-    QCOMPARE(ini.readInt(section, key, -3), -3);
-    QCOMPARE(ini.readBool(section, key, true), true);
-    QCOMPARE(ini.readBool(section, key, false), false);
-    QVERIFY(!ini.contains(section, key));
+    const TempIni f(content);
+    QVERIFY(f.isValid());
+    QCOMPARE(f.ini.readString(section, key, kDefault), kDefault);
+    QCOMPARE(f.ini.readInt(section, key, -3), -3);
+    QCOMPARE(f.ini.readBool(section, key, true), true);
+    QCOMPARE(f.ini.readBool(section, key, false), false);
+    QVERIFY(!f.ini.contains(section, key));
 }
 
 void TestIniFile::readInt_data()
@@ -201,12 +212,9 @@ void TestIniFile::readInt()
     QFETCH(QByteArray, value);
     QFETCH(int, expected);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("sign.ini"));
-    writeBytes(path, "[s]\nk=" + value + "\n");
-
-    QCOMPARE(IniFile(path).readInt(QStringLiteral("s"), QStringLiteral("k"), -999), expected);
+    const TempIni f("[s]\nk=" + value + "\n");
+    QVERIFY(f.isValid());
+    QCOMPARE(f.ini.readInt(QStringLiteral("s"), QStringLiteral("k"), -999), expected);
 }
 
 void TestIniFile::readBool_data()
@@ -232,54 +240,46 @@ void TestIniFile::readBool()
     QFETCH(bool, defaultValue);
     QFETCH(bool, expected);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("sign.ini"));
-    writeBytes(path, "[s]\nk=" + value + "\n");
-
-    QCOMPARE(IniFile(path).readBool(QStringLiteral("s"), QStringLiteral("k"), defaultValue), expected);
+    const TempIni f("[s]\nk=" + value + "\n");
+    QVERIFY(f.isValid());
+    QCOMPARE(f.ini.readBool(QStringLiteral("s"), QStringLiteral("k"), defaultValue), expected);
 }
 
 void TestIniFile::sectionsAndEntriesInFileOrder()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("sign.ini"));
-    writeBytes(path, "top=0\n"
-                     "[Zeta]\n"
-                     "b=2\n"
-                     "; c=3\n"
-                     "A = 1, 2 \n"
-                     "B=22\n"
-                     "[alpha]\n"
-                     "  Only = one=1 \n"
-                     "[ZETA]\n"
-                     "z=9\n"
-                     "[Empty]\n");
-
-    const IniFile ini(path);
-    QCOMPARE(ini.sections(), (QStringList{QStringLiteral("Zeta"), QStringLiteral("alpha"), QStringLiteral("Empty")}));
-    QCOMPARE(ini.entries(QStringLiteral("zeta")),
+    const TempIni f("top=0\n"
+                    "[Zeta]\n"
+                    "b=2\n"
+                    "; c=3\n"
+                    "A = 1, 2 \n"
+                    "B=22\n"
+                    "[alpha]\n"
+                    "  Only = one=1 \n"
+                    "[ZETA]\n"
+                    "z=9\n"
+                    "[Empty]\n");
+    QVERIFY(f.isValid());
+    QCOMPARE(f.ini.sections(),
+             (QStringList{QStringLiteral("Zeta"), QStringLiteral("alpha"), QStringLiteral("Empty")}));
+    QCOMPARE(f.ini.entries(QStringLiteral("zeta")),
              (Entries{{QStringLiteral("b"), QStringLiteral("2")}, {QStringLiteral("A"), QStringLiteral("1, 2")}}));
-    QCOMPARE(ini.entries(QStringLiteral("ALPHA")), (Entries{{QStringLiteral("Only"), QStringLiteral("one=1")}}));
-    QCOMPARE(ini.entries(QStringLiteral("Empty")), Entries());
-    QCOMPARE(ini.entries(QStringLiteral("none")), Entries());
-    QCOMPARE(IniFile(dir.filePath(QStringLiteral("missing.ini"))).sections(), QStringList());
+    QCOMPARE(f.ini.entries(QStringLiteral("ALPHA")), (Entries{{QStringLiteral("Only"), QStringLiteral("one=1")}}));
+    QCOMPARE(f.ini.entries(QStringLiteral("Empty")), Entries());
+    QCOMPARE(f.ini.entries(QStringLiteral("none")), Entries());
+    QCOMPARE(IniFile(f.dir.filePath(QStringLiteral("missing.ini"))).sections(), QStringList());
 }
 
 void TestIniFile::readsAreNotCached()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("sign.ini"));
-    const IniFile ini(path);
+    const TempIni f;
+    QVERIFY(f.isValid());
 
-    writeBytes(path, "[s]\nk=1\n");
-    QCOMPARE(ini.readInt(QStringLiteral("s"), QStringLiteral("k"), 0), 1);
-    writeBytes(path, "[s]\nk=2\n");
-    QCOMPARE(ini.readInt(QStringLiteral("s"), QStringLiteral("k"), 0), 2);
-    QVERIFY(QFile::remove(path));
-    QCOMPARE(ini.readInt(QStringLiteral("s"), QStringLiteral("k"), 0), 0);
+    writeBytes(f.path, "[s]\nk=1\n");
+    QCOMPARE(f.ini.readInt(QStringLiteral("s"), QStringLiteral("k"), 0), 1);
+    writeBytes(f.path, "[s]\nk=2\n");
+    QCOMPARE(f.ini.readInt(QStringLiteral("s"), QStringLiteral("k"), 0), 2);
+    QVERIFY(QFile::remove(f.path));
+    QCOMPARE(f.ini.readInt(QStringLiteral("s"), QStringLiteral("k"), 0), 0);
 }
 
 void TestIniFile::decoding_data()
@@ -317,12 +317,9 @@ void TestIniFile::decoding()
     QFETCH(QString, section);
     QFETCH(QString, expected);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("sign.ini"));
-    writeBytes(path, content);
-
-    QCOMPARE(IniFile(path).readString(section, QStringLiteral("k"), kDefault), expected);
+    const TempIni f(content);
+    QVERIFY(f.isValid());
+    QCOMPARE(f.ini.readString(section, QStringLiteral("k"), kDefault), expected);
 }
 
 void TestIniFile::rewriteStoresUtf8_data()
@@ -342,15 +339,11 @@ void TestIniFile::rewriteStoresUtf8()
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("sign.ini"));
-    writeBytes(path, before);
-
-    IniFile ini(path);
+    TempIni f(before);
+    QVERIFY(f.isValid());
     QString error;
-    QVERIFY2(ini.writeInt(QStringLiteral("s"), QStringLiteral("k"), 2, &error), qPrintable(error));
-    QCOMPARE(readBytes(path), after);
+    QVERIFY2(f.ini.writeInt(QStringLiteral("s"), QStringLiteral("k"), 2, &error), qPrintable(error));
+    QCOMPARE(f.bytes(), after);
 }
 
 void TestIniFile::writeReplacesOnlyThatLine_data()
@@ -401,16 +394,12 @@ void TestIniFile::writeReplacesOnlyThatLine()
     QFETCH(QString, value);
     QFETCH(QByteArray, after);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("sign.ini"));
-    writeBytes(path, before);
-
-    IniFile ini(path);
+    TempIni f(before);
+    QVERIFY(f.isValid());
     QString error;
-    QVERIFY2(ini.writeString(section, key, value, &error), qPrintable(error));
-    QCOMPARE(readBytes(path), after);
-    QCOMPARE(ini.readString(section, key, kDefault), value);
+    QVERIFY2(f.ini.writeString(section, key, value, &error), qPrintable(error));
+    QCOMPARE(f.bytes(), after);
+    QCOMPARE(f.ini.readString(section, key, kDefault), value);
 }
 
 void TestIniFile::writeCreates_data()
@@ -447,44 +436,36 @@ void TestIniFile::writeCreates()
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("sign.ini"));
-    if (!before.isNull())
-        writeBytes(path, before);
-
-    IniFile ini(path);
+    TempIni f(before);
+    QVERIFY(f.isValid());
     QString error;
-    QVERIFY2(ini.writeString(QStringLiteral("Display"), QStringLiteral("Brightness"), QStringLiteral("5"), &error),
+    QVERIFY2(f.ini.writeString(QStringLiteral("Display"), QStringLiteral("Brightness"), QStringLiteral("5"), &error),
              qPrintable(error));
-    QCOMPARE(readBytes(path), after);
-    QCOMPARE(ini.readInt(QStringLiteral("display"), QStringLiteral("brightness"), 0), 5);
+    QCOMPARE(f.bytes(), after);
+    QCOMPARE(f.ini.readInt(QStringLiteral("display"), QStringLiteral("brightness"), 0), 5);
 }
 
 void TestIniFile::writeStringsInOneRewrite()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("example.ini"));
-    writeBytes(path, "; header\n[Translations]\nA.Caption=old\n\n[Other]\nx=1\n");
-
-    IniFile ini(path);
+    TempIni f("; header\n[Translations]\nA.Caption=old\n\n[Other]\nx=1\n", QStringLiteral("example.ini"));
+    QVERIFY(f.isValid());
     QString error;
-    QVERIFY2(ini.writeStrings(QStringLiteral("translations"),
-                              {{QStringLiteral("a.caption"), QStringLiteral("new")},
-                               {QStringLiteral("B.Caption"), QStringLiteral("b")},
-                               {QStringLiteral("C.Hint"), QString()}},
-                              &error),
+    QVERIFY2(f.ini.writeStrings(QStringLiteral("translations"),
+                                {{QStringLiteral("a.caption"), QStringLiteral("new")},
+                                 {QStringLiteral("B.Caption"), QStringLiteral("b")},
+                                 {QStringLiteral("C.Hint"), QString()}},
+                                &error),
              qPrintable(error));
-    QCOMPARE(readBytes(path),
+    QCOMPARE(f.bytes(),
              QByteArray("; header\n[Translations]\nA.Caption=new\nB.Caption=b\nC.Hint=\n\n[Other]\nx=1\n"));
 
     // One bad entry refuses the whole batch, so nothing is written in part.
-    QVERIFY(!ini.writeStrings(QStringLiteral("Translations"),
-                              {{QStringLiteral("D"), QStringLiteral("d")}, {QStringLiteral("E"), QStringLiteral("1\n2")}},
-                              &error));
-    QVERIFY(error.contains(nativeFullPath(path)));
-    QVERIFY(!ini.contains(QStringLiteral("Translations"), QStringLiteral("D")));
+    QVERIFY(!f.ini.writeStrings(QStringLiteral("Translations"),
+                                {{QStringLiteral("D"), QStringLiteral("d")},
+                                 {QStringLiteral("E"), QStringLiteral("1\n2")}},
+                                &error));
+    QVERIFY(error.contains(nativeFullPath(f.path)));
+    QVERIFY(!f.ini.contains(QStringLiteral("Translations"), QStringLiteral("D")));
 }
 
 void TestIniFile::writeIntAndBool_data()
@@ -507,22 +488,18 @@ void TestIniFile::writeIntAndBool()
     QFETCH(int, value);
     QFETCH(QByteArray, text);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("sign.ini"));
-    writeBytes(path, "[s]\nk=007\n");
-
-    IniFile ini(path);
+    TempIni f("[s]\nk=007\n");
+    QVERIFY(f.isValid());
     const QString s = QStringLiteral("s");
     const QString k = QStringLiteral("k");
     if (isBool) {
-        QVERIFY(ini.writeBool(s, k, value != 0));
-        QCOMPARE(ini.readBool(s, k, value == 0), value != 0);
+        QVERIFY(f.ini.writeBool(s, k, value != 0));
+        QCOMPARE(f.ini.readBool(s, k, value == 0), value != 0);
     } else {
-        QVERIFY(ini.writeInt(s, k, value));
-        QCOMPARE(ini.readInt(s, k, value + 1), value);
+        QVERIFY(f.ini.writeInt(s, k, value));
+        QCOMPARE(f.ini.readInt(s, k, value + 1), value);
     }
-    QCOMPARE(readBytes(path), "[s]\nk=" + text + "\n");
+    QCOMPARE(f.bytes(), "[s]\nk=" + text + "\n");
 }
 
 void TestIniFile::removeKey_data()
@@ -547,33 +524,25 @@ void TestIniFile::removeKey()
     QFETCH(QString, key);
     QFETCH(QByteArray, after);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("sign.ini"));
-    if (!before.isNull())
-        writeBytes(path, before);
-
-    IniFile ini(path);
+    TempIni f(before);
+    QVERIFY(f.isValid());
     QString error;
-    QVERIFY2(ini.removeKey(section, key, &error), qPrintable(error));
-    QCOMPARE(QFile::exists(path), !after.isNull());
-    QCOMPARE(readBytes(path), after);
+    QVERIFY2(f.ini.removeKey(section, key, &error), qPrintable(error));
+    QCOMPARE(QFile::exists(f.path), !after.isNull());
+    QCOMPARE(f.bytes(), after);
 }
 
 void TestIniFile::writeKeepsPermissions()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("sign.ini"));
-    writeBytes(path, "[s]\nk=1\n");
+    TempIni f("[s]\nk=1\n");
+    QVERIFY(f.isValid());
     const QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
-    QVERIFY(QFile::setPermissions(path, perms));
-    const QFileDevice::Permissions stored = QFile::permissions(path);
+    QVERIFY(QFile::setPermissions(f.path, perms));
+    const QFileDevice::Permissions stored = QFile::permissions(f.path);
 
-    IniFile ini(path);
-    QVERIFY(ini.writeInt(QStringLiteral("s"), QStringLiteral("k"), 2));
-    QCOMPARE(readBytes(path), QByteArray("[s]\nk=2\n"));
-    QCOMPARE(QFile::permissions(path), stored);
+    QVERIFY(f.ini.writeInt(QStringLiteral("s"), QStringLiteral("k"), 2));
+    QCOMPARE(f.bytes(), QByteArray("[s]\nk=2\n"));
+    QCOMPARE(QFile::permissions(f.path), stored);
 }
 
 void TestIniFile::rejectsNamesAndValuesThatWouldNotReadBack_data()
@@ -597,17 +566,13 @@ void TestIniFile::rejectsNamesAndValuesThatWouldNotReadBack()
     QFETCH(QString, key);
     QFETCH(QString, value);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("sign.ini"));
     const QByteArray before("[s]\nk=1\n");
-    writeBytes(path, before);
-
-    IniFile ini(path);
+    TempIni f(before);
+    QVERIFY(f.isValid());
     QString error;
-    QVERIFY(!ini.writeString(section, key, value, &error));
-    QVERIFY2(error.contains(nativeFullPath(path)), qPrintable(error));
-    QCOMPARE(readBytes(path), before);
+    QVERIFY(!f.ini.writeString(section, key, value, &error));
+    QVERIFY2(error.contains(nativeFullPath(f.path)), qPrintable(error));
+    QCOMPARE(f.bytes(), before);
 }
 
 void TestIniFile::readOnlyFileRefusesWrite_data()
@@ -624,92 +589,81 @@ void TestIniFile::readOnlyFileRefusesWrite()
 {
     QFETCH(QString, operation);
 
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("vivizudu.ini"));
     const QByteArray before("; keep\r\n[s]\r\nk=1\r\n");
-    writeBytes(path, before);
-    QVERIFY(QFile::setPermissions(path, kReadOnly));
+    TempIni f(before, QStringLiteral("vivizudu.ini"));
+    QVERIFY(f.isValid());
+    QVERIFY(QFile::setPermissions(f.path, kReadOnly));
 
     // Tests may run as root, who could write the file anyway.
-    IniFile ini(path);
     const QString s = QStringLiteral("s");
     const QString k = QStringLiteral("k");
     QString error;
     bool ok = true;
     if (operation == QLatin1String("writeString"))
-        ok = ini.writeString(s, k, QStringLiteral("2"), &error);
+        ok = f.ini.writeString(s, k, QStringLiteral("2"), &error);
     else if (operation == QLatin1String("writeInt"))
-        ok = ini.writeInt(s, k, 2, &error);
+        ok = f.ini.writeInt(s, k, 2, &error);
     else if (operation == QLatin1String("writeBool"))
-        ok = ini.writeBool(s, k, false, &error);
+        ok = f.ini.writeBool(s, k, false, &error);
     else
-        ok = ini.removeKey(s, k, &error);
+        ok = f.ini.removeKey(s, k, &error);
 
     QVERIFY(!ok);
-    QVERIFY2(error.startsWith(QStringLiteral("Cannot write ") + nativeFullPath(path) + QStringLiteral(": ")),
+    QVERIFY2(error.startsWith(QStringLiteral("Cannot write ") + nativeFullPath(f.path) + QStringLiteral(": ")),
              qPrintable(error));
-    QCOMPARE(readBytes(path), before);
-    QCOMPARE(QFile::permissions(path) & ~QFileDevice::WriteUser, kReadOnly & ~QFileDevice::WriteUser);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("vivizudu.ini")});
+    QCOMPARE(f.bytes(), before);
+    QCOMPARE(QFile::permissions(f.path) & ~QFileDevice::WriteUser, kReadOnly & ~QFileDevice::WriteUser);
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("vivizudu.ini")});
 }
 
 void TestIniFile::missingFolderRefusesWrite()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString folder = dir.filePath(QStringLiteral("no-such-folder"));
-    const QString path = folder + QStringLiteral("/vivizudu.ini");
-
-    IniFile ini(path);
+    TempIni f(QByteArray(), QStringLiteral("no-such-folder/vivizudu.ini"));
+    QVERIFY(f.isValid());
+    const QString folder = f.dir.filePath(QStringLiteral("no-such-folder"));
     QString error;
-    QVERIFY(!ini.writeString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("1"), &error));
-    QVERIFY2(error.startsWith(QStringLiteral("Cannot write ") + nativeFullPath(path) + QStringLiteral(": ")),
+    QVERIFY(!f.ini.writeString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("1"), &error));
+    QVERIFY2(error.startsWith(QStringLiteral("Cannot write ") + nativeFullPath(f.path) + QStringLiteral(": ")),
              qPrintable(error));
     QVERIFY(!QFileInfo::exists(folder));
 
     // Without a file there is no key to remove, so that is not an error.
-    QVERIFY(ini.removeKey(QStringLiteral("s"), QStringLiteral("k")));
+    QVERIFY(f.ini.removeKey(QStringLiteral("s"), QStringLiteral("k")));
     QVERIFY(!QFileInfo::exists(folder));
 }
 
 void TestIniFile::folderInPlaceOfFile()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("sign.ini"));
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sign.ini")));
+    TempIni f;
+    QVERIFY(f.isValid());
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("sign.ini")));
 
-    IniFile ini(path);
-    QCOMPARE(ini.readString(QStringLiteral("s"), QStringLiteral("k"), kDefault), kDefault);
+    QCOMPARE(f.ini.readString(QStringLiteral("s"), QStringLiteral("k"), kDefault), kDefault);
     QString error;
-    QVERIFY(!ini.writeString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("1"), &error));
-    QVERIFY2(error.contains(nativeFullPath(path)), qPrintable(error));
-    QVERIFY(QFileInfo(path).isDir());
-    QVERIFY(!IniFile::makeWritable(path));
+    QVERIFY(!f.ini.writeString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("1"), &error));
+    QVERIFY2(error.contains(nativeFullPath(f.path)), qPrintable(error));
+    QVERIFY(QFileInfo(f.path).isDir());
+    QVERIFY(!IniFile::makeWritable(f.path));
 }
 
 void TestIniFile::makeWritable()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("vivizudu.ini"));
-    writeBytes(path, "[s]\nk=1\n");
-    QVERIFY(QFile::setPermissions(path, kReadOnly));
+    TempIni f("[s]\nk=1\n", QStringLiteral("vivizudu.ini"));
+    QVERIFY(f.isValid());
+    QVERIFY(QFile::setPermissions(f.path, kReadOnly));
 
-    IniFile ini(path);
-    QVERIFY(!ini.writeInt(QStringLiteral("s"), QStringLiteral("k"), 2));
-    QVERIFY(IniFile::makeWritable(path));
-    QVERIFY(QFile::permissions(path) & QFileDevice::WriteOwner);
+    QVERIFY(!f.ini.writeInt(QStringLiteral("s"), QStringLiteral("k"), 2));
+    QVERIFY(IniFile::makeWritable(f.path));
+    QVERIFY(QFile::permissions(f.path) & QFileDevice::WriteOwner);
     QString error;
-    QVERIFY2(ini.writeInt(QStringLiteral("s"), QStringLiteral("k"), 2, &error), qPrintable(error));
-    QCOMPARE(ini.readInt(QStringLiteral("s"), QStringLiteral("k"), 0), 2);
+    QVERIFY2(f.ini.writeInt(QStringLiteral("s"), QStringLiteral("k"), 2, &error), qPrintable(error));
+    QCOMPARE(f.ini.readInt(QStringLiteral("s"), QStringLiteral("k"), 0), 2);
 
     // Already writable: nothing to do.
-    QVERIFY(IniFile::makeWritable(path));
-    QVERIFY(IniFile::makeWritable(dir.filePath(QStringLiteral("new.ini"))));
-    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("new.ini"))));
-    QVERIFY(!IniFile::makeWritable(dir.filePath(QStringLiteral("no-such-folder/new.ini"))));
+    QVERIFY(IniFile::makeWritable(f.path));
+    QVERIFY(IniFile::makeWritable(f.dir.filePath(QStringLiteral("new.ini"))));
+    QVERIFY(!QFileInfo::exists(f.dir.filePath(QStringLiteral("new.ini"))));
+    QVERIFY(!IniFile::makeWritable(f.dir.filePath(QStringLiteral("no-such-folder/new.ini"))));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

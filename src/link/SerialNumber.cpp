@@ -1,0 +1,25 @@
+#include "SerialNumber.h"
+
+#include <QRegularExpression>
+
+namespace SerialNumber {
+
+bool isValid(const QString& serial)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z]{2}[0-9]{3}-[0-9]{4}$"));
+    return pattern.match(serial).hasMatch();
+}
+
+QString family(const QString& serial)
+{
+    return serial.left(3);
+}
+
+QString invalidMessage(const QString& serial)
+{
+    return QStringLiteral("\"%1\" is not a sign serial number (two letters, three digits, a hyphen and four "
+                          "digits, as XA010-0006)")
+        .arg(serial);
+}
+
+} // namespace SerialNumber

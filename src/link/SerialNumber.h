@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// A sign's serial number: two letters, three digits, a hyphen and four
+// digits, as "XA010-0006". Its first three characters name the family.
+namespace SerialNumber {
+
+bool isValid(const QString& serial);
+QString family(const QString& serial);
+// The message for a serial number that is not one.
+QString invalidMessage(const QString& serial);
+
+// Not a serial of one sign: the address of the service command to every sign.
+const QString kEverySign = QStringLiteral("FFFFFFFFFF");
+// The master code when a send is not synchronised.
+const QString kNoMaster = QStringLiteral("00000-0000");
+
+} // namespace SerialNumber
