@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The outcome of one exchange with a sign, with enough to tell the user
+// what went wrong.
+struct LinkResult
+{
+    enum Code {
+        Ok,
+        PortUnavailable, // the port could not be opened or configured
+        NoAnswer,        // nothing within the wait
+        WrongAnswer,     // an answer, but not the expected one
+        Overflow,        // far more bytes than one answer
+        PortLost,        // the transmitter went away during the exchange
+        Busy,            // another exchange was running
+    };
+
+    Code code = Ok;
+    QString detail;
+    QByteArray answer; // what was read, for messages and logs
+
+    explicit operator bool() const { return code == Ok; }
+    QString message() const;
+
+    static LinkResult ok(QByteArray answer = {}) { return {Ok, {}, std::move(answer)}; }
+    static LinkResult fail(Code code, QString detail = {}, QByteArray answer = {})
+    {
+        return {code, std::move(detail), std::move(answer)};
+    }
+};

@@ -1,0 +1,375 @@
+#include "SignLink.h"
+
+#include "CommandFrame.h"
+#include "LinkClock.h"
+#include "SignCommands.h"
+#include "SignPort.h"
+#include "StuffedFrame.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcLink, "cross.link", QtInfoMsg)
+
+namespace {
+
+// How long one poll waits for bytes before it looks at the events again.
+constexpr int kPollSlice = 5;
+
+} // namespace
+
+SignLink::SignLink(std::unique_ptr<SignPort> port, std::unique_ptr<LinkClock> clock, QObject* parent)
+    : QObject(parent)
+    , m_port(std::move(port))
+    , m_clock(std::move(clock))
+{
+}
+
+SignLink::~SignLink()
+{
+    if (m_port->isOpen())
+        m_port->close();
+}
+
+void SignLink::PauseWithMessages(int ms)
+{
+    const qint64 start = m_clock->now();
+    for (qint64 elapsed = 0; elapsed < ms; elapsed = m_clock->now() - start)
+        m_clock->processEvents(int(ms - elapsed));
+}
+
+LinkResult SignLink::run(Clear clear, const std::function<LinkResult(LinkTransaction&)>& body)
+{
+    if (m_busy) {
+        const QString message = QStringLiteral("An exchange with a sign is already running; try again when it has ended.");
+        Q_EMIT refused(message);
+        return LinkResult::fail(LinkResult::Busy, message);
+    }
+    m_busy = true;
+    PauseWithMessages(kOpenPause);
+    const QString path = devicePath();
+    QString error;
+    if (!m_port->open(path, &error)) {
+        m_busy = false;
+        qCWarning(lcLink) << "cannot open" << path << error;
+        Q_EMIT portOpenFailed(path, error);
+        return LinkResult::fail(LinkResult::PortUnavailable, error);
+    }
+    m_portOpen = true;
+    LinkTransaction transaction(*this);
+    if (clear == Clear::AbortThenClear)
+        transaction.clear(true);
+    transaction.clear(false);
+    LinkResult result = body(transaction);
+    transaction.stopPollTimer();
+    transaction.closePort();
+    m_busy = false;
+    return result;
+}
+
+LinkResult SignLink::WriteRaw(const QByteArray& bytes)
+{
+    return run(Clear::Once, [&](LinkTransaction& t) {
+        return t.write(bytes, true) ? LinkResult::ok() : LinkResult::fail(LinkResult::PortLost);
+    });
+}
+
+LinkResult SignLink::WriteFrameNoAnswer(const QByteArray& frame)
+{
+    return run(Clear::Once, [&](LinkTransaction& t) {
+        return t.write(frame, false) ? LinkResult::ok() : LinkResult::fail(LinkResult::PortLost);
+    });
+}
+
+LinkResult SignLink::SendFrameAwaitFour(const QByteArray& frame, const QByteArray& expected)
+{
+    return run(Clear::Once, [&](LinkTransaction& t) {
+        if (!t.write(frame, false))
+            return LinkResult::fail(LinkResult::PortLost);
+        const qint64 start = m_clock->now();
+        QByteArray last;
+        while (m_clock->now() - start < kLongWait) {
+            const LinkResult group = t.readExactly(4, int(kLongWait - (m_clock->now() - start)));
+            if (group.code != LinkResult::Ok)
+                return last.isEmpty() ? group : LinkResult::fail(LinkResult::WrongAnswer, {}, last);
+            if (group.answer == expected)
+                return LinkResult::ok(group.answer);
+            last = group.answer; // not the bytes written: the next group may be
+        }
+        return last.isEmpty() ? LinkResult::fail(LinkResult::NoAnswer)
+                              : LinkResult::fail(LinkResult::WrongAnswer, {}, last);
+    });
+}
+
+LinkResult SignLink::SendFrameAwaitAck(const QByteArray& body)
+{
+    const LinkResult result = run(Clear::AbortThenClear, [&](LinkTransaction& t) {
+        if (!t.write(CommandFrame::frame(body), true))
+            return LinkResult::fail(LinkResult::PortLost);
+        t.setProgress(100);
+        m_ackFlag = false;
+        t.enablePollTimer();
+        return t.awaitAnswerByte(CommandFrame::kAck);
+    });
+    if (result.code != LinkResult::PortUnavailable && result.code != LinkResult::Busy)
+        Q_EMIT statusChanged(result ? Status::Succeeded : Status::Failed);
+    return result;
+}
+
+LinkResult SignLink::SendFrameAwaitEcho(const QByteArray& body)
+{
+    const LinkResult result = run(Clear::Once, [&](LinkTransaction& t) {
+        if (!t.write(CommandFrame::frame(body), true))
+            return LinkResult::fail(LinkResult::PortLost);
+        t.setProgress(100);
+        return t.awaitAnswerByte(CommandFrame::expectedEcho(body));
+    });
+    if (result.code != LinkResult::PortUnavailable && result.code != LinkResult::Busy)
+        Q_EMIT statusChanged(result ? Status::Succeeded : Status::Failed);
+    return result;
+}
+
+LinkResult SignLink::ExchangeStuffedFrame(const QByteArray& frame, quint8 command, double* version)
+{
+    using namespace StuffedFrame;
+    return run(Clear::Once, [&](LinkTransaction& t) {
+        if (!t.write(frame, false))
+            return LinkResult::fail(LinkResult::PortLost);
+        const int size = command == kVersion ? kVersionReadSize : kStatusAnswerSize;
+        const LinkResult read = t.readExactly(size, kLongWait);
+        if (!read)
+            return read;
+        const QByteArray& answer = read.answer;
+        if (answer.at(0) != kDelimiter)
+            return LinkResult::fail(LinkResult::WrongAnswer, QStringLiteral("not a stuffed frame"), answer);
+        switch (command) {
+        case kUpgradeStart:
+        case kUpgradeData:
+        case kUpgradeEnd:
+        case kUpgradeE7:
+            return IsStatusAccepted(answer) ? LinkResult::ok(answer)
+                                            : LinkResult::fail(LinkResult::WrongAnswer,
+                                                               QStringLiteral("the sign refused the command"), answer);
+        case kVersion: {
+            const VersionAnswer decoded = DecodeVersion(answer);
+            if (decoded.status == VersionAnswer::Ok) {
+                if (version)
+                    *version = decoded.version;
+                return LinkResult::ok(answer);
+            }
+            if (decoded.status == VersionAnswer::Unreadable && version)
+                *version = 0;
+            return LinkResult::fail(LinkResult::WrongAnswer, QStringLiteral("no version in the answer"), answer);
+        }
+        default:
+            return LinkResult::fail(LinkResult::WrongAnswer, {}, answer);
+        }
+    });
+}
+
+LinkResult SignLink::QueryVersion(const QByteArray& frame, double* version)
+{
+    using namespace StuffedFrame;
+    return run(Clear::Once, [&](LinkTransaction& t) {
+        if (!t.write(frame, false))
+            return LinkResult::fail(LinkResult::PortLost);
+        const qint64 start = m_clock->now();
+        LinkResult last = LinkResult::fail(LinkResult::NoAnswer);
+        while (m_clock->now() - start < kVersionQueryWait) {
+            const LinkResult read = t.readExactly(kVersionReadSize, int(kVersionQueryWait - (m_clock->now() - start)));
+            if (!read)
+                return last.answer.isEmpty() ? read : last;
+            if (read.answer.at(0) != kDelimiter) {
+                last = LinkResult::fail(LinkResult::WrongAnswer, QStringLiteral("not a stuffed frame"), read.answer);
+                continue;
+            }
+            const VersionAnswer decoded = DecodeVersion(read.answer);
+            if (decoded.status != VersionAnswer::Ok)
+                return LinkResult::fail(LinkResult::WrongAnswer, QStringLiteral("no version in the answer"),
+                                        read.answer);
+            if (version)
+                *version = decoded.version;
+            return LinkResult::ok(read.answer);
+        }
+        return last;
+    });
+}
+
+LinkResult SignLink::SummerTime(const QString& serial, bool wanted)
+{
+    using namespace SignCommands;
+    constexpr int kAttempts = 3;
+    constexpr int kStepWait = 500;
+    Q_EMIT progressChanged(0);
+
+    auto step = [&](LinkTransaction& t, quint8 command, const QByteArray& payload, int answerSize) {
+        const QByteArray frame = CommandFrame::frame(CommandFrame::body(serial, command, payload));
+        LinkResult result = LinkResult::fail(LinkResult::NoAnswer);
+        for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+            t.clear(true);
+            if (!t.write(frame, true))
+                return LinkResult::fail(LinkResult::PortLost);
+            result = t.readExactly(answerSize, kStepWait);
+            if (result || result.code == LinkResult::PortLost)
+                return result;
+        }
+        return result;
+    };
+
+    const LinkResult result = run(Clear::Once, [&](LinkTransaction& t) {
+        const LinkResult read = step(t, ReadSystemOptions, {}, 4);
+        if (!read)
+            return read;
+        SystemOptions options = SystemOptions::fromBytes(read.answer);
+        t.setProgress(33);
+        if (options.summerTime == (wanted ? 1 : 0)) {
+            t.setProgress(100);
+            return LinkResult::ok(read.answer);
+        }
+        options.summerTime = wanted ? 1 : 0;
+
+        const LinkResult counter = step(t, ReadCounter, {}, 2);
+        if (!counter)
+            return counter;
+        if (options.mode == 2)
+            options.month = monthFromCounter(quint8(counter.answer.at(0)) * 256 + quint8(counter.answer.at(1)));
+        t.setProgress(66);
+
+        const QByteArray payload = CommandFrame::withChecksum(options.bytes());
+        const LinkResult written = step(t, WriteSystemOptions, payload, 1);
+        if (!written)
+            return written;
+        if (written.answer.at(0) != payload.back())
+            return LinkResult::fail(LinkResult::WrongAnswer, {}, written.answer);
+        t.setProgress(100);
+        return written;
+    });
+    if (result.code != LinkResult::PortUnavailable && result.code != LinkResult::Busy) {
+        if (!result)
+            Q_EMIT progressChanged(100);
+        Q_EMIT statusChanged(result ? Status::Succeeded : Status::Failed);
+    }
+    return result;
+}
+
+void SignLink::runPollTimer()
+{
+    if (!m_pollTimerEnabled || m_clock->now() < m_pollTimerNext)
+        return;
+    m_pollTimerEnabled = false;
+    const qint64 queued = m_port->bytesAvailable();
+    if (queued >= 63) {
+        m_port->clear(false);
+    } else if (queued > 0) {
+        const QByteArray byte = m_port->read(1);
+        m_ackFlag = !byte.isEmpty() && quint8(byte.at(0)) == CommandFrame::kAck;
+        m_pollTimerTookAck = m_ackFlag;
+        return; // stays off once it has taken a byte
+    }
+    m_pollTimerEnabled = true;
+    m_pollTimerNext = m_clock->now() + kPollTimerInterval;
+}
+
+LinkTransaction::LinkTransaction(SignLink& link)
+    : m_link(link)
+{
+}
+
+bool LinkTransaction::portLost() const
+{
+    return !m_link.m_port->isHealthy();
+}
+
+bool LinkTransaction::write(const QByteArray& bytes, bool pauseBeforeF0)
+{
+    for (const char byte : bytes) {
+        if (pauseBeforeF0 && quint8(byte) == 0xF0)
+            m_link.PauseWithMessages(SignLink::kF0Pause);
+        if (!m_link.m_port->writeByte(byte))
+            return false;
+    }
+    return true;
+}
+
+void LinkTransaction::clear(bool abortReads)
+{
+    m_link.m_port->clear(abortReads);
+}
+
+LinkResult LinkTransaction::awaitAnswerByte(quint8 expected, int timeoutMs)
+{
+    SignLink& link = m_link;
+    link.m_ackFlag = false;
+    link.m_pollTimerTookAck = false;
+    const qint64 start = link.m_clock->now();
+    while (link.m_clock->now() - start < timeoutMs) {
+        link.m_clock->processEvents(0);
+        link.runPollTimer();
+        if (link.m_pollTimerTookAck && expected == CommandFrame::kAck) {
+            // The timer took the acknowledgement: the answer is in, nothing more will come.
+            stopPollTimer();
+            return LinkResult::ok(QByteArray(1, char(CommandFrame::kAck)));
+        }
+        if (portLost()) {
+            closePort();
+            return LinkResult::fail(LinkResult::PortLost);
+        }
+        const qint64 queued = link.m_port->bytesAvailable();
+        if (queued > SignLink::kMaxAnswerBytes) {
+            const QByteArray seen = link.m_port->read(SignLink::kMaxAnswerBytes);
+            clear(false);
+            closePort();
+            stopPollTimer();
+            return LinkResult::fail(LinkResult::Overflow, {}, seen);
+        }
+        if (queued > 0) {
+            const QByteArray answer = link.m_port->read(SignLink::kMaxAnswerBytes);
+            link.m_ackFlag = quint8(answer.at(0)) == expected;
+            stopPollTimer();
+            return link.m_ackFlag ? LinkResult::ok(answer) : LinkResult::fail(LinkResult::WrongAnswer, {}, answer);
+        }
+        link.m_port->waitForData(int(qMin<qint64>(kPollSlice, timeoutMs - (link.m_clock->now() - start))));
+    }
+    stopPollTimer();
+    return LinkResult::fail(LinkResult::NoAnswer, QStringLiteral("nothing within %1 ms").arg(timeoutMs));
+}
+
+LinkResult LinkTransaction::readExactly(int count, int timeoutMs)
+{
+    SignLink& link = m_link;
+    const qint64 start = link.m_clock->now();
+    while (link.m_clock->now() - start < timeoutMs) {
+        link.m_clock->processEvents(0);
+        if (portLost())
+            return LinkResult::fail(LinkResult::PortLost);
+        if (link.m_port->bytesAvailable() >= count)
+            return LinkResult::ok(link.m_port->read(count));
+        link.m_port->waitForData(int(qMin<qint64>(kPollSlice, timeoutMs - (link.m_clock->now() - start))));
+    }
+    const QByteArray partial = link.m_port->read(count);
+    return LinkResult::fail(partial.isEmpty() ? LinkResult::NoAnswer : LinkResult::WrongAnswer,
+                            QStringLiteral("nothing complete within %1 ms").arg(timeoutMs), partial);
+}
+
+void LinkTransaction::enablePollTimer()
+{
+    m_link.m_pollTimerEnabled = true;
+    m_link.m_pollTimerNext = m_link.m_clock->now() + SignLink::kPollTimerInterval;
+}
+
+void LinkTransaction::stopPollTimer()
+{
+    m_link.m_pollTimerEnabled = false;
+}
+
+void LinkTransaction::closePort()
+{
+    if (m_link.m_portOpen) {
+        m_link.m_port->close();
+        m_link.m_portOpen = false;
+    }
+}
+
+void LinkTransaction::setProgress(int percent)
+{
+    Q_EMIT m_link.progressChanged(percent);
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "LinkResult.h"
+#include "PortChoice.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class LinkClock;
+class SignPort;
+class LinkTransaction;
+
+// The link to the signs: one port, opened for each transaction and closed
+// after it, and the transactions every part of the program talks through.
+// Transactions are synchronous but keep processing events while they wait;
+// only one runs at a time, and a second one asked for meanwhile is refused.
+class SignLink : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Status { Succeeded, Failed };
+    Q_ENUM(Status)
+
+    // Waits of the transactions, in milliseconds.
+    static constexpr int kOpenPause = 200;
+    static constexpr int kF0Pause = 5;
+    static constexpr int kAnswerByteWait = 5000;
+    static constexpr int kLongWait = 8000;
+    static constexpr int kVersionQueryWait = 5000;
+    static constexpr int kPollTimerInterval = 50;
+    static constexpr int kMaxAnswerBytes = 11;
+
+    SignLink(std::unique_ptr<SignPort> port, std::unique_ptr<LinkClock> clock, QObject* parent = nullptr);
+    ~SignLink() override;
+
+    const PortChoice& portChoice() const { return m_choice; }
+    void setPortChoice(const PortChoice& choice) { m_choice = choice; }
+    QString devicePath() const { return m_choice.path(); }
+
+    LinkClock& clock() { return *m_clock; }
+    bool AckFlag() const { return m_ackFlag; }
+    bool isBusy() const { return m_busy; }
+
+    void PauseWithMessages(int ms);
+
+    // Raw bytes without framing or answer ("Startdisplay", the radio service sequence).
+    LinkResult WriteRaw(const QByteArray& bytes);
+    LinkResult WriteFrameNoAnswer(const QByteArray& frame);
+    // Reads four-byte groups until one equals expected or 8000 ms pass.
+    LinkResult SendFrameAwaitFour(const QByteArray& frame, const QByteArray& expected);
+    // A body (FF 00, address, command, payload) acknowledged with AA.
+    LinkResult SendFrameAwaitAck(const QByteArray& body);
+    // A body acknowledged with the echo its command asks for (CommandFrame::expectedEcho).
+    LinkResult SendFrameAwaitEcho(const QByteArray& body);
+    // A stuffed query or upgrade command; the version of an E4 answer goes to *version.
+    LinkResult ExchangeStuffedFrame(const QByteArray& frame, quint8 command, double* version = nullptr);
+    // The upgrade window's version query: a shorter wait, and answers that do
+    // not start with 7E are skipped instead of failing.
+    LinkResult QueryVersion(const QByteArray& frame, double* version);
+
+    // Brings the sign's summer-time option to the wanted state: reads the
+    // options (A9), and only when they differ the counter (A2) and writes them
+    // back (A8); one port opening, three attempts per step.
+    LinkResult SummerTime(const QString& serial, bool wanted);
+
+    enum class Clear { Once, AbortThenClear };
+    // Runs an exchange of several frames with the port held open: pauses,
+    // opens the port, clears it, runs body, and closes the port whatever happens.
+    LinkResult run(Clear clear, const std::function<LinkResult(LinkTransaction&)>& body);
+
+Q_SIGNALS:
+    // The outcome a transaction shows: the "SendingOk" or the "AnswerError" text.
+    void statusChanged(SignLink::Status status);
+    void progressChanged(int percent);
+    // The port could not be opened or configured: the status window closes and
+    // the port error window comes up.
+    void portOpenFailed(const QString& devicePath, const QString& error);
+    // A transaction was asked for while another one was waiting.
+    void refused(const QString& message);
+
+private:
+    friend class LinkTransaction;
+    void runPollTimer();
+
+    std::unique_ptr<SignPort> m_port;
+    std::unique_ptr<LinkClock> m_clock;
+    PortChoice m_choice;
+    bool m_ackFlag = false;
+    bool m_busy = false;
+    bool m_portOpen = false;
+    // The poll timer (Timer1): may take the answer byte while a transaction waits.
+    bool m_pollTimerEnabled = false;
+    qint64 m_pollTimerNext = 0;
+    bool m_pollTimerTookAck = false;
+};
+
+// A transaction in progress: the port is open until the transaction ends.
+class LinkTransaction
+{
+public:
+    explicit LinkTransaction(SignLink& link);
+
+    SignLink& link() { return m_link; }
+    // Writes byte by byte; with pauseBeforeF0 a 5 ms pause precedes each F0.
+    bool write(const QByteArray& bytes, bool pauseBeforeF0);
+    void clear(bool abortReads);
+    // Waits for one answer byte; true when the first byte read equals expected.
+    LinkResult awaitAnswerByte(quint8 expected, int timeoutMs = SignLink::kAnswerByteWait);
+    // Waits until count bytes are queued and reads exactly that many.
+    LinkResult readExactly(int count, int timeoutMs);
+    void enablePollTimer();
+    void stopPollTimer();
+    void closePort();
+    void setProgress(int percent);
+
+private:
+    bool portLost() const;
+    SignLink& m_link;
+};
