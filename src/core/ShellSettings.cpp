@@ -23,6 +23,7 @@ StartState startMainWindow(const Home& home, QString* error)
     IniFile ini(home.iniPath());
     StartState state;
     state.portNumber = ini.readInt(kSystem, QStringLiteral("commport"), 1);
+    state.devicePath = ini.readString(kSystem, QStringLiteral("commpath"));
     const QString fontFile = home.file(QStringLiteral("aa.ttf"));
     if (QFileInfo::exists(fontFile))
         state.fontRegistered = QFontDatabase::addApplicationFont(fontFile) >= 0;

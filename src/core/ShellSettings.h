@@ -13,6 +13,7 @@ QString productLabel();
 struct StartState
 {
     int portNumber = 1;
+    QString devicePath; // a port without a number, typed in the port settings
     bool fontRegistered = false;
 };
 

@@ -1,7 +1,13 @@
 #include "ApplicationShell.h"
 
 #include "CopyDataCommand.h"
+#include "DeviceMap.h"
+#include "DiagnosticLog.h"
 #include "IniFile.h"
+#include "LinkClock.h"
+#include "PortDiscovery.h"
+#include "QtSignPort.h"
+#include "SignLink.h"
 #include "Logging.h"
 #include "TemplateHotKey.h"
 #include "TfrmStart.h"
@@ -64,6 +70,11 @@ ApplicationShell::ApplicationShell(const Home& home, ShellOptions options, QObje
     : QObject(parent)
     , m_home(home)
     , m_options(std::move(options))
+    , m_diagnostics(std::make_unique<DiagnosticLog>(home.file(QStringLiteral("log"))))
+    , m_deviceMap(std::make_unique<SystemDeviceMap>())
+    , m_link(std::make_unique<SignLink>(std::make_unique<QtSignPort>(), std::make_unique<SystemClock>()))
+    , m_discovery(std::make_unique<PortDiscovery>(
+          *m_deviceMap, [] { return std::make_unique<QtSignPort>(); }, m_diagnostics.get(), home.iniPath()))
 {
 }
 
@@ -116,6 +127,10 @@ void ApplicationShell::createWindowsBeforeSplash()
     m_main = create<Ttpform>();
     QString error;
     m_startState = ShellSettings::startMainWindow(m_home, &error);
+    PortChoice choice;
+    choice.portNumber = m_startState.portNumber;
+    choice.devicePath = m_startState.devicePath;
+    m_link->setPortChoice(choice);
     connect(m_main, &Ttpform::firstShown, this, &ApplicationShell::onFirstShown);
     connect(m_main, &Ttpform::closed, this, &ApplicationShell::onMainClosed);
 

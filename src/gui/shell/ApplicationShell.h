@@ -10,7 +10,11 @@
 #include <memory>
 #include <vector>
 
+class DiagnosticLog;
+class PortDiscovery;
 class QTimer;
+class SignLink;
+class SystemDeviceMap;
 class QWidget;
 class Tardmoor;
 class TfrmHistory;
@@ -42,6 +46,9 @@ public:
     const Home& home() const { return m_home; }
     SharedTexts& sharedTexts() { return m_shared; }
     const ShellSettings::StartState& startState() const { return m_startState; }
+    // The one link to the signs, and the discovery of its port.
+    SignLink& link() const { return *m_link; }
+    PortDiscovery& discovery() const { return *m_discovery; }
 
     Ttpform* mainWindow() const { return m_main; }
     TfrmHistory* historyWindow() const { return m_history; }
@@ -83,6 +90,10 @@ private:
     ShellOptions m_options;
     SharedTexts m_shared;
     ShellSettings::StartState m_startState;
+    std::unique_ptr<DiagnosticLog> m_diagnostics;
+    std::unique_ptr<SystemDeviceMap> m_deviceMap;
+    std::unique_ptr<SignLink> m_link;
+    std::unique_ptr<PortDiscovery> m_discovery;
     std::vector<std::unique_ptr<QWidget>> m_windows;
     QObject* m_hotKey = nullptr;
     QTimer* m_startCommandTimer = nullptr;
