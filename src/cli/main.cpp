@@ -2,8 +2,10 @@
 // classes as the editor.
 
 #include "CommandLine.h"
+#include "LinkCommands.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTextStream>
 #include <cstdio>
 
@@ -13,9 +15,14 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("crossctl"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CROSS_VERSION));
 
+    // crossctl reports every failure itself, naming the sign and the step.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(QStringLiteral("cross.*.warning=false"));
+
     QTextStream out(stdout);
     QTextStream err(stderr);
     CommandLine commandLine(out, err);
+    addLinkCommands(commandLine);
     const int status = commandLine.run(app.arguments().mid(1));
     out.flush();
     err.flush();

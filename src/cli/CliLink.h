@@ -1,0 +1,31 @@
+#pragma once
+
+#include "CommandLine.h"
+
+#include <memory>
+
+class DeviceMap;
+class DiagnosticLog;
+class PortDiscovery;
+class SignLink;
+
+// The link as crossctl uses it: the port from --port, or from the home's
+// settings with discovery for the commands that address one sign.
+class CliLink
+{
+public:
+    explicit CliLink(const CommandLine::Context& context);
+    ~CliLink();
+
+    SignLink& link() { return *m_link; }
+    QString iniPath() const;
+    // Finds the transmitter that reaches serial, unless a port is chosen by hand.
+    void discoverFor(const QString& serial);
+
+private:
+    const CommandLine::Context& m_context;
+    std::unique_ptr<DiagnosticLog> m_log;
+    std::unique_ptr<DeviceMap> m_devices;
+    std::unique_ptr<SignLink> m_link;
+    std::unique_ptr<PortDiscovery> m_discovery;
+};

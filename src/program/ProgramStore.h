@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ProgramListModel.h"
+#include "TheAnimationData.h"
+#include "TheDateAndTime.h"
+
+#include <QObject>
+
+enum class ProgramKind { Normal = 0, Special = 1 };
+
+// The two programs the editor holds: their item tables, their lists, and
+// the date windows they share by position. Every change of a program goes
+// through here, so the tables and the lists never disagree.
+class ProgramStore : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kNormalLimit = 44;
+    static constexpr int kSpecialLimit = 6;
+
+    explicit ProgramStore(QObject* parent = nullptr);
+
+    static int limit(ProgramKind kind) { return kind == ProgramKind::Normal ? kNormalLimit : kSpecialLimit; }
+
+    TheAnimationData& table(ProgramKind kind) { return kind == ProgramKind::Normal ? m_normal : m_special; }
+    const TheAnimationData& table(ProgramKind kind) const
+    {
+        return kind == ProgramKind::Normal ? m_normal : m_special;
+    }
+    ProgramListModel& list(ProgramKind kind) { return kind == ProgramKind::Normal ? *m_normalList : *m_specialList; }
+    TheDateAndTime& dateWindows() { return m_dates; }
+    const TheDateAndTime& dateWindows() const { return m_dates; }
+
+    // The program being edited or sent, and the item the panel shows.
+    ProgramKind editing = ProgramKind::Normal;
+    int currentItem = 0;
+
+    int itemCount(ProgramKind kind) const;
+
+    // A new item at the next position, not yet committed; false when the
+    // program is full. A pending item already there is discarded first.
+    bool createPending(ProgramKind kind, const TheAnimationItem& item, const QString& label);
+    // False when the program is full; the pending item then stays.
+    bool commitPending(ProgramKind kind);
+    void discardPending(ProgramKind kind);
+    // Removes the item at position p; the items after it move up and are renumbered.
+    void removeItem(ProgramKind kind, int position);
+    // Exchanges the item at p with its neighbour; the numbers and date
+    // prefixes of the captions stay with the positions.
+    bool moveItem(ProgramKind kind, int position, bool up);
+    // Empties the program and resets the date windows it uses.
+    void clearProgram(ProgramKind kind);
+
+private:
+    void swapSlots(ProgramKind kind, int a, int b);
+
+    TheAnimationData m_normal{TheAnimationData::kProgramSlots};
+    TheAnimationData m_special{TheAnimationData::kProgramSlots};
+    TheDateAndTime m_dates;
+    ProgramListModel* m_normalList;
+    ProgramListModel* m_specialList;
+};

@@ -1,0 +1,304 @@
+// The program store: codes, date windows, and the operations that keep the
+// item tables and the program lists in step.
+
+#include "ItemCaption.h"
+#include "ItemCodes.h"
+#include "ProgramStore.h"
+#include "TLedProgram.h"
+
+#include <QTest>
+
+namespace {
+
+TheAnimationItem item(quint8 kind, const QString& text, qint32 signClass = 2)
+{
+    TheAnimationItem i;
+    i.nameint = kind;
+    i.datastring = text;
+    i.XBXCarray = signClass;
+    return i;
+}
+
+// Adds committed items labelled A, B, C ...
+void fill(ProgramStore& store, ProgramKind kind, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const QString label = QString(QChar('A' + i % 26));
+        QVERIFY(store.createPending(kind, item(KindCode::kText, label, i), label));
+        QVERIFY(store.commitPending(kind));
+    }
+}
+
+QStringList listCaptions(ProgramStore& store, ProgramKind kind)
+{
+    QStringList list;
+    for (int row = 0; row < store.list(kind).rowCount(); ++row)
+        list << store.list(kind).caption(row);
+    return list;
+}
+
+} // namespace
+
+class TestProgramModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void kindCodes_data();
+    void kindCodes();
+    void effectCodes();
+    void sliders_data();
+    void sliders();
+    void packedBits();
+    void dateWindows();
+    void captions_data();
+    void captions();
+    void limits_data();
+    void limits();
+    void pendingItem();
+    void removeRenumbersAndShifts();
+    void moveKeepsNumbersAndPrefixes();
+    void specialItemsStayChecked();
+    void clearResetsDateWindows();
+};
+
+void TestProgramModel::kindCodes_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("kind"); // -1: no kind
+    QTest::newRow("first animation") << 1 << int(TLedProgram::mbAnimination);
+    QTest::newRow("last animation") << 200 << int(TLedProgram::mbAnimination);
+    QTest::newRow("201") << 201 << -1;
+    QTest::newRow("zero") << 0 << -1;
+    QTest::newRow("date") << 238 << int(TLedProgram::mbdate);
+    QTest::newRow("clock") << 239 << int(TLedProgram::mbtime);
+    QTest::newRow("temperature") << 240 << int(TLedProgram::mbtemp);
+    QTest::newRow("text") << 241 << int(TLedProgram::mbtext);
+    QTest::newRow("242") << 242 << -1;
+    QTest::newRow("text2") << 246 << int(TLedProgram::mbtext2);
+}
+
+void TestProgramModel::kindCodes()
+{
+    QFETCH(int, code);
+    QFETCH(int, kind);
+    const auto found = KindCode::kindOf(quint8(code));
+    QCOMPARE(found ? int(*found) : -1, kind);
+    if (found && *found != TLedProgram::mbAnimination)
+        QCOMPARE(int(KindCode::codeOf(*found)), code);
+}
+
+void TestProgramModel::effectCodes()
+{
+    for (int position = 0; position <= 16; ++position) {
+        const quint8 code = ItemCodes::effectCodeOfPosition(position);
+        QVERIFY(code != 17);
+        QCOMPARE(ItemCodes::effectPositionOfCode(code), position);
+    }
+    // With eighteen effects the last one stores 18 as well, and reads back as 16.
+    QCOMPARE(int(ItemCodes::effectCodeOfPosition(17)), 18);
+    QCOMPARE(int(ItemCodes::effectCodeOfPosition(16)), 18);
+    QCOMPARE(int(ItemCodes::effectCodeOfPosition(15)), 16);
+}
+
+void TestProgramModel::sliders_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("pause");
+    QTest::newRow("1") << 1 << 7 << 1;
+    QTest::newRow("2") << 2 << 5 << 3;
+    QTest::newRow("3") << 3 << 3 << 5;
+    QTest::newRow("4") << 4 << 2 << 7;
+    QTest::newRow("5") << 5 << 1 << 9;
+}
+
+void TestProgramModel::sliders()
+{
+    QFETCH(int, position);
+    QFETCH(int, speed);
+    QFETCH(int, pause);
+    QCOMPARE(int(ItemCodes::speedCodeOfSlider(position)), speed);
+    QCOMPARE(int(ItemCodes::pauseCodeOfSlider(position)), pause);
+    QCOMPARE(ItemCodes::sliderOfSpeedCode(quint8(speed)), position);
+    QCOMPARE(ItemCodes::sliderOfPauseCode(quint8(pause)), position);
+    QCOMPARE(ItemCodes::sliderOfSpeedCode(4), 0); // no slider gives 4
+}
+
+void TestProgramModel::packedBits()
+{
+    qint32 fontbold = ItemCodes::withBold(0, true);
+    fontbold = ItemCodes::withInvert(fontbold, true);
+    QCOMPARE(fontbold, 17);
+    QVERIFY(ItemCodes::isBold(fontbold));
+    fontbold = ItemCodes::withBold(fontbold, false);
+    QCOMPARE(fontbold, 16); // the invert bit survives
+    fontbold = ItemCodes::withInvert(ItemCodes::withBold(fontbold, true), false);
+    QCOMPARE(fontbold, 1); // the bold bit survives
+
+    const quint8 showlab = ItemCodes::withCrossOption(0x30, true);
+    QCOMPARE(int(showlab), 0x31);
+    QCOMPARE(int(ItemCodes::withCrossOption(showlab, false)), 0x30);
+}
+
+void TestProgramModel::dateWindows()
+{
+    ProgramStore store;
+    TheDateAndTime& windows = store.dateWindows();
+    for (int slot = 0; slot < TheDateAndTime::kSlots; ++slot)
+        QCOMPARE(windows.Tanswer(slot), QByteArray(15, '\0'));
+
+    const QByteArray coded = QByteArray::fromHex("240301240305083019000000000000");
+    windows.setDateTime(2, coded.left(14));
+    windows.setFlag(2, 1);
+    QCOMPARE(windows.Tanswer(2), QByteArray(1, '\x01') + coded.left(14));
+    // A short coded value is padded: the window always travels as 15 bytes.
+    windows.setDateTime(3, QByteArray::fromHex("2403"));
+    QCOMPARE(windows.Tanswer(3).size(), 15);
+    // Outside the table nothing is read or written.
+    windows.setFlag(45, 1);
+    QCOMPARE(windows.Tanswer(45), QByteArray(15, '\0'));
+    QCOMPARE(windows.Tanswer(-1), QByteArray(15, '\0'));
+}
+
+void TestProgramModel::captions_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("plain") << "1:Texte.0" << "" << 1 << "Texte.0";
+    QTest::newRow("two digits") << "12:Heure" << "" << 12 << "Heure";
+    QTest::newRow("date prefix") << "1/3 To 5/3  2:Date" << "1/3 To 5/3  " << 2 << "Date";
+    QTest::newRow("colon in label") << "3:a:b" << "" << 3 << "a:b";
+}
+
+void TestProgramModel::captions()
+{
+    QFETCH(QString, caption);
+    const ItemCaption parsed = ItemCaption::parse(caption);
+    QTEST(parsed.prefix, "prefix");
+    QTEST(parsed.number, "number");
+    QTEST(parsed.label, "label");
+    QCOMPARE(parsed.text(), caption);
+    QCOMPARE(ItemCaption::datePrefix(1, 3, 5, 3), QStringLiteral("1/3 To 5/3  "));
+}
+
+void TestProgramModel::limits_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("normal") << int(ProgramKind::Normal) << 44;
+    QTest::newRow("special") << int(ProgramKind::Special) << 6;
+}
+
+void TestProgramModel::limits()
+{
+    QFETCH(int, kind);
+    QFETCH(int, limit);
+    const auto program = ProgramKind(kind);
+    ProgramStore store;
+    fill(store, program, limit);
+    QCOMPARE(store.itemCount(program), limit);
+    QCOMPARE(store.table(program).total, limit);
+    QVERIFY(!store.createPending(program, item(KindCode::kClock, "Heure"), "Heure"));
+    QCOMPARE(store.list(program).rowCount(), limit);
+    // The last slot of the table is never filled.
+    QCOMPARE(store.table(program).slot(44).nameint, quint8(0));
+}
+
+void TestProgramModel::pendingItem()
+{
+    ProgramStore store;
+    fill(store, ProgramKind::Normal, 2);
+    QVERIFY(store.createPending(ProgramKind::Normal, item(KindCode::kClock, "Heure"), "Heure"));
+    QVERIFY(store.createPending(ProgramKind::Normal, item(KindCode::kDate, "Date"), "Date"));
+    ProgramListModel& list = store.list(ProgramKind::Normal);
+    QCOMPARE(list.rowCount(), 3); // exactly one pending item, of the second kind
+    QCOMPARE(list.caption(2), QStringLiteral("3:Date"));
+    QCOMPARE(store.table(ProgramKind::Normal).slot(2).nameint, KindCode::kDate);
+    QCOMPARE(list.visibleModel()->rowCount(), 2);
+    QVERIFY(store.commitPending(ProgramKind::Normal));
+    QCOMPARE(list.visibleModel()->rowCount(), 3);
+    QVERIFY(!store.commitPending(ProgramKind::Normal)); // nothing pending any more
+
+    QVERIFY(store.createPending(ProgramKind::Normal, item(KindCode::kText, "x"), "Texte.1"));
+    store.discardPending(ProgramKind::Normal);
+    QCOMPARE(list.rowCount(), 3);
+    QCOMPARE(store.table(ProgramKind::Normal).slot(3).nameint, quint8(0));
+}
+
+void TestProgramModel::removeRenumbersAndShifts()
+{
+    ProgramStore store;
+    fill(store, ProgramKind::Normal, 4);
+    ProgramListModel& list = store.list(ProgramKind::Normal);
+    list.setCaption(2, ItemCaption::datePrefix(1, 3, 5, 3) + QStringLiteral("3:C"));
+    store.dateWindows().setFlag(2, 1);
+    list.setChecked(3, false);
+
+    store.removeItem(ProgramKind::Normal, 1);
+    QCOMPARE(listCaptions(store, ProgramKind::Normal), QStringList({"1:A", "1/3 To 5/3  2:C", "3:D"}));
+    const TheAnimationData& table = store.table(ProgramKind::Normal);
+    QCOMPARE(table.slot(1).datastring, QStringLiteral("C"));
+    QCOMPARE(table.slot(2).datastring, QStringLiteral("D"));
+    QCOMPARE(table.slot(3).datastring, QString());
+    // The sign class stays with the position.
+    QCOMPARE(table.slot(1).XBXCarray, 1);
+    QCOMPARE(table.slot(2).XBXCarray, 2);
+    QCOMPARE(int(store.dateWindows().flag(1)), 1);
+    QCOMPARE(int(store.dateWindows().flag(2)), 0);
+    QVERIFY(!list.isChecked(2));
+    QCOMPARE(table.total, 3);
+
+    store.removeItem(ProgramKind::Normal, 7); // nothing there
+    QCOMPARE(list.rowCount(), 3);
+}
+
+void TestProgramModel::moveKeepsNumbersAndPrefixes()
+{
+    ProgramStore store;
+    fill(store, ProgramKind::Normal, 3);
+    ProgramListModel& list = store.list(ProgramKind::Normal);
+    list.setCaption(0, QStringLiteral("1/3 To 5/3  1:A"));
+    store.dateWindows().setFlag(0, 1);
+    list.setChecked(0, false);
+
+    QVERIFY(store.moveItem(ProgramKind::Normal, 0, false));
+    QCOMPARE(listCaptions(store, ProgramKind::Normal), QStringList({"1/3 To 5/3  1:B", "2:A", "3:C"}));
+    QCOMPARE(store.table(ProgramKind::Normal).slot(1).datastring, QStringLiteral("A"));
+    QCOMPARE(store.table(ProgramKind::Normal).slot(1).XBXCarray, 1);
+    QCOMPARE(int(store.dateWindows().flag(1)), 1);
+    QVERIFY(list.isChecked(0));
+    QVERIFY(!list.isChecked(1));
+
+    QVERIFY(!store.moveItem(ProgramKind::Normal, 0, true));  // first position: nothing
+    QVERIFY(!store.moveItem(ProgramKind::Normal, 2, false)); // last position: nothing
+}
+
+void TestProgramModel::specialItemsStayChecked()
+{
+    ProgramStore store;
+    fill(store, ProgramKind::Special, 1);
+    ProgramListModel& list = store.list(ProgramKind::Special);
+    QVERIFY(list.setData(list.index(0), Qt::Unchecked, Qt::CheckStateRole));
+    QVERIFY(list.isChecked(0));
+}
+
+void TestProgramModel::clearResetsDateWindows()
+{
+    ProgramStore store;
+    fill(store, ProgramKind::Special, 2);
+    for (int slot : {0, 6, 7, 44})
+        store.dateWindows().setFlag(slot, 1);
+    store.clearProgram(ProgramKind::Special);
+    QCOMPARE(store.itemCount(ProgramKind::Special), 0);
+    QCOMPARE(int(store.dateWindows().flag(0)), 0);
+    QCOMPARE(int(store.dateWindows().flag(6)), 0);
+    QCOMPARE(int(store.dateWindows().flag(7)), 1); // beyond what the special program uses
+    store.clearProgram(ProgramKind::Normal);
+    QCOMPARE(int(store.dateWindows().flag(44)), 0);
+}
+
+QTEST_GUILESS_MAIN(TestProgramModel)
+#include "TestProgramModel.moc"
