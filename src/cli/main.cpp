@@ -2,6 +2,7 @@
 // classes as the editor.
 
 #include "CommandLine.h"
+#include "DeviceCommands.h"
 #include "LinkCommands.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,7 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
     CommandLine commandLine(out, err);
     addLinkCommands(commandLine);
+    addDeviceCommands(commandLine);
     const int status = commandLine.run(app.arguments().mid(1));
     out.flush();
     err.flush();

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // The signs the pharmacy owns: one INI file per sign in the folder
-// "Regedit" of the home, named after its serial number.
+// "Regedit" of the home, named after its serial number, whose key "using"
+// says whether the sign was chosen the last time.
 class DeviceList
 {
 public:
@@ -14,8 +15,20 @@ public:
     // Serial numbers in the order the folder lists them.
     QStringList serials() const;
     int count() const { return int(serials().size()); }
-    QString entryPath(const QString& serial) const;
+    bool contains(const QString& serial) const;
+
+    // An entry that cannot be read is not in use.
+    bool isUsing(const QString& serial) const;
+    bool setUsing(const QString& serial, bool inUse, QString* error = nullptr);
+
+    // A serial number becomes a file name: anything but a serial number is
+    // refused, so nothing outside the folder is ever written or deleted.
+    bool add(const QString& serial, QString* error = nullptr);
+    // Removing an entry that has already gone changes nothing.
+    bool remove(const QString& serial, QString* error = nullptr);
 
 private:
+    QString entryPath(const QString& serial) const;
+
     QString m_folder;
 };

@@ -73,6 +73,7 @@ private Q_SLOTS:
     void editorStartsMarksFontAndCleansUpOnClose();
     void secondStartHandsOverToTheFirst_data();
     void secondStartHandsOverToTheFirst();
+    void crossctlKnownSigns();
     void crossctlFrontEnd_data();
     void crossctlFrontEnd();
 };
@@ -128,6 +129,22 @@ void TestPrograms::secondStartHandsOverToTheFirst()
     }
     QVERIFY(first.running());
     QVERIFY(listening(home.path()));
+}
+
+void TestPrograms::crossctlKnownSigns()
+{
+    QTemporaryDir home;
+    const QStringList atHome = {QStringLiteral("--home"), home.path()};
+    Result refused = crossctl(atHome + QStringList{"add-sign", "../evil"});
+    QCOMPARE(refused.status, 2);
+    QVERIFY(refused.err.contains(QStringLiteral("not a sign serial number")));
+    QVERIFY(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+
+    QCOMPARE(crossctl(atHome + QStringList{"add-sign", "XB010-0001"}).status, 0);
+    QCOMPARE(crossctl(atHome + QStringList{"add-sign", "XA010-0006"}).status, 0);
+    QCOMPARE(crossctl(atHome + QStringList{"signs"}).out, QStringLiteral("XA010-0006 2\nXB010-0001 1\n"));
+    QCOMPARE(crossctl(atHome + QStringList{"remove-sign", "XB010-0001"}).status, 0);
+    QCOMPARE(crossctl(atHome + QStringList{"signs"}).out, QStringLiteral("XA010-0006 2\n"));
 }
 
 void TestPrograms::crossctlFrontEnd_data()

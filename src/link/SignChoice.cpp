@@ -1,0 +1,150 @@
+#include "SignChoice.h"
+
+#include "DeviceList.h"
+#include "SerialNumber.h"
+#include "SignClass.h"
+
+#include <algorithm>
+
+void SignChoice::show(const QStringList& serials, const std::function<bool(const QString&)>& wasUsing)
+{
+    QStringList sorted = serials;
+    std::sort(sorted.begin(), sorted.end());
+    items.clear();
+    for (const QString& serial : std::as_const(sorted))
+        items.append({serial, false});
+    currentClass = 3;
+    if (items.isEmpty())
+        return;
+
+    items[0].ticked = true;
+    selected = 0;
+    applyTickRule();
+
+    bool anyUsing = false;
+    for (int i = 0; i < items.size(); ++i) {
+        if (wasUsing(items.at(i).serial)) {
+            anyUsing = true;
+            items[i].ticked = true;
+            selected = i;
+            applyTickRule();
+        }
+    }
+    // Second pass: every tick as it was stored.
+    for (int i = 0; i < items.size(); ++i) {
+        const bool stored = wasUsing(items.at(i).serial);
+        if (items.at(i).ticked != stored) {
+            items[i].ticked = stored;
+            selected = i;
+            applyTickRule();
+        }
+    }
+    const auto firstTicked = std::find_if(items.begin(), items.end(), [](const Item& item) { return item.ticked; });
+    if (firstTicked != items.end()) {
+        selected = int(firstTicked - items.begin());
+        applyTickRule();
+    }
+    if (!anyUsing) {
+        items[0].ticked = true;
+        selected = 0;
+        applyTickRule();
+    }
+}
+
+void SignChoice::showForHistory(const QStringList& serials)
+{
+    items.clear();
+    for (const QString& serial : serials)
+        items.append({serial, false});
+    currentClass = 3;
+    targetList.clear();
+    if (items.isEmpty())
+        return;
+    items[0].ticked = true;
+    selected = 0;
+    applyTickRule();
+}
+
+void SignChoice::setTicked(int index, bool ticked)
+{
+    if (index < 0 || index >= items.size())
+        return;
+    items[index].ticked = ticked;
+    selected = index;
+    applyTickRule();
+}
+
+int SignChoice::tickedCount() const
+{
+    return int(std::count_if(items.begin(), items.end(), [](const Item& item) { return item.ticked; }));
+}
+
+void SignChoice::applyTickRule()
+{
+    if (items.size() <= 1 || selected < 0 || selected >= items.size())
+        return;
+    const int selectedClass = SignClass::of(items.at(selected).serial);
+    if (selectedClass == currentClass) {
+        if (tickedCount() == 0) {
+            items[0].ticked = true;
+            currentClass = SignClass::of(items.at(0).serial);
+        }
+    } else {
+        // Signs of different classes are never chosen together.
+        currentClass = selectedClass;
+        for (Item& item : items)
+            item.ticked = SignClass::of(item.serial) == selectedClass;
+    }
+
+    masterSerial.clear();
+    syncPossible = false;
+    QString family;
+    int ticked = 0;
+    bool sameFamily = true;
+    for (const Item& item : std::as_const(items)) {
+        if (!item.ticked)
+            continue;
+        if (ticked++ == 0) {
+            masterSerial = item.serial;
+            family = item.serial.left(3);
+        } else if (item.serial.left(3) != family) {
+            sameFamily = false;
+        }
+    }
+    syncPossible = ticked >= 2 && sameFamily;
+    syncChosen = false; // the question starts at "no" after every change
+}
+
+bool SignChoice::confirm(bool synchronise, DeviceList* devices, QString* error)
+{
+    syncChosen = synchronise;
+    smallSignTarget = false;
+    xdTarget = false;
+    targetList.clear();
+    bool stored = true;
+    for (const Item& item : std::as_const(items)) {
+        if (devices && !devices->setUsing(item.serial, item.ticked, error))
+            stored = false;
+        if (!item.ticked)
+            continue;
+        currentClass = SignClass::of(item.serial);
+        targetList.append(item.serial);
+        smallSignTarget = smallSignTarget || currentClass != 2;
+        xdTarget = xdTarget || currentClass == 0;
+    }
+    cancelMark = false;
+    return stored;
+}
+
+QString SignChoice::masterPayload() const
+{
+    return syncPossible && syncChosen ? masterSerial : SerialNumber::kNoMaster;
+}
+
+void SignChoice::takeSingle(const QString& serial)
+{
+    targetList = {serial};
+    currentClass = SignClass::of(serial);
+    smallSignTarget = currentClass != 2;
+    xdTarget = currentClass == 0;
+}
