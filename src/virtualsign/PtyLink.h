@@ -1,0 +1,71 @@
+#pragma once
+
+#include "VirtualSign.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QObject>
+#include <QTimer>
+#include <deque>
+
+class QSocketNotifier;
+
+// Puts a VirtualSign on a pseudo-terminal: a symbolic link names the slave
+// side, which the editor opens as its serial port; the sign reads and answers
+// on the master side, optionally at the pace of a real line.
+class PtyLink : public QObject
+{
+    Q_OBJECT
+public:
+    enum class OpenResult { Opened, PathTaken, Failed };
+
+    explicit PtyLink(VirtualSign* sign, QObject* parent = nullptr);
+    ~PtyLink() override;
+
+    // Creates the pseudo-terminal and makes linkPath a symbolic link to its
+    // slave side; an existing symbolic link is replaced, any other file is not.
+    OpenResult open(const QString& linkPath, QString* error);
+    void close();
+    QString slaveName() const { return m_slaveName; }
+
+    // One JSON line per received record, flushed line by line.
+    bool setLog(const QString& path, QString* error);
+    // Bytes per second are baud / 10; 0 leaves the line unpaced.
+    void setBaud(int baud);
+
+private:
+    struct TimedByte
+    {
+        qint64 dueNs;
+        char byte;
+    };
+
+    void readMaster();
+    void feedArrived();
+    void feed(const QByteArray& bytes);
+    void queueAnswer(const QByteArray& bytes);
+    void sendDue();
+    void flushOutput();
+    void writeRecords();
+    static int msUntil(qint64 dueNs, qint64 nowNs);
+
+    VirtualSign* m_sign;
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_slaveName;
+    QString m_linkPath;
+    QSocketNotifier* m_readNotifier = nullptr;
+    QSocketNotifier* m_writeNotifier = nullptr;
+    QFile m_log;
+    QElapsedTimer m_clock;
+    qint64 m_byteNs = 0;
+    std::deque<TimedByte> m_arriving;
+    std::deque<TimedByte> m_sending;
+    qint64 m_lastArrivalNs = 0;
+    qint64 m_lastSendNs = 0;
+    QByteArray m_unwritten;
+    QTimer m_arrivalTimer;
+    QTimer m_sendTimer;
+    QTimer m_idleTimer;
+    QTimer m_readRetry;
+};
