@@ -8,6 +8,7 @@
 #include "SignCommands.h"
 #include "StuffedFrame.h"
 #include "VirtualSign.h"
+#include "support/VirtualSignProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -608,32 +609,6 @@ void TestVirtualSign::abandonedFramesDoNotSwallowTheNext()
 
 namespace {
 
-// A virtual sign process that is always ended, even when a check fails.
-struct SignProcess
-{
-    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
-
-    explicit SignProcess(const QStringList& arguments)
-    {
-        process->setProcessChannelMode(QProcess::SeparateChannels);
-        process->start(QDir(QStringLiteral(CROSS_BIN_DIR)).filePath(QStringLiteral("virtualsign")),
-                       arguments);
-    }
-    ~SignProcess()
-    {
-        if (process->state() != QProcess::NotRunning) {
-            process->kill();
-            process->waitForFinished(5000);
-        }
-    }
-    QString firstLine()
-    {
-        while (!process->canReadLine() && process->waitForReadyRead(10000)) {
-        }
-        return QString::fromUtf8(process->readLine()).trimmed();
-    }
-};
-
 QByteArray exchange(QSerialPort* port, const QByteArray& frame, int answerSize)
 {
     for (const char byte : frame) {
@@ -666,9 +641,9 @@ void TestVirtualSign::programOnPseudoTerminal()
     QTemporaryDir dir;
     const QString link = dir.filePath(QStringLiteral("cross-link"));
     const QString logPath = dir.filePath(QStringLiteral("sign.jsonl"));
-    SignProcess sign({QStringLiteral("--link"), link, QStringLiteral("--sign"), kSerial,
-                      QStringLiteral("--sign"), kSecondSerial, QStringLiteral("--log"), logPath,
-                      QStringLiteral("--baud"), QStringLiteral("9600")});
+    VirtualSignProcess sign(VirtualSignProcess::Arguments{
+        {QStringLiteral("--link"), link, QStringLiteral("--sign"), kSerial, QStringLiteral("--sign"), kSecondSerial,
+         QStringLiteral("--log"), logPath, QStringLiteral("--baud"), QStringLiteral("9600")}});
     QCOMPARE(sign.firstLine(), QStringLiteral("ready ") + link);
     QVERIFY(QFileInfo(link).isSymLink());
 
@@ -735,7 +710,8 @@ void TestVirtualSign::linkPathHandling()
     }
     QVERIFY(symbolicLink ? QFile::link(target, link) : QFile::copy(target, link));
 
-    SignProcess sign({QStringLiteral("--link"), link, QStringLiteral("--sign"), kSerial});
+    VirtualSignProcess sign(
+        VirtualSignProcess::Arguments{{QStringLiteral("--link"), link, QStringLiteral("--sign"), kSerial}});
     if (symbolicLink) {
         QCOMPARE(sign.firstLine(), QStringLiteral("ready ") + link);
         QVERIFY(QFileInfo(link).symLinkTarget().startsWith(QLatin1String("/dev/")));

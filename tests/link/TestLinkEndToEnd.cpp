@@ -1,0 +1,144 @@
+// crossctl against the virtual sign on a pseudo-terminal: the exact bytes on
+// the line, the answers, and what a technician reads when a sign fails.
+
+#include "CommandFrame.h"
+#include "SignCommands.h"
+#include "StuffedFrame.h"
+#include "support/VirtualSignProcess.h"
+
+#include <QTest>
+
+namespace {
+
+struct Result
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Result crossctl(const QString& port, const QStringList& arguments)
+{
+    QTemporaryDir home;
+    QProcess process;
+    process.start(QDir(QStringLiteral(CROSS_BIN_DIR)).filePath(QStringLiteral("crossctl")),
+                  QStringList{QStringLiteral("--home"), home.path(), QStringLiteral("--port"), port} + arguments);
+    process.waitForFinished(60000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString hex(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex().toUpper());
+}
+
+QString frameHex(const char* serial, quint8 command, const QByteArray& payload)
+{
+    return hex(CommandFrame::frame(CommandFrame::body(QLatin1String(serial), command, payload)));
+}
+
+} // namespace
+
+class TestLinkEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void commands_data();
+    void commands();
+    void summerTimeSequence();
+};
+
+void TestLinkEndToEnd::commands_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("signOptions");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("frames"); // what the sign received, in order
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("errHas");
+
+    using namespace SignCommands;
+    const QString outline = QStringLiteral("55FF55FF0058413031302D30303036E00101FF28");
+    const QString syncRandom = QStringLiteral("55FF55FF0058413031302D30303036AD010102FF28");
+    QTest::newRow("outline with synchronise and random")
+        << QStringList{"outline", "XA010-0006", "1", "--sync", "1", "--random", "1"} << QStringList() << 0
+        << QStringList{outline, syncRandom} << "" << "";
+    QTest::newRow("version") << QStringList{"version", "XA010-0007"} << QStringList() << 0
+                             << QStringList{"7E0158413031302D30303037E400007DE1277E"} << "190123.5\n" << "";
+    QTest::newRow("temperature -3") << QStringList{"temperature", "XA010-0006", "-3"} << QStringList() << 0
+                                    << QStringList{frameHex("XA010-0006", TemperatureCorrection, "\xFD\xFD")}
+                                    << "" << "";
+    QTest::newRow("driver style") << QStringList{"driver-style", "XA010-0006", "1"} << QStringList() << 0
+                                  << QStringList{frameHex("XA010-0006", DriverStyle, "\x02\x02")} << "" << "";
+    QTest::newRow("rotation 2 travels as 3") << QStringList{"rotation", "XA010-0006", "2"} << QStringList() << 0
+                                             << QStringList{frameHex("XA010-0006", Rotation, "\x03\x03")} << ""
+                                             << "";
+    QTest::newRow("silent sign") << QStringList{"outline", "XA010-0006", "0"} << QStringList{"--fault", "silent"} << 1
+                                 << QStringList{frameHex("XA010-0006", Outline, QByteArray("\x00\x00", 2))} << ""
+                                 << "XA010-0006: outline (E0) failed: no answer";
+    QTest::newRow("wrong echo names the step")
+        << QStringList{"outline", "XA010-0006", "1", "--sync", "1", "--random", "0"}
+        << QStringList{"--fault", "wrong-echo"} << 1
+        << QStringList{outline} << "" << "XA010-0006: outline (E0) failed: wrong answer (received AB)";
+    QTest::newRow("sign of another serial stays silent")
+        << QStringList{"set-clock", "XA010-0009"} << QStringList() << 1 << QStringList() << ""
+        << "XA010-0009: clock (DA) failed: no answer";
+    QTest::newRow("silent version query") << QStringList{"version", "XA010-0007"} << QStringList{"--fault", "silent"}
+                                          << 1 << QStringList{"7E0158413031302D30303037E400007DE1277E"} << ""
+                                          << "XA010-0007: version query (E4) failed: no answer";
+}
+
+void TestLinkEndToEnd::commands()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, signOptions);
+    QFETCH(int, status);
+    QFETCH(QStringList, frames);
+    QFETCH(QString, out);
+    QFETCH(QString, errHas);
+
+    VirtualSignProcess sign({QStringLiteral("XA010-0006"), QStringLiteral("XA010-0007")}, signOptions);
+    QVERIFY(sign.ready());
+    const Result result = crossctl(sign.link, arguments);
+    QCOMPARE(result.status, status);
+    QCOMPARE(result.out, out);
+    QVERIFY2(result.err.contains(errHas), qPrintable(result.err));
+
+    QStringList received;
+    for (const QJsonObject& record : sign.records()) {
+        if (record.value(QStringLiteral("type")).toString() != QLatin1String("raw"))
+            received << record.value(QStringLiteral("bytes")).toString();
+    }
+    if (QTest::currentDataTag() == QByteArray("sign of another serial stays silent")) {
+        QCOMPARE(received.size(), 1); // heard, but not answered
+        return;
+    }
+    QCOMPARE(received, frames);
+}
+
+void TestLinkEndToEnd::summerTimeSequence()
+{
+    // Options 00 01 02 06 and the counter at 3000: summer time on with 31 months.
+    VirtualSignProcess sign({QStringLiteral("XA010-0006")}, {QStringLiteral("--counter"), QStringLiteral("3000")});
+    QVERIFY(sign.ready());
+    const Result on = crossctl(sign.link, {QStringLiteral("summer-time"), QStringLiteral("XA010-0006"),
+                                           QStringLiteral("on")});
+    QVERIFY2(on.status == 0, qPrintable(on.err));
+    QStringList commands;
+    for (const QJsonObject& record : sign.records())
+        commands << record.value(QStringLiteral("command")).toString();
+    QCOMPARE(commands, QStringList({"A9", "A2", "A8"}));
+    QCOMPARE(sign.records().last().value(QStringLiteral("payload")).toString(), QStringLiteral("0101021F23"));
+
+    // Already on: only the query.
+    const Result again = crossctl(sign.link, {QStringLiteral("summer-time"), QStringLiteral("XA010-0006"),
+                                              QStringLiteral("on")});
+    QCOMPARE(again.status, 0);
+    QCOMPARE(sign.records().size(), 4);
+    QCOMPARE(sign.records().last().value(QStringLiteral("command")).toString(), QStringLiteral("A9"));
+}
+
+QTEST_GUILESS_MAIN(TestLinkEndToEnd)
+#include "TestLinkEndToEnd.moc"

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <memory>
+
+// A virtual sign on a pseudo-terminal for end-to-end tests, always ended,
+// even when a check fails. Its link and log lie in a temporary folder.
+struct VirtualSignProcess
+{
+    QTemporaryDir dir;
+    QString link = dir.filePath(QStringLiteral("sign"));
+    QString log = dir.filePath(QStringLiteral("sign.log"));
+    std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
+
+    // Starts it with the signs it plays and any further options (--fault ...).
+    explicit VirtualSignProcess(const QStringList& serials, const QStringList& options = {})
+    {
+        QStringList arguments{QStringLiteral("--link"), link, QStringLiteral("--log"), log};
+        for (const QString& serial : serials)
+            arguments << QStringLiteral("--sign") << serial;
+        start(arguments + options);
+    }
+    // Starts it with exactly these arguments.
+    struct Arguments
+    {
+        QStringList list;
+    };
+    explicit VirtualSignProcess(const Arguments& arguments) { start(arguments.list); }
+    ~VirtualSignProcess()
+    {
+        if (process->state() != QProcess::NotRunning) {
+            process->terminate();
+            if (!process->waitForFinished(3000)) {
+                process->kill();
+                process->waitForFinished(3000);
+            }
+        }
+    }
+
+    void start(const QStringList& arguments)
+    {
+        process->setProcessChannelMode(QProcess::SeparateChannels);
+        process->start(QDir(QStringLiteral(CROSS_BIN_DIR)).filePath(QStringLiteral("virtualsign")), arguments);
+    }
+
+    // The first line it prints: "ready PATH" once it listens.
+    QString firstLine()
+    {
+        while (!process->canReadLine() && process->waitForReadyRead(10000)) {
+        }
+        return QString::fromUtf8(process->readLine()).trimmed();
+    }
+    bool ready() { return firstLine() == QStringLiteral("ready ") + link; }
+
+    // Every record it received, one JSON object each.
+    QList<QJsonObject> records() const
+    {
+        QList<QJsonObject> list;
+        QFile file(log);
+        if (!file.open(QIODevice::ReadOnly))
+            return list;
+        while (!file.atEnd()) {
+            const QJsonDocument line = QJsonDocument::fromJson(file.readLine());
+            if (line.isObject())
+                list << line.object();
+        }
+        return list;
+    }
+};
