@@ -1,0 +1,100 @@
+// Port discovery over transmitters that are virtual signs: the one that
+// answers for the wanted sign is taken; a lone transmitter is taken unasked.
+
+#include "DeviceMap.h"
+#include "DiagnosticLog.h"
+#include "IniFile.h"
+#include "LinkClock.h"
+#include "PortDiscovery.h"
+#include "QtSignPort.h"
+#include "SignLink.h"
+#include "support/VirtualSignProcess.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class FixedDeviceMap : public DeviceMap
+{
+public:
+    QList<SerialDevice> list;
+    QList<SerialDevice> devices() const override { return list; }
+};
+
+struct Fixture
+{
+    QTemporaryDir home;
+    FixedDeviceMap map;
+    DiagnosticLog log{home.filePath(QStringLiteral("log"))};
+    QString ini = home.filePath(QStringLiteral("vivizudu.ini"));
+    PortDiscovery discovery{map, [] { return std::make_unique<QtSignPort>(); }, &log, ini};
+    SignLink link{std::make_unique<QtSignPort>(), std::make_unique<SystemClock>()};
+};
+
+} // namespace
+
+class TestPortDiscovery : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void theAnsweringTransmitterIsTaken();
+    void aLoneTransmitterIsTakenWithoutAsking();
+    void nothingWithoutTransmitters();
+};
+
+void TestPortDiscovery::theAnsweringTransmitterIsTaken()
+{
+    VirtualSignProcess other({QStringLiteral("XB010-0001")});
+    VirtualSignProcess wanted({QStringLiteral("XA010-0006")});
+    QVERIFY(other.ready());
+    QVERIFY(wanted.ready());
+    Fixture f;
+    f.map.list = {{QStringLiteral("\\Device\\VCP0"), other.link},
+                  {QStringLiteral("\\Device\\Serial0"), QStringLiteral("/dev/null")},
+                  {QStringLiteral("\\Device\\VCP1"), wanted.link}};
+    QSignalSpy taken(&f.discovery, &PortDiscovery::portTaken);
+    f.discovery.SetDeviceSN(QStringLiteral("XA010-0006"));
+    QVERIFY(f.discovery.DiscoverPort(f.link));
+    QCOMPARE(f.link.portChoice().portName, wanted.link);
+    QCOMPARE(f.link.devicePath(), wanted.link);
+    QCOMPARE(taken.count(), 1);
+    QCOMPARE(f.discovery.KnownPorts(), QList<PortDiscovery::KnownPort>({{"\\Device\\VCP1", wanted.link}}));
+    // Both transmitters heard the question; only the wanted sign answered.
+    QCOMPARE(other.records().size() >= 1, true);
+    QCOMPARE(wanted.records().first().value(QStringLiteral("command")).toString(), QStringLiteral("E4"));
+    // A port without a number leaves "commport" alone.
+    QVERIFY(!IniFile(f.ini).contains(QStringLiteral("system"), QStringLiteral("commport")));
+    QVERIFY(!QDir(f.home.filePath(QStringLiteral("log"))).entryList(QDir::Files).isEmpty());
+
+    // Next time the known transmitter is taken without asking again.
+    const int heard = int(wanted.records().size());
+    QVERIFY(f.discovery.DiscoverPort(f.link));
+    QCOMPARE(int(wanted.records().size()), heard);
+}
+
+void TestPortDiscovery::aLoneTransmitterIsTakenWithoutAsking()
+{
+    VirtualSignProcess sign({QStringLiteral("XA010-0006")});
+    QVERIFY(sign.ready());
+    Fixture f;
+    f.map.list = {{QStringLiteral("\\Device\\VCP0"), sign.link}};
+    f.discovery.SetDeviceSN(QStringLiteral("XA010-0006"));
+    QVERIFY(f.discovery.DiscoverPort(f.link));
+    QCOMPARE(f.link.devicePath(), sign.link);
+    QTest::qWait(200);
+    QVERIFY(sign.records().isEmpty()); // no probe frame was sent
+}
+
+void TestPortDiscovery::nothingWithoutTransmitters()
+{
+    Fixture f;
+    f.map.list = {{QStringLiteral("\\Device\\Serial0"), QStringLiteral("/dev/ttyS0")}};
+    PortChoice before = f.link.portChoice();
+    QVERIFY(!f.discovery.DiscoverPort(f.link));
+    QCOMPARE(f.link.devicePath(), before.path());
+}
+
+QTEST_GUILESS_MAIN(TestPortDiscovery)
+#include "TestPortDiscovery.moc"
