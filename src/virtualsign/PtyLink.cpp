@@ -1,5 +1,8 @@
 #include "PtyLink.h"
 
+#include <chrono>
+#include <thread>
+
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
@@ -198,8 +201,9 @@ void PtyLink::readMaster()
         return;
     }
     const qint64 now = m_clock.nsecsElapsed();
+    // A byte has arrived once its last bit has: one byte time after it left.
     for (const char byte : received) {
-        m_lastArrivalNs = qMax(now, m_lastArrivalNs + m_byteNs);
+        m_lastArrivalNs = qMax(now, m_lastArrivalNs) + m_byteNs;
         m_arriving.push_back({m_lastArrivalNs, byte});
     }
     feedArrived();
@@ -208,16 +212,18 @@ void PtyLink::readMaster()
 
 void PtyLink::feedArrived()
 {
-    const qint64 now = m_clock.nsecsElapsed();
-    QByteArray arrived;
-    while (!m_arriving.empty() && m_arriving.front().dueNs <= now) {
-        arrived.append(m_arriving.front().byte);
-        m_arriving.pop_front();
+    for (;;) {
+        const qint64 now = m_clock.nsecsElapsed();
+        QByteArray arrived;
+        while (!m_arriving.empty() && m_arriving.front().dueNs <= now) {
+            arrived.append(m_arriving.front().byte);
+            m_arriving.pop_front();
+        }
+        if (!arrived.isEmpty())
+            feed(arrived);
+        if (m_arriving.empty() || !waitBriefly(m_arrivalTimer, m_arriving.front().dueNs))
+            return;
     }
-    if (!arrived.isEmpty())
-        feed(arrived);
-    if (!m_arriving.empty())
-        m_arrivalTimer.start(msUntil(m_arriving.front().dueNs, now));
 }
 
 void PtyLink::feed(const QByteArray& bytes)
@@ -246,7 +252,7 @@ void PtyLink::queueAnswer(const QByteArray& bytes)
     }
     const qint64 now = m_clock.nsecsElapsed();
     for (const char byte : bytes) {
-        m_lastSendNs = qMax(now, m_lastSendNs + m_byteNs);
+        m_lastSendNs = qMax(now, m_lastSendNs) + m_byteNs;
         m_sending.push_back({m_lastSendNs, byte});
     }
     sendDue();
@@ -254,14 +260,31 @@ void PtyLink::queueAnswer(const QByteArray& bytes)
 
 void PtyLink::sendDue()
 {
-    const qint64 now = m_clock.nsecsElapsed();
-    while (!m_sending.empty() && m_sending.front().dueNs <= now) {
-        m_unwritten.append(m_sending.front().byte);
-        m_sending.pop_front();
+    for (;;) {
+        const qint64 now = m_clock.nsecsElapsed();
+        while (!m_sending.empty() && m_sending.front().dueNs <= now) {
+            m_unwritten.append(m_sending.front().byte);
+            m_sending.pop_front();
+        }
+        flushOutput();
+        if (m_sending.empty() || !waitBriefly(m_sendTimer, m_sending.front().dueNs))
+            return;
     }
-    flushOutput();
-    if (!m_sending.empty())
-        m_sendTimer.start(msUntil(m_sending.front().dueNs, now));
+}
+
+bool PtyLink::waitBriefly(QTimer& timer, qint64 dueNs)
+{
+    // Timers tick in whole milliseconds; the line's byte time is about one.
+    // The last stretch is slept exactly, so the pacing holds to the microsecond.
+    constexpr qint64 kFineNs = 2 * kNsPerMs;
+    const qint64 wait = dueNs - m_clock.nsecsElapsed();
+    if (wait > kFineNs) {
+        timer.start(int((wait - kFineNs) / kNsPerMs));
+        return false;
+    }
+    if (wait > 0)
+        std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
+    return true;
 }
 
 void PtyLink::flushOutput()
@@ -300,9 +323,4 @@ void PtyLink::writeRecords()
             m_log.flush();
         }
     }
-}
-
-int PtyLink::msUntil(qint64 dueNs, qint64 nowNs)
-{
-    return int(qMax<qint64>(0, (dueNs - nowNs + kNsPerMs - 1) / kNsPerMs));
 }

@@ -47,7 +47,7 @@ private:
     void sendDue();
     void flushOutput();
     void writeRecords();
-    static int msUntil(qint64 dueNs, qint64 nowNs);
+    bool waitBriefly(QTimer& timer, qint64 dueNs);
 
     VirtualSign* m_sign;
     int m_master = -1;

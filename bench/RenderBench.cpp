@@ -1,0 +1,122 @@
+// Every keystroke in a text item renders all twelve families and writes
+// their bitmaps, on the window's thread: this measures that for a short and
+// a long text (about 1000 dots at the largest font), and the conversion of a
+// bitmap file into the bytes a sign receives.
+
+#include "BitmapFile.h"
+#include "RenderFamily.h"
+#include "SignBitmap.h"
+#include "Text2Renderer.h"
+#include "TextRenderer.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString kShort = QStringLiteral("Pharmacie");
+
+// About 1000 dots wide in the widest family's font, so that no family cuts it.
+QString longText()
+{
+    static const QString text = [] {
+        const RenderFamily& widest = *RenderFamily::find(QStringLiteral("XC3"));
+        const QFontMetrics metrics(TextRenderer::font(widest, TextStyle{}));
+        const QString words = QStringLiteral("Pharmacie de garde ouverte jour et nuit ");
+        QString result;
+        for (const QChar c : words.repeated(20)) {
+            if (metrics.horizontalAdvance(result + c) > 1000)
+                break;
+            result += c;
+        }
+        return result;
+    }();
+    return text;
+}
+
+void renderAll(benchmark::State& state, const QString& text)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("Texte.0_1.bmp"));
+    TextRenderer renderer;
+    QString error;
+    for (auto _ : state) {
+        if (!renderer.renderAll(text, TextStyle{}, base, &error))
+            state.SkipWithError(qPrintable(error));
+    }
+    state.counters["chars"] = double(text.size());
+}
+
+void renderAllShort(benchmark::State& state)
+{
+    renderAll(state, kShort);
+}
+BENCHMARK(renderAllShort)->Unit(benchmark::kMicrosecond);
+
+void renderAllLong(benchmark::State& state)
+{
+    renderAll(state, longText());
+}
+BENCHMARK(renderAllLong)->Unit(benchmark::kMicrosecond);
+
+// The same without the files, to tell drawing from writing.
+void drawAllLong(benchmark::State& state)
+{
+    TextRenderer renderer;
+    const QString text = longText();
+    for (auto _ : state) {
+        for (const RenderFamily& family : RenderFamily::all())
+            benchmark::DoNotOptimize(renderer.draw(text, TextStyle{}, family));
+    }
+}
+BENCHMARK(drawAllLong)->Unit(benchmark::kMicrosecond);
+
+void renderAllText2(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("Garde\nOuvert");
+    QString error;
+    for (auto _ : state) {
+        for (const RenderFamily& family : RenderFamily::all()) {
+            const QString path = RenderFamily::bitmapPath(dir.filePath(QStringLiteral("Text2.0_1.bmp")), family.code);
+            if (!Text2Renderer::renderToFile(text, family.code, path, &error))
+                state.SkipWithError(qPrintable(error));
+        }
+    }
+}
+BENCHMARK(renderAllText2)->Unit(benchmark::kMicrosecond);
+
+// Reading the long text's XA0 bitmap file and converting it, as a send does.
+void bitmapFileToBytes(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("Texte.0_1.bmp"));
+    QString error;
+    TextRenderer().renderAll(longText(), TextStyle{}, base, &error);
+    const QString path = RenderFamily::bitmapPath(base, QStringLiteral("XA0"));
+    for (auto _ : state) {
+        const QByteArray bytes = SignBitmap::fromFile(path, &error);
+        if (bytes.isEmpty())
+            state.SkipWithError(qPrintable(error));
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["width"] = double(BitmapFile::read(path, nullptr).width());
+}
+BENCHMARK(bitmapFileToBytes)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
