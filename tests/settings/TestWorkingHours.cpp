@@ -3,6 +3,8 @@
 
 #include "IniFile.h"
 #include "WorkingHours.h"
+#include "SpecialPeriods.h"
+#include "inifordata/TIniOptions.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +47,7 @@ private Q_SLOTS:
     void snapshotsThatAreNot_data();
     void snapshotsThatAreNot();
     void iniRoundTripAndBadValues();
+    void brightnessRestoreKeepsTheHours();
 };
 
 void TestWorkingHours::fieldNumbers()
@@ -215,6 +218,33 @@ void TestWorkingHours::iniRoundTripAndBadValues()
     ini.writeString(QStringLiteral("time"), QStringLiteral("endm2.1"), QStringLiteral("75"));
     const WorkingHours loaded = WorkingHours::load(ini);
     QCOMPARE(dayText(loaded, 2).left(11), QStringLiteral("08:00-17:00"));
+}
+
+void TestWorkingHours::brightnessRestoreKeepsTheHours()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vivizudu.ini"));
+    IniFile ini(path);
+    WorkingHours hours;
+    setDay(hours, 3, QStringLiteral("07:05-11:55 13:00-20:45"));
+    QVERIFY(hours.save(ini));
+
+    // The history rewrites the brightness through the option class.
+    IniForData::TIniOptions options;
+    options.LoadFromFile(path);
+    options.brightbrightauto = 2;
+    options.brightbright = 3;
+    QString error;
+    QVERIFY2(options.SaveToFile(path, &error), qPrintable(error));
+
+    QCOMPARE(ini.readString(QStringLiteral("time"), QStringLiteral("starth3.1")), QStringLiteral("7"));
+    QVERIFY(WorkingHours::load(ini) == hours);
+    QCOMPARE(ini.readInt(QStringLiteral("bright"), QStringLiteral("bright"), 0), 3);
+    // Keys it created are readable by the special-periods window without a complaint.
+    QString complaint;
+    const SpecialPeriods periods = SpecialPeriods::load(ini, QDate(2026, 12, 13), &complaint);
+    QVERIFY2(complaint.isEmpty(), qPrintable(complaint));
+    QCOMPARE(periods.field(1), QStringLiteral("00"));
 }
 
 QTEST_GUILESS_MAIN(TestWorkingHours)
