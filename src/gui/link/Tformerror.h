@@ -1,11 +1,64 @@
 #pragma once
 
-#include <QDialog>
+#include "Home.h"
 
-// The status window of exchanges with the signs (objectName "formerror").
+#include <QDialog>
+#include <QList>
+
+class LanguagePanel;
+class Panel;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class SharedTexts;
+
+// The status window of the exchanges with the signs (objectName
+// "formerror"): the status text, the progress and, after a failure, the
+// troubleshooting panel in the user's language. Callers drive it around their
+// exchanges; it closes only while StatusClosable is set.
 class Tformerror : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Tformerror(QWidget* parent = nullptr);
+    Tformerror(const Home& home, const SharedTexts& texts, QWidget* parent = nullptr);
+
+    // Lets a close request through, once: the close clears it.
+    bool StatusClosable = false;
+
+    // A command of the port settings window: shown with the "Sending" text
+    // and OK disabled, closable; endCommand enables OK again.
+    void beginCommand();
+    void endCommand();
+    // A transfer: shown with "patientez svp..." and OK disabled until it is finished.
+    void beginTransfer();
+    void finishTransfer();
+
+    void setProgress(int percent);
+    // Green "SendingOk"; or red "AnswerError" with the troubleshooting panel.
+    void showOutcome(bool succeeded);
+    // The port could not be opened: the window goes whatever StatusClosable says.
+    void forceClose();
+
+    QLabel* statusLabel() const { return m_label1; }
+    QList<LanguagePanel*> languagePanels() const { return m_panels; }
+
+public Q_SLOTS:
+    // Every close request (close box, OK, Escape) ends here.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void applyShowingRules();
+    void setStatus(const QString& text, const QColor& colour);
+    void showUp();
+
+    Home m_home;
+    const SharedTexts& m_texts;
+    QLabel* m_label1;
+    QProgressBar* m_progress;
+    QPushButton* m_ok;
+    Panel* m_panel1;
+    QList<LanguagePanel*> m_panels; // French, English, Dutch, Italian
 };

@@ -2,10 +2,25 @@
 
 #include <QDialog>
 
-// The contact window (objectName "ardmoor").
+class Panel;
+class SignLink;
+
+// The contact window (objectName "ardmoor"): the distributor's details, and
+// a small hidden panel whose double-click sends the radio service sequence.
 class Tardmoor : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Tardmoor(QWidget* parent = nullptr);
+    explicit Tardmoor(SignLink& link, QWidget* parent = nullptr);
+
+    Panel* servicePanel() const { return m_pnl5; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void pnl5DblClick();
+
+    SignLink& m_link;
+    Panel* m_pnl5;
 };

@@ -1,12 +1,14 @@
 #include "ApplicationShell.h"
 
 #include "CopyDataCommand.h"
+#include "DeviceList.h"
 #include "DeviceMap.h"
 #include "DiagnosticLog.h"
 #include "IniFile.h"
 #include "LinkClock.h"
 #include "PortDiscovery.h"
 #include "QtSignPort.h"
+#include "SignChoice.h"
 #include "SignLink.h"
 #include "Logging.h"
 #include "TemplateHotKey.h"
@@ -75,6 +77,8 @@ ApplicationShell::ApplicationShell(const Home& home, ShellOptions options, QObje
     , m_link(std::make_unique<SignLink>(std::make_unique<QtSignPort>(), std::make_unique<SystemClock>()))
     , m_discovery(std::make_unique<PortDiscovery>(
           *m_deviceMap, [] { return std::make_unique<QtSignPort>(); }, m_diagnostics.get(), home.iniPath()))
+    , m_devices(std::make_unique<DeviceList>(home.file(QStringLiteral("Regedit"))))
+    , m_signChoice(std::make_unique<SignChoice>())
 {
 }
 
@@ -145,11 +149,12 @@ void ApplicationShell::createWindowsBeforeSplash()
     create<TnewTime>();
     create<TfrmAskOpen>();
     m_history = create<TfrmHistory>();
-    create<TfrmPortErr>();
+    m_portErr = create<TfrmPortErr>(m_home);
+    connect(m_portErr, &TfrmPortErr::faqRequested, this, &ApplicationShell::openFaq);
     create<TfrmAnimationFlash>();
     m_upgrade = create<TfrmUpgrade>();
     create<TfrmDataMonitorWnd>();
-    create<TfrmImageViewer>();
+    m_viewer = create<TfrmImageViewer>();
 }
 
 void ApplicationShell::showSplash()
@@ -165,9 +170,9 @@ void ApplicationShell::showSplash()
 
 void ApplicationShell::createWindowsAfterSplash()
 {
-    m_ardmoor = create<Tardmoor>();
-    create<Tformerror>();
-    m_setform = create<Tsetform>();
+    m_ardmoor = create<Tardmoor>(*m_link);
+    m_formerror = create<Tformerror>(m_home, m_shared);
+    m_setform = create<Tsetform>(m_home, *m_link, *m_discovery, m_formerror, m_viewer, m_shared);
     create<TtimeForm>();
     create<TfiletypeForm>();
     create<Tbrightform>();
@@ -179,11 +184,11 @@ void ApplicationShell::createWindowsAfterSplash()
             MessageBox::warning(m_main, QStringLiteral("example.ini"), error);
     });
     connect(m_language, &TlanguageForm::languageChosen, this, &ApplicationShell::chooseLanguage);
-    create<TForm1>();
+    create<TForm1>(*m_discovery, *m_link);
     create<TFDTsel>();
-    create<TFRegeditShow>();
+    create<TFRegeditShow>(*m_signChoice);
     create<TfrmNewBright>();
-    create<Tfrmdel>();
+    create<Tfrmdel>(*m_devices, *m_link);
     create<TfrmMessage>();
     create<TfrmNonStopMsg>();
 
@@ -196,6 +201,27 @@ void ApplicationShell::createWindowsAfterSplash()
     connect(m_main, &Ttpform::contactRequested, m_ardmoor, &QWidget::show);
     connect(m_main, &Ttpform::upgradeRequested, m_upgrade, &QDialog::exec);
     connect(m_main, &Ttpform::faqRequested, this, &ApplicationShell::openFaq);
+    connectLink();
+}
+
+void ApplicationShell::connectLink()
+{
+    SignLink* link = m_link.get();
+    connect(link, &SignLink::statusChanged, m_formerror,
+            [this](SignLink::Status status) { m_formerror->showOutcome(status == SignLink::Status::Succeeded); });
+    connect(link, &SignLink::progressChanged, m_formerror, &Tformerror::setProgress);
+    connect(link, &SignLink::portOpenFailed, this, [this](const QString& path, const QString& error) {
+        qCWarning(lcShell) << "port" << path << "not opened:" << error;
+        m_formerror->forceClose();
+        m_portErr->show();
+        m_portErr->raise();
+    });
+    connect(link, &SignLink::refused, this, [this](const QString& message) {
+        QWidget* parent = m_formerror->isVisible() ? static_cast<QWidget*>(m_formerror) : m_main;
+        MessageBox::warning(parent, m_shared.text(QStringLiteral("SystemMSG")), message);
+    });
+    connect(m_discovery.get(), &PortDiscovery::portTaken, m_setform,
+            [this](int portNumber, const QString&) { m_setform->followPort(portNumber); });
 }
 
 void ApplicationShell::onFirstShown()

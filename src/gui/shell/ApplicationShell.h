@@ -10,14 +10,19 @@
 #include <memory>
 #include <vector>
 
+class DeviceList;
 class DiagnosticLog;
+class SignChoice;
 class PortDiscovery;
 class QTimer;
 class SignLink;
 class SystemDeviceMap;
 class QWidget;
 class Tardmoor;
+class Tformerror;
 class TfrmHistory;
+class TfrmImageViewer;
+class TfrmPortErr;
 class TfrmUpgrade;
 class TlanguageForm;
 class Tsetform;
@@ -49,11 +54,19 @@ public:
     // The one link to the signs, and the discovery of its port.
     SignLink& link() const { return *m_link; }
     PortDiscovery& discovery() const { return *m_discovery; }
+    // The signs the pharmacy owns and the choice of the signs a program goes to.
+    DeviceList& devices() const { return *m_devices; }
+    SignChoice& signChoice() const { return *m_signChoice; }
 
     Ttpform* mainWindow() const { return m_main; }
     TfrmHistory* historyWindow() const { return m_history; }
     TlanguageForm* languageWindow() const { return m_language; }
     TfrmUpgrade* upgradeWindow() const { return m_upgrade; }
+    Tformerror* statusWindow() const { return m_formerror; }
+    TfrmPortErr* portErrorWindow() const { return m_portErr; }
+    Tsetform* portSettingsWindow() const { return m_setform; }
+    TfrmImageViewer* imageViewer() const { return m_viewer; }
+    Tardmoor* contactWindow() const { return m_ardmoor; }
     // Every window, in the order of creation.
     QList<QWidget*> windows() const;
     // The windows that translation files reach, in the order they are translated.
@@ -85,6 +98,8 @@ private:
     void onFirstShown();
     void onMainClosed();
     void openFaq();
+    // The status window and the port error window follow the link.
+    void connectLink();
 
     Home m_home;
     ShellOptions m_options;
@@ -94,6 +109,8 @@ private:
     std::unique_ptr<SystemDeviceMap> m_deviceMap;
     std::unique_ptr<SignLink> m_link;
     std::unique_ptr<PortDiscovery> m_discovery;
+    std::unique_ptr<DeviceList> m_devices;
+    std::unique_ptr<SignChoice> m_signChoice;
     std::vector<std::unique_ptr<QWidget>> m_windows;
     QObject* m_hotKey = nullptr;
     QTimer* m_startCommandTimer = nullptr;
@@ -104,4 +121,7 @@ private:
     TfrmUpgrade* m_upgrade = nullptr;
     Tsetform* m_setform = nullptr;
     Tardmoor* m_ardmoor = nullptr;
+    Tformerror* m_formerror = nullptr;
+    TfrmPortErr* m_portErr = nullptr;
+    TfrmImageViewer* m_viewer = nullptr;
 };

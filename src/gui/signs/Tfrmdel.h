@@ -2,10 +2,41 @@
 
 #include <QDialog>
 
-// The window that removes known signs (objectName "frmdel").
+class DeviceList;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class SignLink;
+
+// The list of known signs (objectName "frmdel"): remove signs, add a sign
+// by its serial number, and the service command to every sign.
 class Tfrmdel : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Tfrmdel(QWidget* parent = nullptr);
+    Tfrmdel(DeviceList& devices, SignLink& link, QWidget* parent = nullptr);
+
+    QListWidget* list() const { return m_lv1; }
+    QPushButton* deleteButton() const { return m_del; }
+    QLineEdit* serialField() const { return m_serial; }
+    QPushButton* addButton() const { return m_add; }
+    // The double-click on the picture.
+    void sendServiceCommand();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void reload();
+    void onDelete();
+    void onAdd();
+
+    DeviceList& m_devices;
+    SignLink& m_link;
+    QListWidget* m_lv1;
+    QPushButton* m_del;
+    QLineEdit* m_serial;
+    QPushButton* m_add;
+    QWidget* m_img1;
 };

@@ -34,6 +34,12 @@ void MessageBox::warning(QWidget* parent, const QString& caption, const QString&
     show(parent, QMessageBox::Warning, caption, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
+QMessageBox::StandardButton MessageBox::warningOkCancel(QWidget* parent, const QString& caption, const QString& text,
+                                                        QMessageBox::StandardButton defaultButton)
+{
+    return show(parent, QMessageBox::Warning, caption, text, QMessageBox::Ok | QMessageBox::Cancel, defaultButton);
+}
+
 void MessageBox::information(QWidget* parent, const QString& caption, const QString& text)
 {
     show(parent, QMessageBox::Information, caption, text, QMessageBox::Ok, QMessageBox::Ok);

@@ -10,6 +10,9 @@ public:
     static QMessageBox::StandardButton question(QWidget* parent, const QString& caption, const QString& text,
                                                 QMessageBox::StandardButton defaultButton = QMessageBox::No);
     static void warning(QWidget* parent, const QString& caption, const QString& text);
+    // A warning that can be turned down: Ok or Cancel.
+    static QMessageBox::StandardButton warningOkCancel(QWidget* parent, const QString& caption, const QString& text,
+                                                       QMessageBox::StandardButton defaultButton = QMessageBox::Cancel);
     static void information(QWidget* parent, const QString& caption, const QString& text);
 
     // The next box is not shown and answers this; NoButton shows boxes again.

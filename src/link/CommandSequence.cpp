@@ -1,0 +1,40 @@
+#include "CommandSequence.h"
+
+#include "SignCommands.h"
+#include "SignLink.h"
+
+namespace CommandSequence {
+
+namespace {
+
+bool endsTheRun(const LinkResult& result)
+{
+    return result.code == LinkResult::PortUnavailable || result.code == LinkResult::Busy;
+}
+
+} // namespace
+
+LinkResult send(SignLink& link, const QList<PortSettings::Command>& commands)
+{
+    LinkResult result;
+    for (const PortSettings::Command& command : commands) {
+        result = command.answer == PortSettings::Command::Ack ? link.SendFrameAwaitAck(command.body)
+                                                              : link.SendFrameAwaitEcho(command.body);
+        if (endsTheRun(result))
+            break;
+    }
+    return result;
+}
+
+LinkResult writeRadioService(SignLink& link)
+{
+    LinkResult result;
+    for (int i = 0; i < SignCommands::kRadioServiceRepeats; ++i) {
+        result = link.WriteRaw(SignCommands::kRadioServiceSequence);
+        if (endsTheRun(result))
+            break;
+    }
+    return result;
+}
+
+} // namespace CommandSequence
