@@ -22,6 +22,7 @@ CliLink::CliLink(const CommandLine::Context& context)
     PortChoice choice;
     choice.portNumber = ini.readInt(QStringLiteral("system"), QStringLiteral("commport"), 1);
     choice.devicePath = ini.readString(QStringLiteral("system"), QStringLiteral("commpath"));
+    m_stored = choice;
     if (!context.port.isEmpty()) {
         choice.devicePath = context.port;
         choice.manual = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "PortChoice.h"
 
 #include <memory>
 
@@ -18,6 +19,8 @@ public:
     ~CliLink();
 
     SignLink& link() { return *m_link; }
+    // The port of the home's settings, before --port chose one for this run only.
+    const PortChoice& storedPortChoice() const { return m_stored; }
     QString iniPath() const;
     // Finds the transmitter that reaches serial, unless a port is chosen by hand.
     void discoverFor(const QString& serial);
@@ -28,4 +31,5 @@ private:
     std::unique_ptr<DeviceMap> m_devices;
     std::unique_ptr<SignLink> m_link;
     std::unique_ptr<PortDiscovery> m_discovery;
+    PortChoice m_stored;
 };

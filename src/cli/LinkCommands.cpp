@@ -3,6 +3,8 @@
 #include "CliLink.h"
 #include "CommandFrame.h"
 #include "CommandLine.h"
+#include "Home.h"
+#include "PortSettings.h"
 #include "LinkResult.h"
 #include "SerialNumber.h"
 #include "SignCommands.h"
@@ -108,59 +110,120 @@ bool takeOption(Context& c, QStringList& args, const QString& name, int low, int
     return parseValue(c, name, text, low, high, value);
 }
 
+// The name of a step in messages: what it sets and its command byte.
+QString stepName(const QByteArray& body)
+{
+    const quint8 command = body.size() > 12 ? quint8(body.at(12)) : 0;
+    const char* name = "command";
+    switch (command) {
+    case SignCommands::Outline:
+        name = "outline";
+        break;
+    case SignCommands::SynchroniseRandom:
+        name = "synchronise and random";
+        break;
+    case SignCommands::TemperatureCorrection:
+        name = "temperature correction";
+        break;
+    case SignCommands::DriverStyle:
+        name = "driver style";
+        break;
+    case SignCommands::Rotation:
+        name = "rotation";
+        break;
+    default:
+        break;
+    }
+    return QStringLiteral("%1 (%2)").arg(QLatin1String(name), QStringLiteral("%1").arg(command, 2, 16, QLatin1Char('0')).toUpper());
+}
+
+// Sends a window's frames in order; the first failure ends the run, as the window does.
+int sendCommands(Context& c, CliLink& cli, const QString& serial, const QList<PortSettings::Command>& commands)
+{
+    for (const PortSettings::Command& command : commands) {
+        const LinkResult result = command.answer == PortSettings::Command::Ack
+                                      ? cli.link().SendFrameAwaitAck(command.body)
+                                      : cli.link().SendFrameAwaitEcho(command.body);
+        if (!report(c, serial, stepName(command.body), result))
+            return CommandLine::SignFailed;
+    }
+    return CommandLine::Ok;
+}
+
+// What the port settings window would store; a file that cannot be made
+// writable keeps its values, as in the window.
+bool stored(Context& c, const PortSettings::Stored& result)
+{
+    if (result.status != PortSettings::Stored::Failed)
+        return true;
+    c.err << "crossctl: " << result.error << '\n';
+    return false;
+}
+
 int outlineCommand(Context& c, const QStringList& arguments)
 {
     QStringList args = arguments;
-    int synchronise = 0;
-    int random = 1;
+    PortSettings settings{Home(c.home)};
+    PortSettings::Values values = settings.values();
+    int synchronise = values.synchronise ? 1 : 0;
+    int random = values.random ? 1 : 0;
     if (!takeOption(c, args, QStringLiteral("--sync"), 0, 1, &synchronise)
         || !takeOption(c, args, QStringLiteral("--random"), 0, 1, &random))
         return CommandLine::UsageError;
-    int outline = 0;
     if (args.size() != 2) {
         c.err << "crossctl: usage: crossctl outline SERIAL 0|1 [--sync 0|1] [--random 0|1]\n";
         return CommandLine::UsageError;
     }
-    if (!checkSerials(c, {args.at(0)}) || !parseValue(c, QStringLiteral("the outline"), args.at(1), 0, 1, &outline))
+    if (!checkSerials(c, {args.at(0)})
+        || !parseValue(c, QStringLiteral("the outline"), args.at(1), 0, 1, &values.outline))
         return CommandLine::UsageError;
-    const QString serial = args.at(0);
+    values.hardSN = args.at(0);
+    values.synchronise = synchronise == 1;
+    values.random = random == 1;
     CliLink cli(c);
-    SignLink& link = cli.link();
-    if (!report(c, serial, QStringLiteral("outline (E0)"),
-                link.SendFrameAwaitAck(
-                    CommandFrame::body(serial, SignCommands::Outline, SignCommands::outlinePayload(outline)))))
-        return CommandLine::SignFailed;
-    const QByteArray body = CommandFrame::body(serial, SignCommands::SynchroniseRandom,
-                                               SignCommands::synchroniseRandomPayload(synchronise, random));
-    return status(report(c, serial, QStringLiteral("synchronise and random (AD)"), link.SendFrameAwaitEcho(body)));
+    if (!stored(c, settings.storePort(values, cli.storedPortChoice())))
+        return CommandLine::UsageError;
+    return sendCommands(c, cli, values.hardSN, PortSettings::portCommands(values.hardSN, values));
 }
 
-// One command, one value: temperature, driver style, rotation.
-struct SingleSetting
-{
-    const char* name;
-    const char* usage;
-    const char* what;
-    int low;
-    int high;
-    bool echo;
-    std::function<QByteArray(const QString& serial, int value)> body;
-};
+enum class Setting { Temperature, DriverStyle, Rotation };
 
-int singleSettingCommand(const SingleSetting& setting, Context& c, const QStringList& args)
+// One value of the port settings window: temperature, driver style, rotation.
+int singleSettingCommand(Context& c, const QStringList& args, Setting setting, const char* usage, const QString& what,
+                         int low, int high)
 {
     int value = 0;
     if (args.size() != 2) {
-        c.err << "crossctl: usage: crossctl " << setting.usage << '\n';
+        c.err << "crossctl: usage: crossctl " << usage << '\n';
         return CommandLine::UsageError;
     }
-    if (!checkSerials(c, {args.at(0)})
-        || !parseValue(c, QLatin1String(setting.what), args.at(1), setting.low, setting.high, &value))
+    if (!checkSerials(c, {args.at(0)}) || !parseValue(c, what, args.at(1), low, high, &value))
         return CommandLine::UsageError;
+    const QString serial = args.at(0);
+    PortSettings settings{Home(c.home)};
+    PortSettings::Values values = settings.values();
+    values.hardSN = serial;
     CliLink cli(c);
-    const QByteArray body = setting.body(args.at(0), value);
-    const LinkResult result = setting.echo ? cli.link().SendFrameAwaitEcho(body) : cli.link().SendFrameAwaitAck(body);
-    return status(report(c, args.at(0), QLatin1String(setting.name), result));
+    QList<PortSettings::Command> commands;
+    PortSettings::Stored result;
+    switch (setting) {
+    case Setting::Temperature:
+        values.temperature = value;
+        result = settings.storeTemperature(values, cli.storedPortChoice());
+        commands = PortSettings::temperatureCommands(serial, value);
+        break;
+    case Setting::DriverStyle:
+        result = settings.storeStyle(value, serial);
+        commands = PortSettings::styleCommands(serial, value);
+        break;
+    case Setting::Rotation:
+        result = settings.storeRotation(value);
+        commands = PortSettings::rotationCommands(serial, value);
+        break;
+    }
+    if (!stored(c, result))
+        return CommandLine::UsageError;
+    return sendCommands(c, cli, serial, commands);
 }
 
 int summerTimeCommand(Context& c, const QStringList& args)
@@ -171,9 +234,15 @@ int summerTimeCommand(Context& c, const QStringList& args)
     }
     if (!checkSerials(c, {args.at(0)}))
         return CommandLine::UsageError;
+    PortSettings settings{Home(c.home)};
+    PortSettings::Values values = settings.values();
+    values.hardSN = args.at(0);
+    const bool on = args.at(1) == QLatin1String("on");
+    if (!stored(c, settings.storeSummerTime(values, on)))
+        return CommandLine::UsageError;
     CliLink cli(c);
     cli.discoverFor(args.at(0));
-    const LinkResult result = cli.link().SummerTime(args.at(0), args.at(1) == QLatin1String("on"));
+    const LinkResult result = cli.link().SummerTime(args.at(0), on);
     return status(report(c, args.at(0), QStringLiteral("summer time (A9, A2, A8)"), result));
 }
 
@@ -190,30 +259,28 @@ void addLinkCommands(CommandLine& commandLine)
                             QStringLiteral("option BB1 (0) or BB2 (1), then its synchronise and random options"),
                             outlineCommand});
 
-    const QList<SingleSetting> settings = {
-        {"temperature correction (E1)", "temperature SERIAL N", "the correction", kTemperatureMin, kTemperatureMax,
-         false,
-         [](const QString& serial, int value) {
-             return CommandFrame::body(serial, TemperatureCorrection, temperaturePayload(value));
-         }},
-        {"driver style (A3)", "driver-style SERIAL 0|1", "the driver style", 0, 1, true,
-         [](const QString& serial, int value) {
-             return CommandFrame::body(serial, DriverStyle, driverStylePayload(value));
-         }},
-        {"rotation (AB)", "rotation SERIAL 0|1|2", "the rotation", 0, 2, true,
-         [](const QString& serial, int value) {
-             return CommandFrame::body(serial, Rotation, singleValue(rotationAngleCode(value)));
-         }},
+    struct Single
+    {
+        Setting setting;
+        const char* name;
+        const char* usage;
+        const char* what;
+        int low;
+        int high;
+        const char* summary;
     };
-    const char* names[] = {"temperature", "driver-style", "rotation"};
-    const char* summaries[] = {"correct the sign's thermometer by N degrees (-10 to 10)",
-                               "the LED driver: DM13 (0) or 595 (1)",
-                               "turn the display: choice 0, 1 or 2"};
-    for (int i = 0; i < settings.size(); ++i) {
-        const SingleSetting setting = settings.at(i);
-        commandLine.addCommand({QLatin1String(names[i]), QLatin1String(setting.usage), QLatin1String(summaries[i]),
-                                [setting](Context& c, const QStringList& args) {
-                                    return singleSettingCommand(setting, c, args);
+    const Single singles[] = {
+        {Setting::Temperature, "temperature", "temperature SERIAL N", "the correction", kTemperatureMin, kTemperatureMax,
+         "correct the sign's thermometer by N degrees (-10 to 10)"},
+        {Setting::DriverStyle, "driver-style", "driver-style SERIAL 0|1", "the driver style", 0, 1, "the LED driver: DM13 (0) or 595 (1)"},
+        {Setting::Rotation, "rotation", "rotation SERIAL 0|1|2", "the rotation", 0, 2, "turn the display: choice 0, 1 or 2"},
+    };
+    for (const Single& single : singles) {
+        commandLine.addCommand({QLatin1String(single.name), QLatin1String(single.usage), QLatin1String(single.summary),
+                                [single](Context& c, const QStringList& args) {
+                                    return singleSettingCommand(c, args, single.setting, single.usage,
+                                                                QLatin1String(single.what),
+                                                                single.low, single.high);
                                 }});
     }
     commandLine.addCommand({QStringLiteral("summer-time"), QStringLiteral("summer-time SERIAL on|off"),

@@ -5,6 +5,7 @@
 #include "SignCommands.h"
 #include "StuffedFrame.h"
 #include "support/VirtualSignProcess.h"
+#include "IniFile.h"
 
 #include <QTest>
 
@@ -17,12 +18,13 @@ struct Result
     QString err;
 };
 
-Result crossctl(const QString& port, const QStringList& arguments)
+Result crossctl(const QString& port, const QStringList& arguments, const QString& homePath = {})
 {
-    QTemporaryDir home;
+    QTemporaryDir temporary;
+    const QString home = homePath.isEmpty() ? temporary.path() : homePath;
     QProcess process;
     process.start(QDir(QStringLiteral(CROSS_BIN_DIR)).filePath(QStringLiteral("crossctl")),
-                  QStringList{QStringLiteral("--home"), home.path(), QStringLiteral("--port"), port} + arguments);
+                  QStringList{QStringLiteral("--home"), home, QStringLiteral("--port"), port} + arguments);
     process.waitForFinished(60000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
@@ -48,6 +50,7 @@ private Q_SLOTS:
     void commands_data();
     void commands();
     void summerTimeSequence();
+    void storesWhatTheWindowStores();
 };
 
 void TestLinkEndToEnd::commands_data()
@@ -138,6 +141,32 @@ void TestLinkEndToEnd::summerTimeSequence()
     QCOMPARE(again.status, 0);
     QCOMPARE(sign.records().size(), 4);
     QCOMPARE(sign.records().last().value(QStringLiteral("command")).toString(), QStringLiteral("A9"));
+}
+
+void TestLinkEndToEnd::storesWhatTheWindowStores()
+{
+    VirtualSignProcess sign({QStringLiteral("XA010-0006")});
+    QVERIFY(sign.ready());
+    QTemporaryDir home;
+    const IniFile ini(home.filePath(QStringLiteral("vivizudu.ini")));
+    QCOMPARE(crossctl(sign.link, {"outline", "XA010-0006", "1", "--sync", "1", "--random", "0"}, home.path()).status,
+             0);
+    QCOMPARE(ini.readInt("system", "Outline", -1), 1);
+    QCOMPARE(ini.readInt("system", "BBMode_SYNCHRONISE", -1), 1);
+    QCOMPARE(ini.readInt("system", "BBMode_RANDOM", -1), 0);
+    QCOMPARE(ini.readString("system", "HardSN"), QStringLiteral("XA010-0006"));
+    // The port chosen for this run is not kept as the editor's port.
+    QVERIFY(!ini.contains("system", "commpath"));
+
+    QCOMPARE(crossctl(sign.link, {"temperature", "XA010-0006", "-3"}, home.path()).status, 0);
+    QCOMPARE(ini.readInt("system", "regulateTem", 99), -3);
+    QCOMPARE(crossctl(sign.link, {"driver-style", "XA010-0006", "1"}, home.path()).status, 0);
+    QCOMPARE(ini.readInt("system", "HardStyle", -1), 1);
+    QCOMPARE(crossctl(sign.link, {"rotation", "XA010-0006", "2"}, home.path()).status, 0);
+    QCOMPARE(ini.readInt("system", "CustomAngle", -1), 2);
+    // Outline values not given keep what is stored.
+    QCOMPARE(crossctl(sign.link, {"outline", "XA010-0006", "1"}, home.path()).status, 0);
+    QCOMPARE(sign.records().last().value(QStringLiteral("payload")).toString(), QStringLiteral("010001"));
 }
 
 QTEST_GUILESS_MAIN(TestLinkEndToEnd)
