@@ -1,6 +1,7 @@
 #include "ProgramStore.h"
 
 #include "ItemCaption.h"
+#include "TLedProgram.h"
 
 ProgramStore::ProgramStore(QObject* parent)
     : QObject(parent)
@@ -12,8 +13,7 @@ ProgramStore::ProgramStore(QObject* parent)
 
 int ProgramStore::itemCount(ProgramKind kind) const
 {
-    const ProgramListModel& model = kind == ProgramKind::Normal ? *m_normalList : *m_specialList;
-    return model.committedCount();
+    return list(kind).committedCount();
 }
 
 bool ProgramStore::createPending(ProgramKind kind, const TheAnimationItem& item, const QString& label)
@@ -102,8 +102,28 @@ void ProgramStore::clearProgram(ProgramKind kind)
 {
     list(kind).clear();
     table(kind).clear();
+    if (kind == ProgramKind::Normal)
+        randomAnswer = 0;
     // The special program only ever uses the first positions.
     const int positions = kind == ProgramKind::Normal ? TheDateAndTime::kSlots : 7;
     for (int p = 0; p < positions; ++p)
         m_dates.setFlag(p, 0);
+}
+
+int ProgramStore::replaceAnimationItems(ProgramKind kind, const QList<QPair<TheAnimationItem, QString>>& items)
+{
+    discardPending(kind);
+    for (int p = itemCount(kind) - 1; p >= 0; --p) {
+        if (table(kind).slot(p).nameint <= KindCode::kLastAnimation)
+            removeItem(kind, p);
+    }
+    int added = 0;
+    for (const auto& [item, label] : items) {
+        if (!createPending(kind, item, label) || !commitPending(kind)) {
+            discardPending(kind);
+            break;
+        }
+        ++added;
+    }
+    return added;
 }

@@ -28,12 +28,19 @@ public:
         return kind == ProgramKind::Normal ? m_normal : m_special;
     }
     ProgramListModel& list(ProgramKind kind) { return kind == ProgramKind::Normal ? *m_normalList : *m_specialList; }
+    const ProgramListModel& list(ProgramKind kind) const
+    {
+        return kind == ProgramKind::Normal ? *m_normalList : *m_specialList;
+    }
     TheDateAndTime& dateWindows() { return m_dates; }
     const TheDateAndTime& dateWindows() const { return m_dates; }
 
     // The program being edited or sent, and the item the panel shows.
     ProgramKind editing = ProgramKind::Normal;
     int currentItem = 0;
+    // Whether the signs may play their random animations: 0 not asked yet,
+    // 1 yes, 2 no. Kept for the whole run; clearing the normal program forgets it.
+    int randomAnswer = 0;
 
     int itemCount(ProgramKind kind) const;
 
@@ -50,6 +57,10 @@ public:
     bool moveItem(ProgramKind kind, int position, bool up);
     // Empties the program and resets the date windows it uses.
     void clearProgram(ProgramKind kind);
+    // Replaces the program's animation items (kind codes up to 200) by the
+    // given items with their labels, appended after the other items while
+    // the program has room; a pending item is dropped. Returns how many were added.
+    int replaceAnimationItems(ProgramKind kind, const QList<QPair<TheAnimationItem, QString>>& items);
 
 private:
     void swapSlots(ProgramKind kind, int a, int b);

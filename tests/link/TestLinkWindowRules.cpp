@@ -4,11 +4,11 @@
 
 #include "CommandFrame.h"
 #include "CommandSequence.h"
-#include "FakeClock.h"
+#include "support/FakeClock.h"
 #include "Home.h"
 #include "IniFile.h"
 #include "LinkHelp.h"
-#include "MemoryPort.h"
+#include "support/MemoryPort.h"
 #include "PortSettings.h"
 #include "SignCommands.h"
 #include "SignLink.h"

@@ -3,8 +3,8 @@
 // how every kind of answer is judged.
 
 #include "CommandFrame.h"
-#include "FakeClock.h"
-#include "MemoryPort.h"
+#include "support/FakeClock.h"
+#include "support/MemoryPort.h"
 #include "SignCommands.h"
 #include "SignLink.h"
 #include "StuffedFrame.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FakeClock.h"
+#include "support/FakeClock.h"
 #include "SignPort.h"
 
 #include <QList>

@@ -1,0 +1,329 @@
+#include "ProgramTransfer.h"
+
+#include "CommandFrame.h"
+#include "ItemRecord.h"
+#include "SerialNumber.h"
+#include "SignClass.h"
+#include "SignCommands.h"
+#include "SignLink.h"
+#include "TLedProgram.h"
+
+#include <QDateTime>
+
+namespace {
+
+QString hexByte(quint8 byte)
+{
+    return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QString stepName(const char* what, quint8 command)
+{
+    return QStringLiteral("%1 (%2)").arg(QLatin1String(what), hexByte(command));
+}
+
+// The family whose bitmap a sign shows: XB2, XB3 and XB7 signs take the
+// bitmaps of XA0, XA1 and XA7.
+QString bitmapFamily(const QString& family)
+{
+    if (family.contains(QLatin1String("XB2")))
+        return QStringLiteral("XA0");
+    if (family.contains(QLatin1String("XB3")))
+        return QStringLiteral("XA1");
+    if (family.contains(QLatin1String("XB7")))
+        return QStringLiteral("XA7");
+    return family;
+}
+
+} // namespace
+
+QStringList TransferReport::failedSigns() const
+{
+    QStringList signs;
+    for (const TransferFailure& failure : failures) {
+        if (!signs.contains(failure.serial))
+            signs << failure.serial;
+    }
+    return signs;
+}
+
+QString TransferReport::summary() const
+{
+    QStringList lines;
+    for (const TransferFailure& failure : failures)
+        lines << QStringLiteral("%1: %2: %3").arg(failure.serial, failure.step, failure.detail);
+    return lines.join(QLatin1Char('\n'));
+}
+
+ProgramTransfer::ProgramTransfer(SignLink& link, TransferSource& source)
+    : m_link(link)
+    , m_source(source)
+{
+}
+
+void ProgramTransfer::report(TransferReport& report, const QString& serial, const QString& step,
+                             const LinkResult& result)
+{
+    if (!result)
+        report.failures.append({serial, step, result.message()});
+}
+
+TransferReport ProgramTransfer::SendRecord(const Request& request)
+{
+    TransferReport result;
+    SendSettings& settings = *request.settings;
+    const SendSettings::SendType type = settings.sendType;
+    settings.sendType = SendSettings::ProgramWithSettings;
+
+    QString error;
+    if (!m_source.recordHistory(&error)) {
+        result.failures.append({QString(), QStringLiteral("history"), error});
+        return result;
+    }
+
+    const bool normal = request.program == ProgramKind::Normal;
+    const quint8 hoursCommand = normal ? SignCommands::WorkingHours : SignCommands::SpecialPeriods;
+    const char* hoursName = normal ? "working hours" : "special periods";
+    auto sendHours = [&](const QString& serial) {
+        report(result, serial, stepName(hoursName, hoursCommand),
+               sendSettingsRecord(serial, hoursCommand, settings.workingHoursPayload));
+        if (!normal)
+            return;
+        report(result, serial, stepName("switch-off time", SignCommands::SwitchOffTime),
+               sendSettingsRecord(serial, SignCommands::SwitchOffTime, settings.switchOffPayload));
+        report(result, serial, stepName("switch-on time", SignCommands::SwitchOnTime),
+               sendSettingsRecord(serial, SignCommands::SwitchOnTime, settings.switchOnPayload));
+    };
+    const QString brightnessStep =
+        stepName("brightness", quint8(settings.brightnessCode.isEmpty() ? 0 : settings.brightnessCode.at(0)));
+
+    switch (type) {
+    case SendSettings::ClockOnly:
+        for (const QString& serial : request.targets)
+            report(result, serial, stepName("clock", SignCommands::SetClock), sendClock(serial));
+        return result;
+    case SendSettings::BrightnessOnly:
+        for (const QString& serial : request.targets)
+            report(result, serial, brightnessStep, sendBrightness(serial, settings.brightnessCode));
+        return result;
+    case SendSettings::WorkingHoursOnly:
+        for (const QString& serial : request.targets)
+            sendHours(serial);
+        return result;
+    case SendSettings::ProgramWithSettings:
+        break;
+    }
+
+    for (const QString& serial : request.targets)
+        report(result, serial, stepName("synchronisation", SignCommands::SetMaster),
+               sendSynchronisation(serial, request.masterPayload));
+
+    for (const QString& serial : request.targets) {
+        Q_EMIT m_link.progressChanged(0);
+        report(result, serial, stepName("clock", SignCommands::SetClock), sendClock(serial));
+        report(result, serial, brightnessStep, sendBrightness(serial, settings.brightnessCode));
+        sendHours(serial);
+        if (normal) {
+            if (request.randomAnswer && *request.randomAnswer == 0)
+                *request.randomAnswer = m_source.askRandom() ? 1 : 2;
+            const QByteArray entries = m_source.randomList(SignClass::of(serial));
+            report(result, serial, stepName("random list", SignCommands::RandomList), sendRandomList(serial, entries));
+            report(result, serial, stepName("random play", SignCommands::RandomPlay),
+                   sendRandomEnable(serial, request.randomAnswer && *request.randomAnswer == 1));
+        }
+        QString failedStep = QStringLiteral("program");
+        report(result, serial, failedStep, sendProgram(request, serial, &failedStep));
+        if (!result.failures.isEmpty() && result.failures.last().serial == serial
+            && result.failures.last().step == QLatin1String("program"))
+            result.failures.last().step = failedStep;
+    }
+
+    report(result, request.targets.join(QLatin1Char(' ')), QStringLiteral("start (Startdisplay)"),
+           m_link.WriteRaw("Startdisplay"));
+    return result;
+}
+
+LinkResult ProgramTransfer::sendSynchronisation(const QString& serial, const QString& master)
+{
+    const QByteArray code = CommandFrame::address(master);
+    return m_link.SendFrameAwaitAck(CommandFrame::body(serial, SignCommands::SetMaster, CommandFrame::withChecksum(code)));
+}
+
+LinkResult ProgramTransfer::sendClock(const QString& serial)
+{
+    m_source.beforeSign(serial);
+    return m_link.SendFrameAwaitEcho(CommandFrame::body(serial, SignCommands::SetClock,
+                                                        SignCommands::clockPayload(QDateTime::currentDateTime())));
+}
+
+LinkResult ProgramTransfer::sendBrightness(const QString& serial, const QByteArray& code)
+{
+    if (code.size() != 2)
+        return LinkResult::fail(LinkResult::WrongAnswer, QStringLiteral("no brightness was chosen"));
+    return m_link.SendFrameAwaitAck(CommandFrame::body(serial, quint8(code.at(0)), code.mid(1)));
+}
+
+LinkResult ProgramTransfer::sendSettingsRecord(const QString& serial, quint8 command, const QByteArray& payload)
+{
+    const QByteArray record = CommandFrame::body(serial, command, CommandFrame::withChecksum(payload));
+    const quint8 sum = CommandFrame::checksum(payload);
+    const LinkResult result = m_link.run(SignLink::Clear::Once, [&](LinkTransaction& t) {
+        if (!t.write(CommandFrame::kPreamble, true))
+            return LinkResult::fail(LinkResult::PortLost);
+        LinkResult last = LinkResult::fail(LinkResult::NoAnswer);
+        for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+            t.setProgress(20 * attempt);
+            // The preamble goes once; a repeated attempt repeats the record and its end.
+            if (!t.write(record + CommandFrame::kEnd, true))
+                return LinkResult::fail(LinkResult::PortLost);
+            last = t.awaitAnswerByte(sum);
+            if (last) {
+                t.setProgress(100);
+                t.write(CommandFrame::kEnd, true);
+                return last;
+            }
+            if (last.code == LinkResult::PortLost)
+                break;
+        }
+        return last;
+    });
+    if (result.code != LinkResult::PortUnavailable && result.code != LinkResult::Busy)
+        Q_EMIT m_link.statusChanged(result ? SignLink::Status::Succeeded : SignLink::Status::Failed);
+    return result;
+}
+
+LinkResult ProgramTransfer::sendFrameAwaiting(const QByteArray& frame, quint8 expected)
+{
+    const LinkResult result = m_link.run(SignLink::Clear::Once, [&](LinkTransaction& t) {
+        if (!t.write(frame, true))
+            return LinkResult::fail(LinkResult::PortLost);
+        return t.awaitAnswerByte(expected);
+    });
+    if (!result && result.code != LinkResult::PortUnavailable && result.code != LinkResult::Busy)
+        Q_EMIT m_link.statusChanged(SignLink::Status::Failed);
+    return result;
+}
+
+LinkResult ProgramTransfer::sendRandomList(const QString& serial, const QByteArray& entries)
+{
+    QByteArray payload;
+    payload.append('\0').append(char(entries.size())).append(entries);
+    const quint8 sum = CommandFrame::checksum(payload);
+    return sendFrameAwaiting(
+        CommandFrame::frame(CommandFrame::body(serial, SignCommands::RandomList, payload + char(sum))), sum);
+}
+
+LinkResult ProgramTransfer::sendRandomEnable(const QString& serial, bool enabled)
+{
+    const quint8 r = enabled ? 1 : 0;
+    return sendFrameAwaiting(
+        CommandFrame::frame(CommandFrame::body(serial, SignCommands::RandomPlay, SignCommands::singleValue(r))), r);
+}
+
+LinkResult ProgramTransfer::sendProgram(const Request& request, const QString& serial, QString* failedStep)
+{
+    const ProgramStore& store = *request.store;
+    const TheAnimationData& table = store.table(request.program);
+    const TheDateAndTime& windows = store.dateWindows();
+    const int count = store.itemCount(request.program);
+    const bool normal = request.program == ProgramKind::Normal;
+    const QString family = SignClass::familyAlias(serial).left(3);
+    const int share = count > 0 ? 100 / count : 100;
+
+    const LinkResult result = m_link.run(SignLink::Clear::Once, [&](LinkTransaction& t) -> LinkResult {
+        if (!t.write(CommandFrame::kPreamble, true))
+            return LinkResult::fail(LinkResult::PortLost);
+        t.setProgress(0);
+        int itemNumber = normal ? 0 : 99;
+        int done = 1;
+
+        auto sendRecord = [&](const ItemRecord::Fields& fields, int position) -> LinkResult {
+            const QByteArray record = ItemRecord::build(serial, fields);
+            LinkResult last = LinkResult::fail(LinkResult::NoAnswer);
+            for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+                if (!t.write(record, true))
+                    return LinkResult::fail(LinkResult::PortLost);
+                last = t.awaitAnswerByte(ItemRecord::sum(fields));
+                if (last) {
+                    t.setProgress(share * done++);
+                    return last;
+                }
+                if (last.code == LinkResult::PortLost)
+                    break;
+                t.setProgress(share * (done - 1) + share / 5 * attempt);
+            }
+            *failedStep = QStringLiteral("program item %1 (number %2)").arg(position + 1).arg(fields.itemNumber);
+            t.setProgress(100);
+            return last;
+        };
+
+        for (int i = 0; i < count; ++i) {
+            if (normal)
+                t.clear(false);
+            const TheAnimationItem& item = table.slot(i);
+            ItemRecord::Fields fields;
+            fields.dateWindow = windows.Tanswer(i);
+            fields.ctimeflag = windows.Ctimeflag;
+            fields.standby = !store.list(request.program).isChecked(i);
+            fields.speed = ItemRecord::speedByte(item);
+            fields.pause = item.stoptime;
+            fields.showlab = item.showlab;
+            fields.itemNumber = quint8(++itemNumber);
+
+            if (!KindCode::isText(item.nameint)) {
+                fields.entryEffect = item.inmodeint;
+                fields.exitEffect = item.outmodeint;
+                if (item.nameint == KindCode::kDate)
+                    fields.wireKind = ItemRecord::kDate;
+                else if (item.nameint == KindCode::kClock)
+                    fields.wireKind = ItemRecord::kClock;
+                else if (item.nameint == KindCode::kTemperature)
+                    fields.wireKind = ItemRecord::kTemperature;
+                else {
+                    const std::optional<quint8> code =
+                        request.xdTarget ? std::optional<quint8>(item.nameint) : m_source.animationCode(item.nameint);
+                    if (!code) {
+                        // Never read outside the animation list: the item cannot be sent.
+                        *failedStep = QStringLiteral("program item %1").arg(i + 1);
+                        return LinkResult::fail(LinkResult::WrongAnswer,
+                                                QStringLiteral("animation %1 is not in the animation list")
+                                                    .arg(item.nameint));
+                    }
+                    fields.wireKind = *code;
+                }
+                fields.data = QByteArray(1, char(fields.wireKind));
+                const LinkResult sent = sendRecord(fields, i);
+                if (!sent)
+                    return sent;
+                continue;
+            }
+
+            QString error;
+            const std::optional<QByteArray> bytes = m_source.signBytes(item, bitmapFamily(family), &error);
+            if (!bytes || bytes->isEmpty()) {
+                *failedStep = QStringLiteral("program item %1").arg(i + 1);
+                return LinkResult::fail(LinkResult::WrongAnswer, error);
+            }
+            fields.entryEffect = fields.exitEffect = ItemRecord::textEffect(item.inmodeint);
+            const int pages = quint8(bytes->at(0));
+            const int pageSize = m_source.pageSize(family);
+            for (int k = 0; k < pages; ++k) {
+                if (pages > 8 && k == 8)
+                    fields.itemNumber = quint8(++itemNumber);
+                fields.wireKind = pages <= 8 ? ItemRecord::kTextPages
+                                             : (k < 8 ? ItemRecord::kTextFirstPages : ItemRecord::kTextMorePages);
+                fields.pageByte = quint8((pages * 16 + k) % 256);
+                fields.data = bytes->mid(1 + k * pageSize, pageSize);
+                const LinkResult sent = sendRecord(fields, i);
+                if (!sent)
+                    return sent;
+            }
+        }
+        t.setProgress(100);
+        t.write(CommandFrame::kEnd, true);
+        return LinkResult::ok();
+    });
+    if (result.code != LinkResult::PortUnavailable && result.code != LinkResult::Busy)
+        Q_EMIT m_link.statusChanged(result ? SignLink::Status::Succeeded : SignLink::Status::Failed);
+    return result;
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "LinkResult.h"
+#include "ProgramStore.h"
+#include "SendSettings.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class LinkTransaction;
+class SignLink;
+
+// What the transfer needs from the rest of the program: the animation codes,
+// the rendered bitmaps, the random lists, the questions and the history.
+class TransferSource
+{
+public:
+    virtual ~TransferSource() = default;
+    // The code an animation item travels with; nothing when its kind code
+    // points outside the animation list.
+    virtual std::optional<quint8> animationCode(quint8 kindCode) = 0;
+    // A text item's bitmap for a family as sign bytes (page count, then the
+    // pages); nothing, with a message naming the file, when it cannot be read.
+    virtual std::optional<QByteArray> signBytes(const TheAnimationItem& item, const QString& family,
+                                                QString* error) = 0;
+    virtual int pageSize(const QString& family) = 0;
+    // The random-play list for a sign class (empty for class 3).
+    virtual QByteArray randomList(int signClass) = 0;
+    // The random question: true for yes.
+    virtual bool askRandom() = 0;
+    // Before the first frame to a sign (port discovery).
+    virtual void beforeSign(const QString& serial) { Q_UNUSED(serial) }
+    // Records the send in the history before anything is sent; a failure stops the send.
+    virtual bool recordHistory(QString* error)
+    {
+        Q_UNUSED(error)
+        return true;
+    }
+};
+
+// One step of one sign that did not succeed.
+struct TransferFailure
+{
+    QString serial;
+    QString step;
+    QString detail;
+};
+
+// The outcome of a whole send: a success only when every step of every sign succeeded.
+struct TransferReport
+{
+    QList<TransferFailure> failures;
+
+    bool ok() const { return failures.isEmpty(); }
+    QStringList failedSigns() const;
+    // One line per failure: "XA010-0006: clock (DA): no answer".
+    QString summary() const;
+};
+
+// Sends a program and its settings, or the settings alone, to every target
+// sign, one after the other; a failed step does not stop the others.
+class ProgramTransfer
+{
+public:
+    static constexpr int kAttempts = 5;
+
+    struct Request
+    {
+        ProgramStore* store = nullptr;
+        ProgramKind program = ProgramKind::Normal;
+        SendSettings* settings = nullptr;
+        QStringList targets;
+        QString masterPayload; // the master code every target receives
+        bool xdTarget = false;
+        int* randomAnswer = nullptr; // 0 not asked, 1 enabled, 2 disabled
+    };
+
+    ProgramTransfer(SignLink& link, TransferSource& source);
+
+    TransferReport SendRecord(const Request& request);
+
+    // The steps, one sign each.
+    LinkResult sendSynchronisation(const QString& serial, const QString& master);
+    LinkResult sendClock(const QString& serial);
+    LinkResult sendBrightness(const QString& serial, const QByteArray& code);
+    LinkResult sendSettingsRecord(const QString& serial, quint8 command, const QByteArray& payload);
+    LinkResult sendRandomList(const QString& serial, const QByteArray& entries);
+    LinkResult sendRandomEnable(const QString& serial, bool enabled);
+    // The program's items; failedStep names the item when one fails.
+    LinkResult sendProgram(const Request& request, const QString& serial, QString* failedStep);
+
+private:
+    LinkResult sendFrameAwaiting(const QByteArray& frame, quint8 expected);
+    void report(TransferReport& report, const QString& serial, const QString& step, const LinkResult& result);
+
+    SignLink& m_link;
+    TransferSource& m_source;
+};

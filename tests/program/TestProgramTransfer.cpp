@@ -1,0 +1,446 @@
+// The whole send over an in-memory port: the records every sign receives,
+// their numbering, the retries, and a report that is a success only when
+// every step of every sign succeeded.
+
+#include "CommandFrame.h"
+#include "ItemRecord.h"
+#include "ProgramTransfer.h"
+#include "SignLink.h"
+#include "TLedProgram.h"
+#include "support/FakeClock.h"
+#include "support/MemoryPort.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+const QByteArray kAckCommands = hex("A0 A4 DA DC DE E0 E1");
+
+// One record the scripted sign received.
+struct Received
+{
+    QString serial;
+    quint8 command = 0;
+    QByteArray bytes; // from FF 00 to the end mark
+};
+
+// Answers like a sign: AA or the byte before the end mark, unless told otherwise.
+struct ScriptedSign
+{
+    MemoryPort* port = nullptr;
+    FakeClock* clock = nullptr;
+    QList<Received> records;
+    QByteArray pending;
+    // Return false to stay silent for that record.
+    std::function<bool(const Received&, int attemptOfThisRecord)> answers = [](const Received&, int) { return true; };
+    QMap<QByteArray, int> attempts;
+
+    void onWrite(const QByteArray&)
+    {
+        pending.append(port->writes.last().byte);
+        if (pending.endsWith(CommandFrame::kPreamble) && pending.size() == 3) {
+            pending.clear();
+            return;
+        }
+        if (!pending.endsWith(CommandFrame::kEnd) && !pending.endsWith(CommandFrame::kRecordEnd))
+            return;
+        QByteArray record = pending;
+        pending.clear();
+        if (record.startsWith(CommandFrame::kPreamble))
+            record.remove(0, 3);
+        if (!record.startsWith(CommandFrame::kRecordStart) || record.size() < 15)
+            return; // a lone end mark
+        Received received{QString::fromLatin1(record.mid(2, 10)), quint8(record.at(12)), record};
+        records.append(received);
+        const int attempt = ++attempts[record];
+        if (!answers(received, attempt))
+            return;
+        const QByteArray answer = kAckCommands.contains(char(received.command))
+                                      ? hex("AA")
+                                      : QByteArray(1, record.at(record.size() - 3));
+        clock->schedule(10, [this, answer] { port->feed(answer); });
+    }
+};
+
+// Animations map to themselves; text bitmaps are made of a given page count.
+struct FakeSource : TransferSource
+{
+    int pages = 1;
+    int askedRandom = 0;
+    bool historyFails = false;
+    std::optional<quint8> animationCode(quint8 kindCode) override
+    {
+        if (kindCode > 30)
+            return std::nullopt;
+        return quint8(kindCode == 1 ? 21 : kindCode);
+    }
+    std::optional<QByteArray> signBytes(const TheAnimationItem& item, const QString& family, QString* error) override
+    {
+        if (item.dirstr.isEmpty()) {
+            *error = QStringLiteral("cannot read %1_%2.bmp").arg(item.datastring, family);
+            return std::nullopt;
+        }
+        QByteArray bytes(1, char(pages));
+        for (int k = 0; k < pages; ++k)
+            bytes.append(QByteArray(pageSize(family), char(0x10 + k)));
+        return bytes;
+    }
+    int pageSize(const QString& family) override { return family.startsWith(QLatin1String("XC")) ? 216 : 96; }
+    QByteArray randomList(int signClass) override { return signClass == 3 ? QByteArray() : hex("01 02 05"); }
+    bool askRandom() override
+    {
+        ++askedRandom;
+        return true;
+    }
+    bool recordHistory(QString* error) override
+    {
+        if (historyFails)
+            *error = QStringLiteral("history.mdb cannot be written");
+        return !historyFails;
+    }
+};
+
+struct Fixture
+{
+    FakeClock* clock = new FakeClock;
+    MemoryPort* port = new MemoryPort(*clock);
+    SignLink link{std::unique_ptr<SignPort>(port), std::unique_ptr<LinkClock>(clock)};
+    ScriptedSign sign;
+    FakeSource source;
+    ProgramStore store;
+    SendSettings settings;
+    int randomAnswer = 0;
+    ProgramTransfer transfer{link, source};
+
+    Fixture()
+    {
+        PortChoice choice;
+        choice.devicePath = QStringLiteral("/dev/sign");
+        link.setPortChoice(choice);
+        sign.port = port;
+        sign.clock = clock;
+        port->onWrite = [this](const QByteArray& bytes) { sign.onWrite(bytes); };
+        settings.brightnessCode = hex("DC 33");
+        settings.workingHoursPayload = QByteArray("0900170009001700").repeated(7);
+    }
+
+    void add(ProgramKind kind, quint8 code, const QString& label = QStringLiteral("x"), quint8 effect = 1)
+    {
+        TheAnimationItem item;
+        item.nameint = code;
+        item.inmodeint = item.outmodeint = effect;
+        item.inspeed = 3;
+        item.stoptime = 5;
+        item.datastring = label;
+        item.dirstr = KindCode::isText(code) ? QStringLiteral("/home/Texte_1.bmp") : QString();
+        QVERIFY(store.createPending(kind, item, label));
+        QVERIFY(store.commitPending(kind));
+    }
+
+    TransferReport send(ProgramKind kind, const QStringList& targets,
+                        SendSettings::SendType type = SendSettings::ProgramWithSettings)
+    {
+        settings.sendType = type;
+        ProgramTransfer::Request request;
+        request.store = &store;
+        request.program = kind;
+        request.settings = &settings;
+        request.targets = targets;
+        request.masterPayload = QStringLiteral("00000-0000");
+        request.randomAnswer = &randomAnswer;
+        return transfer.SendRecord(request);
+    }
+
+    QList<Received> itemRecords(const QString& serial = {}) const
+    {
+        QList<Received> items;
+        for (const Received& r : sign.records) {
+            if (r.command < 0xA0 && (serial.isEmpty() || r.serial == serial))
+                items << r;
+        }
+        return items;
+    }
+    QByteArray commands(const QString& serial) const
+    {
+        QByteArray list;
+        for (const Received& r : sign.records) {
+            if (r.serial == serial && r.command >= 0xA0)
+                list.append(char(r.command));
+        }
+        return list;
+    }
+};
+
+} // namespace
+
+class TestProgramTransfer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void workedExample();
+    void fullSequenceForANormalProgram();
+    void specialProgramSendsNoSwitchTimesNorRandom();
+    void itemNumbers_data();
+    void itemNumbers();
+    void textPages_data();
+    void textPages();
+    void speedAndEffects();
+    void secondAttemptAcknowledged();
+    void silentSignIsReportedAndTheOtherServed();
+    void settingsOnly_data();
+    void settingsOnly();
+    void unreadableItemsAreReportedNotSent();
+    void historyFailureStopsTheSend();
+};
+
+void TestProgramTransfer::workedExample()
+{
+    ItemRecord::Fields fields;
+    fields.itemNumber = 1;
+    fields.ctimeflag = 1;
+    fields.entryEffect = fields.exitEffect = 1;
+    fields.speed = 3;
+    fields.pause = 5;
+    fields.wireKind = 0x15;
+    fields.data = hex("15");
+    QCOMPARE(ItemRecord::build(QStringLiteral("XA010-0006"), fields),
+             hex("FF 00 58 41 30 31 30 2D 30 30 30 36 01") + QByteArray(15, '\0')
+                 + hex("01 00 00 00 00 00 01 01 03 05 00 15 01 15 15 FF 27"));
+
+    Fixture f;
+    f.add(ProgramKind::Normal, 1); // animation code 21
+    QVERIFY2(f.send(ProgramKind::Normal, {"XA010-0006"}).ok(), "");
+    const QByteArray written = f.port->written();
+    const QByteArray program = hex("55 FF 55") + ItemRecord::build(QStringLiteral("XA010-0006"), fields) + hex("FF 28");
+    QVERIFY(written.contains(program));
+}
+
+void TestProgramTransfer::fullSequenceForANormalProgram()
+{
+    Fixture f;
+    f.add(ProgramKind::Normal, 2);
+    const TransferReport report = f.send(ProgramKind::Normal, {"XA010-0006", "XA010-0007"});
+    QVERIFY2(report.ok(), qPrintable(report.summary()));
+    for (const char* serial : {"XA010-0006", "XA010-0007"})
+        QCOMPARE(f.commands(QLatin1String(serial)), hex("A0 DA DC DB A5 A6 F8 AC"));
+    // Synchronisation first to every sign, then each sign's whole sequence in turn.
+    QCOMPARE(f.sign.records.at(0).command, quint8(0xA0));
+    QCOMPARE(f.sign.records.at(1).command, quint8(0xA0));
+    QCOMPARE(f.sign.records.at(2).serial, QStringLiteral("XA010-0006"));
+    QVERIFY(f.port->written().endsWith("Startdisplay"));
+    QCOMPARE(f.source.askedRandom, 1); // asked once, the answer kept
+    QCOMPARE(f.randomAnswer, 1);
+    QCOMPARE(f.settings.sendType, SendSettings::ProgramWithSettings);
+    // The brightness goes as DC then its digit, acknowledged with AA.
+    for (const Received& r : f.sign.records) {
+        if (r.command == 0xDC)
+            QCOMPARE(r.bytes.mid(12, 2), hex("DC 33"));
+        if (r.command == 0xF8)
+            QCOMPARE(r.bytes.mid(12, 6), hex("F8 00 03 01 02 05"));
+    }
+}
+
+void TestProgramTransfer::specialProgramSendsNoSwitchTimesNorRandom()
+{
+    Fixture f;
+    f.add(ProgramKind::Special, 2);
+    f.settings.workingHoursPayload = QByteArray("202612130000").repeated(6);
+    QVERIFY(f.send(ProgramKind::Special, {"XA010-0006"}).ok());
+    QCOMPARE(f.commands(QStringLiteral("XA010-0006")), hex("A0 DA DC DD"));
+    QCOMPARE(f.source.askedRandom, 0);
+}
+
+void TestProgramTransfer::itemNumbers_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QByteArray>("numbers");
+    QTest::newRow("normal") << int(ProgramKind::Normal) << 3 << hex("01 02 03");
+    QTest::newRow("special") << int(ProgramKind::Special) << 2 << hex("64 65");
+}
+
+void TestProgramTransfer::itemNumbers()
+{
+    QFETCH(int, kind);
+    QFETCH(int, count);
+    QFETCH(QByteArray, numbers);
+    Fixture f;
+    for (int i = 0; i < count; ++i)
+        f.add(ProgramKind(kind), quint8(2 + i));
+    QVERIFY(f.send(ProgramKind(kind), {"XA010-0006"}).ok());
+    QByteArray sent;
+    for (const Received& r : f.itemRecords())
+        sent.append(char(r.command));
+    QCOMPARE(sent, numbers);
+}
+
+void TestProgramTransfer::textPages_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QByteArray>("kinds");
+    QTest::addColumn<QByteArray>("pageBytes");
+    QTest::addColumn<QByteArray>("numbers");
+    QTest::addColumn<int>("pageSize");
+
+    QTest::newRow("three pages") << "XA010-0006" << 3 << hex("F5 F5 F5") << hex("30 31 32") << hex("01 01 01 02") << 96;
+    QTest::newRow("twelve pages take two numbers")
+        << "XA010-0006" << 12 << hex("F6 F6 F6 F6 F6 F6 F6 F6 F7 F7 F7 F7")
+        << hex("C0 C1 C2 C3 C4 C5 C6 C7 C8 C9 CA CB") << hex("01 01 01 01 01 01 01 01 02 02 02 02 03") << 96;
+    QTest::newRow("a 72-dot family") << "XC110-0001" << 1 << hex("F5") << hex("10") << hex("01 02") << 216;
+}
+
+void TestProgramTransfer::textPages()
+{
+    QFETCH(QString, serial);
+    QFETCH(int, pages);
+    QFETCH(QByteArray, kinds);
+    QFETCH(QByteArray, pageBytes);
+    QFETCH(QByteArray, numbers);
+    QFETCH(int, pageSize);
+    Fixture f;
+    f.source.pages = pages;
+    f.add(ProgramKind::Normal, KindCode::kText, QStringLiteral("Texte.0"));
+    f.add(ProgramKind::Normal, 5);
+    const TransferReport report = f.send(ProgramKind::Normal, {serial});
+    QVERIFY2(report.ok(), qPrintable(report.summary()));
+    QByteArray sentKinds, sentPages, sentNumbers;
+    for (const Received& r : f.itemRecords()) {
+        sentNumbers.append(char(r.command));
+        if (quint8(r.bytes.at(39)) == 5)
+            continue; // the animation after the text
+        sentKinds.append(r.bytes.at(39));
+        sentPages.append(r.bytes.at(40));
+        QCOMPARE(r.bytes.size(), 41 + pageSize + 3);
+    }
+    QCOMPARE(sentKinds, kinds);
+    QCOMPARE(sentPages, pageBytes);
+    QCOMPARE(sentNumbers, numbers);
+}
+
+void TestProgramTransfer::speedAndEffects()
+{
+    TheAnimationItem item;
+    item.inspeed = 7;
+    item.fontbold = 17; // bold and inverted
+    QCOMPARE(int(ItemRecord::speedByte(item)), 0x47);
+    item = TheAnimationItem();
+    item.inspeed = 1;
+    item.Check_BB = 1;
+    QCOMPARE(int(ItemRecord::speedByte(item)), 0x81);
+
+    Fixture f;
+    f.add(ProgramKind::Normal, KindCode::kText, "a", 3);
+    f.add(ProgramKind::Normal, KindCode::kText, "b", 4);
+    f.add(ProgramKind::Normal, KindCode::kText, "c", 1);
+    QVERIFY(f.send(ProgramKind::Normal, {"XA010-0006"}).ok());
+    const QList<Received> items = f.itemRecords();
+    QCOMPARE(items.at(0).bytes.mid(34, 2), hex("FF FF"));
+    QCOMPARE(items.at(1).bytes.mid(34, 2), hex("FE FE"));
+    QCOMPARE(items.at(2).bytes.mid(34, 2), hex("01 01"));
+}
+
+void TestProgramTransfer::secondAttemptAcknowledged()
+{
+    Fixture f;
+    f.add(ProgramKind::Normal, 2);
+    f.add(ProgramKind::Normal, 3);
+    f.sign.answers = [](const Received& r, int attempt) { return r.command != 1 || attempt >= 2; };
+    QVERIFY(f.send(ProgramKind::Normal, {"XA010-0006"}).ok());
+    QByteArray numbers;
+    for (const Received& r : f.itemRecords())
+        numbers.append(char(r.command));
+    QCOMPARE(numbers, hex("01 01 02")); // written twice, then the next item
+}
+
+void TestProgramTransfer::silentSignIsReportedAndTheOtherServed()
+{
+    Fixture f;
+    f.add(ProgramKind::Normal, 2);
+    f.add(ProgramKind::Normal, 3);
+    // The second sign stops answering after its first item record.
+    f.sign.answers = [](const Received& r, int) {
+        return r.serial != QLatin1String("XA010-0007") || r.command != 2;
+    };
+    QSignalSpy status(&f.link, &SignLink::statusChanged);
+    const TransferReport report = f.send(ProgramKind::Normal, {"XA010-0007", "XA010-0006"});
+    QVERIFY(!report.ok());
+    QCOMPARE(report.failedSigns(), QStringList({"XA010-0007"}));
+    QCOMPARE(report.failures.size(), 1);
+    QCOMPARE(report.failures.first().step, QStringLiteral("program item 2 (number 2)"));
+    QVERIFY(report.summary().startsWith(QStringLiteral("XA010-0007: program item 2 (number 2): no answer")));
+    // Five attempts, then the other sign gets its whole program.
+    QCOMPARE(f.itemRecords(QStringLiteral("XA010-0007")).size(), 1 + 5);
+    QCOMPARE(f.itemRecords(QStringLiteral("XA010-0006")).size(), 2);
+    // The last transaction reported success, the send as a whole did not.
+    QCOMPARE(status.last().first().value<SignLink::Status>(), SignLink::Status::Succeeded);
+}
+
+void TestProgramTransfer::settingsOnly_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("commands");
+    QTest::newRow("clock") << int(SendSettings::ClockOnly) << int(ProgramKind::Normal) << hex("DA");
+    QTest::newRow("brightness") << int(SendSettings::BrightnessOnly) << int(ProgramKind::Normal) << hex("DC");
+    QTest::newRow("working hours") << int(SendSettings::WorkingHoursOnly) << int(ProgramKind::Normal)
+                                   << hex("DB A5 A6");
+    QTest::newRow("special periods") << int(SendSettings::WorkingHoursOnly) << int(ProgramKind::Special) << hex("DD");
+}
+
+void TestProgramTransfer::settingsOnly()
+{
+    QFETCH(int, type);
+    QFETCH(int, kind);
+    QFETCH(QByteArray, commands);
+    Fixture f;
+    f.add(ProgramKind::Normal, 2);
+    QVERIFY(f.send(ProgramKind(kind), {"XA010-0006"}, SendSettings::SendType(type)).ok());
+    QCOMPARE(f.commands(QStringLiteral("XA010-0006")), commands);
+    QVERIFY(f.itemRecords().isEmpty());
+    QVERIFY(!f.port->written().endsWith("Startdisplay"));
+    QCOMPARE(f.settings.sendType, SendSettings::ProgramWithSettings);
+}
+
+void TestProgramTransfer::unreadableItemsAreReportedNotSent()
+{
+    Fixture f;
+    f.add(ProgramKind::Normal, 2);
+    f.add(ProgramKind::Normal, 99); // beyond the animation list
+    f.add(ProgramKind::Normal, 3);
+    TransferReport report = f.send(ProgramKind::Normal, {"XA010-0006"});
+    QCOMPARE(report.failures.size(), 1);
+    QVERIFY(report.summary().contains(QStringLiteral("animation 99 is not in the animation list")));
+    QCOMPARE(f.itemRecords().size(), 1);
+
+    Fixture g;
+    TheAnimationItem text;
+    text.nameint = KindCode::kText;
+    text.datastring = QStringLiteral("Texte_1");
+    QVERIFY(g.store.createPending(ProgramKind::Normal, text, "Texte_1"));
+    QVERIFY(g.store.commitPending(ProgramKind::Normal));
+    report = g.send(ProgramKind::Normal, {"XB210-0001"});
+    QVERIFY(report.summary().contains(QStringLiteral("cannot read Texte_1_XA0.bmp")));
+}
+
+void TestProgramTransfer::historyFailureStopsTheSend()
+{
+    Fixture f;
+    f.add(ProgramKind::Normal, 2);
+    f.source.historyFails = true;
+    const TransferReport report = f.send(ProgramKind::Normal, {"XA010-0006"});
+    QVERIFY(!report.ok());
+    QCOMPARE(report.failures.first().step, QStringLiteral("history"));
+    QVERIFY(f.port->writes.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestProgramTransfer)
+#include "TestProgramTransfer.moc"
