@@ -199,7 +199,6 @@ LinkResult SignLink::SummerTime(const QString& serial, bool wanted)
     using namespace SignCommands;
     constexpr int kAttempts = 3;
     constexpr int kStepWait = 500;
-    Q_EMIT progressChanged(0);
 
     auto step = [&](LinkTransaction& t, quint8 command, const QByteArray& payload, int answerSize) {
         const QByteArray frame = CommandFrame::frame(CommandFrame::body(serial, command, payload));
@@ -216,6 +215,7 @@ LinkResult SignLink::SummerTime(const QString& serial, bool wanted)
     };
 
     const LinkResult result = run(Clear::Once, [&](LinkTransaction& t) {
+        t.setProgress(0);
         const LinkResult read = step(t, ReadSystemOptions, {}, 4);
         if (!read)
             return read;
