@@ -1,7 +1,8 @@
 // Every keystroke in a text item renders all twelve families and writes
 // their bitmaps, on the window's thread: this measures that for a short and
-// a long text (about 1000 dots at the largest font), and the conversion of a
-// bitmap file into the bytes a sign receives.
+// a long text (about 1000 dots in XC3's font, the widest, so that no family
+// refuses it), a pasted text over every limit, text2 items, and the
+// conversion of a bitmap file into the bytes a sign receives.
 
 #include "BitmapFile.h"
 #include "RenderFamily.h"
@@ -60,6 +61,14 @@ void renderAllLong(benchmark::State& state)
     renderAll(state, longText());
 }
 BENCHMARK(renderAllLong)->Unit(benchmark::kMicrosecond);
+
+// A pasted text over the limit in every family: the XC families measure
+// where to refuse it, the others where to cut it.
+void renderAllPasted(benchmark::State& state)
+{
+    renderAll(state, longText().repeated(3));
+}
+BENCHMARK(renderAllPasted)->Unit(benchmark::kMicrosecond);
 
 // The same without the files, to tell drawing from writing.
 void drawAllLong(benchmark::State& state)

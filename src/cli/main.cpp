@@ -4,15 +4,20 @@
 #include "CommandLine.h"
 #include "DeviceCommands.h"
 #include "LinkCommands.h"
+#include "RenderCommands.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QTextStream>
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Text rendering needs fonts, so a GUI application; it never shows a
+    // window and runs without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("crossctl"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CROSS_VERSION));
 
@@ -24,6 +29,7 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
     CommandLine commandLine(out, err);
     addLinkCommands(commandLine);
+    addRenderCommands(commandLine);
     addDeviceCommands(commandLine);
     const int status = commandLine.run(app.arguments().mid(1));
     out.flush();

@@ -1,0 +1,154 @@
+#include "BitmapFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSaveFile>
+
+#include <climits>
+
+namespace {
+
+constexpr int kFileHeaderSize = 14;
+constexpr int kInfoHeaderSize = 40;
+constexpr int kPaletteBytes = 16 * 4;
+constexpr int kDotsPerMetre = 3780; // 96 dpi
+
+void put16(char*& at, quint16 value)
+{
+    *at++ = char(value & 0xFF);
+    *at++ = char(value >> 8);
+}
+
+void put32(char*& at, quint32 value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        *at++ = char((value >> shift) & 0xFF);
+}
+
+} // namespace
+
+const QRgb BitmapFile::kPalette[16] = {
+    qRgb(0x00, 0x00, 0x00), qRgb(0x80, 0x00, 0x00), qRgb(0x00, 0x80, 0x00), qRgb(0x80, 0x80, 0x00),
+    qRgb(0x00, 0x00, 0x80), qRgb(0x80, 0x00, 0x80), qRgb(0x00, 0x80, 0x80), qRgb(0xC0, 0xC0, 0xC0),
+    qRgb(0x80, 0x80, 0x80), qRgb(0xFF, 0x00, 0x00), qRgb(0x00, 0xFF, 0x00), qRgb(0xFF, 0xFF, 0x00),
+    qRgb(0x00, 0x00, 0xFF), qRgb(0xFF, 0x00, 0xFF), qRgb(0x00, 0xFF, 0xFF), qRgb(0xFF, 0xFF, 0xFF),
+};
+
+namespace {
+
+int nearestPaletteIndex(QRgb colour)
+{
+    int best = 0;
+    int bestDistance = INT_MAX;
+    for (int i = 0; i < 16; ++i) {
+        const int dr = qRed(colour) - qRed(BitmapFile::kPalette[i]);
+        const int dg = qGreen(colour) - qGreen(BitmapFile::kPalette[i]);
+        const int db = qBlue(colour) - qBlue(BitmapFile::kPalette[i]);
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+QByteArray BitmapFile::encode4Bit(const QImage& source)
+{
+    const QImage image = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
+                             ? source
+                             : source.convertToFormat(QImage::Format_RGB32);
+    const int width = image.width();
+    const int height = image.height();
+    const int rowBytes = ((width * 4 + 31) / 32) * 4;
+    const int offset = kFileHeaderSize + kInfoHeaderSize + kPaletteBytes;
+    const int imageBytes = rowBytes * height;
+
+    QByteArray bytes(offset + imageBytes, '\0');
+    char* at = bytes.data();
+    *at++ = 'B';
+    *at++ = 'M';
+    put32(at, quint32(bytes.size()));
+    put32(at, 0); // reserved
+    put32(at, quint32(offset));
+
+    put32(at, kInfoHeaderSize);
+    put32(at, quint32(width));
+    put32(at, quint32(height)); // positive: rows run bottom-up
+    put16(at, 1);               // planes
+    put16(at, 4);               // bits per pixel
+    put32(at, 0);               // no compression
+    put32(at, quint32(imageBytes));
+    put32(at, kDotsPerMetre);
+    put32(at, kDotsPerMetre);
+    put32(at, 16); // colours used
+    put32(at, 0);  // all colours important
+
+    for (const QRgb colour : kPalette) {
+        *at++ = char(qBlue(colour));
+        *at++ = char(qGreen(colour));
+        *at++ = char(qRed(colour));
+        *at++ = 0;
+    }
+
+    // Rendered bitmaps hold two colours: remember the last one looked up.
+    QRgb lastColour = kPalette[0];
+    int lastIndex = 0;
+    uchar* pixels = reinterpret_cast<uchar*>(bytes.data()) + offset;
+    for (int y = 0; y < height; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uchar* row = pixels + (height - 1 - y) * rowBytes;
+        for (int x = 0; x < width; ++x) {
+            const QRgb colour = line[x] | 0xFF000000;
+            if (colour != lastColour) {
+                lastColour = colour;
+                lastIndex = nearestPaletteIndex(colour);
+            }
+            row[x / 2] |= uchar(x % 2 == 0 ? lastIndex << 4 : lastIndex);
+        }
+    }
+    return bytes;
+}
+
+bool BitmapFile::write4Bit(const QString& path, const QImage& image, QString* error)
+{
+    const QByteArray bytes = encode4Bit(image);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("Cannot write the bitmap %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool BitmapFile::rewrite4Bit(const QString& path, const QImage& image, QString* error)
+{
+    const QByteArray bytes = encode4Bit(image);
+    QFile file(path);
+    // Neither truncated nor replaced: both make the file system flush the
+    // file at once, which can take milliseconds per file on a busy disk.
+    const bool ok = file.open(QIODevice::ReadWrite) && file.write(bytes) == bytes.size() &&
+                    (file.size() == bytes.size() || file.resize(bytes.size())) && file.flush();
+    if (!ok && error)
+        *error = QStringLiteral("Cannot write the bitmap %1: %2").arg(path, file.errorString());
+    return ok;
+}
+
+QImage BitmapFile::read(const QString& path, QString* error)
+{
+    if (!QFileInfo::exists(path)) {
+        if (error)
+            *error = QStringLiteral("Cannot read the bitmap %1: no such file").arg(path);
+        return QImage();
+    }
+    QImageReader reader(path, "bmp");
+    reader.setDecideFormatFromContent(false);
+    QImage image = reader.read();
+    if (image.isNull() && error)
+        *error = QStringLiteral("Cannot read the bitmap %1: %2").arg(path, reader.errorString());
+    return image;
+}
