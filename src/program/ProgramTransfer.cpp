@@ -2,9 +2,11 @@
 
 #include "CommandFrame.h"
 #include "ItemRecord.h"
+#include "RenderFamily.h"
 #include "SerialNumber.h"
 #include "SignClass.h"
 #include "SignCommands.h"
+#include "SignBitmap.h"
 #include "SignLink.h"
 #include "TLedProgram.h"
 
@@ -20,19 +22,6 @@ QString hexByte(quint8 byte)
 QString stepName(const char* what, quint8 command)
 {
     return QStringLiteral("%1 (%2)").arg(QLatin1String(what), hexByte(command));
-}
-
-// The family whose bitmap a sign shows: XB2, XB3 and XB7 signs take the
-// bitmaps of XA0, XA1 and XA7.
-QString bitmapFamily(const QString& family)
-{
-    if (family.contains(QLatin1String("XB2")))
-        return QStringLiteral("XA0");
-    if (family.contains(QLatin1String("XB3")))
-        return QStringLiteral("XA1");
-    if (family.contains(QLatin1String("XB7")))
-        return QStringLiteral("XA7");
-    return family;
 }
 
 } // namespace
@@ -299,7 +288,7 @@ LinkResult ProgramTransfer::sendProgram(const Request& request, const QString& s
             }
 
             QString error;
-            const std::optional<QByteArray> bytes = m_source.signBytes(item, bitmapFamily(family), &error);
+            const std::optional<QByteArray> bytes = m_source.signBytes(item, RenderFamily::bitmapFamilyOf(family), &error);
             if (!bytes || bytes->isEmpty()) {
                 *failedStep = QStringLiteral("program item %1").arg(i + 1);
                 return LinkResult::fail(LinkResult::WrongAnswer, error);
@@ -313,7 +302,7 @@ LinkResult ProgramTransfer::sendProgram(const Request& request, const QString& s
                 fields.wireKind = pages <= 8 ? ItemRecord::kTextPages
                                              : (k < 8 ? ItemRecord::kTextFirstPages : ItemRecord::kTextMorePages);
                 fields.pageByte = quint8((pages * 16 + k) % 256);
-                fields.data = bytes->mid(1 + k * pageSize, pageSize);
+                fields.data = SignBitmap::page(*bytes, k, pageSize);
                 const LinkResult sent = sendRecord(fields, i);
                 if (!sent)
                     return sent;
