@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <filesystem>
+
 namespace {
 
 bool isWritableDir(const QString& dir)
@@ -23,6 +25,15 @@ bool isWritableDir(const QString& dir)
     probe.close();
     probe.remove();
     return true;
+}
+
+std::filesystem::path nativePath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
 }
 
 } // namespace
@@ -80,10 +91,14 @@ bool Home::seed(const QString& fromDir, QString* error) const
         if (QFileInfo::exists(to))
             continue;
         QDir().mkpath(QFileInfo(to).absolutePath());
-        if (!QFile::copy(from, to)) {
+        // A plain copy: these are shipped files, and syncing each one to disk
+        // would make a first start wait on dozens of animations.
+        std::error_code failure;
+        if (!std::filesystem::copy_file(nativePath(from), nativePath(to), failure)) {
             ok = false;
             if (error)
-                *error = QStringLiteral("Cannot copy %1 to %2").arg(from, to);
+                *error = QStringLiteral("Cannot copy %1 to %2: %3")
+                             .arg(from, to, QString::fromLocal8Bit(failure.message().c_str()));
             continue;
         }
         // Shipped files may come from a read-only installation.

@@ -60,6 +60,8 @@ private Q_SLOTS:
     void moveKeepsNumbersAndPrefixes();
     void specialItemsStayChecked();
     void clearResetsDateWindows();
+    void replaceAnimationItems_data();
+    void replaceAnimationItems();
 };
 
 void TestProgramModel::kindCodes_data()
@@ -298,6 +300,69 @@ void TestProgramModel::clearResetsDateWindows()
     QCOMPARE(int(store.dateWindows().flag(7)), 1); // beyond what the special program uses
     store.clearProgram(ProgramKind::Normal);
     QCOMPARE(int(store.dateWindows().flag(44)), 0);
+}
+
+void TestProgramModel::replaceAnimationItems_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("codes"); // the program before: 'a' an animation, 't' a text
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<QStringList>("firstCaptions");
+    QTest::newRow("mixed") << int(ProgramKind::Normal) << QByteArray("tata") << 3 << 3
+                           << QStringList({"1:A", "2:C", "3:X", "4:Y", "5:Z"});
+    QTest::newRow("room for two") << int(ProgramKind::Normal) << QByteArray(42, 't') << 3 << 2
+                                  << QStringList({"1:A", "2:B"});
+    QTest::newRow("special") << int(ProgramKind::Special) << QByteArray("aata") << 6 << 5
+                             << QStringList({"1:C", "2:U", "3:V", "4:W", "5:X", "6:Y"});
+}
+
+void TestProgramModel::replaceAnimationItems()
+{
+    QFETCH(int, kind);
+    QFETCH(QByteArray, codes);
+    QFETCH(int, chosen);
+    const auto program = ProgramKind(kind);
+    ProgramStore store;
+    for (int i = 0; i < codes.size(); ++i) {
+        const QString label = QString(QChar('A' + i % 26));
+        const quint8 code = codes.at(i) == 'a' ? quint8(i + 1) : KindCode::kText;
+        QVERIFY(store.createPending(program, item(code, label), label));
+        QVERIFY(store.commitPending(program));
+    }
+    store.dateWindows().setFlag(2, 1); // stays with the item that moves up to position 1 in "mixed"
+    QVERIFY(store.createPending(program, item(KindCode::kClock, "Heure"), "Heure"));
+
+    QList<QPair<TheAnimationItem, QString>> items;
+    for (int i = 0; i < chosen; ++i) {
+        const QString label = QString(QChar('Z' - chosen + 1 + i));
+        items.append({item(quint8(10 + i), label), label});
+    }
+    QTEST(store.replaceAnimationItems(program, items), "added");
+    QFETCH(QStringList, firstCaptions);
+    const ProgramListModel& list = store.list(program);
+    QVERIFY(!list.hasPending());
+    QCOMPARE(list.rowCount(), store.itemCount(program));
+    for (int row = 0; row < firstCaptions.size(); ++row)
+        QCOMPARE(list.caption(row), firstCaptions.at(row));
+    const TheAnimationData& table = store.table(program);
+    QCOMPARE(table.total, store.itemCount(program));
+    int animations = 0;
+    for (int p = 0; p < store.itemCount(program); ++p) {
+        if (table.slot(p).nameint <= KindCode::kLastAnimation) {
+            QCOMPARE(table.slot(p).nameint, quint8(10 + animations));
+            ++animations;
+        }
+    }
+    QTEST(animations, "added");
+    if (QByteArray(QTest::currentDataTag()) == "mixed")
+        QCOMPARE(int(store.dateWindows().flag(1)), 1);
+
+    store.randomAnswer = 1;
+    store.clearProgram(ProgramKind::Special);
+    QCOMPARE(store.randomAnswer, 1);
+    store.clearProgram(ProgramKind::Normal);
+    QCOMPARE(store.randomAnswer, 0); // a new normal program asks again
 }
 
 QTEST_GUILESS_MAIN(TestProgramModel)

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A minimal GIF89a writer: one global palette of up to 256 colours, frames of
+// palette indices with a delay each, looping for ever. After the first frame
+// only the rectangle that changed is stored, which keeps scrolling texts small.
+class GifEncoder
+{
+public:
+    using Colour = std::array<std::uint8_t, 3>;
+
+    GifEncoder(int width, int height, std::vector<Colour> palette);
+
+    // `pixels` holds width x height palette indices, row by row.
+    void addFrame(const std::vector<std::uint8_t>& pixels, int delayCentiseconds);
+    // The whole file; an animation of one frame is written as a still picture.
+    std::vector<std::uint8_t> bytes() const;
+    bool save(const std::string& path, std::string* error) const;
+
+private:
+    struct Frame
+    {
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+        int delay = 0;
+        std::vector<std::uint8_t> pixels;
+    };
+
+    int minimumCodeSize() const;
+    static std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& pixels, int minimumCodeSize);
+
+    int m_width;
+    int m_height;
+    std::vector<Colour> m_palette;
+    std::vector<std::uint8_t> m_last; // the picture as shown after the last frame
+    std::vector<Frame> m_frames;
+};
