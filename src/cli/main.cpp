@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "DeviceCommands.h"
 #include "LinkCommands.h"
+#include "ProgramCommands.h"
 #include "RenderCommands.h"
 
 #include <QGuiApplication>
@@ -31,6 +32,7 @@ int main(int argc, char* argv[])
     addLinkCommands(commandLine);
     addRenderCommands(commandLine);
     addDeviceCommands(commandLine);
+    addProgramCommands(commandLine);
     const int status = commandLine.run(app.arguments().mid(1));
     out.flush();
     err.flush();
