@@ -16,8 +16,8 @@ QString format()
 
 bool isTwoDigits(const QString& text, int max)
 {
-    return text.size() == 2 && text.at(0).isDigit() && text.at(1).isDigit() && text.at(0).unicode() <= '9'
-           && text.at(1).unicode() <= '9' && text.toInt() <= max;
+    return text.size() == 2 && text.at(0).isDigit() && text.at(1).isDigit() && text.at(0).unicode() <= '9' &&
+           text.at(1).unicode() <= '9' && text.toInt() <= max;
 }
 
 } // namespace
@@ -144,11 +144,21 @@ std::optional<SpecialPeriods> SpecialPeriods::fromSnapshot(const QString& text, 
 
 SpecialPeriods SpecialPeriods::load(const IniFile& ini, const QDate& today, QString* error)
 {
-    SpecialPeriods periods(today);
+    return load(ini, today, SpecialPeriods(today), error);
+}
+
+SpecialPeriods SpecialPeriods::load(const IniFile& ini, const QDate& today, const SpecialPeriods& previous,
+                                    QString* error)
+{
+    if (error)
+        error->clear();
+    SpecialPeriods periods = previous;
     for (int i = 1; i <= kEntries; ++i) {
         const QString stored = ini.readString(kTime, QStringLiteral("SpecialTimeYear%1").arg(i));
-        if (stored.isEmpty())
+        if (stored.isEmpty()) {
+            periods.entryRef(i).date = today;
             continue;
+        }
         const QDate date = QDate::fromString(stored, format());
         if (!date.isValid()) {
             // What follows keeps its previous contents, as the window shows it.
@@ -156,8 +166,7 @@ SpecialPeriods SpecialPeriods::load(const IniFile& ini, const QDate& today, QStr
                 *error = format();
             return periods;
         }
-        if (date >= today)
-            periods.entryRef(i).date = date;
+        periods.entryRef(i).date = date >= today ? date : today;
     }
     for (int n = 1; n <= 2 * kEntries; ++n) {
         const QString value = ini.readString(kTime, QStringLiteral("SpecialTime%1").arg(n), QStringLiteral("00"));
@@ -165,8 +174,7 @@ SpecialPeriods SpecialPeriods::load(const IniFile& ini, const QDate& today, QStr
     }
     for (int row = 1; row <= kRows; ++row)
         periods.setRowDisabled(row, ini.readString(kTime, QStringLiteral("SpecialTimeCheck%1").arg(row),
-                                                   QStringLiteral("0"))
-                                        == QLatin1String("1"));
+                                                   QStringLiteral("0")) == QLatin1String("1"));
     return periods;
 }
 

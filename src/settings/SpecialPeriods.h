@@ -50,6 +50,11 @@ public:
     // Section "time": past or missing dates show today; a date that is not
     // "dd-MM-yyyy" stops the loading there, with a message.
     static SpecialPeriods load(const IniFile& ini, const QDate& today, QString* error = nullptr);
+    // The same over what the window showed before: when the loading stops,
+    // the entries from the bad one on, the fields and the row boxes keep
+    // their previous values.
+    static SpecialPeriods load(const IniFile& ini, const QDate& today, const SpecialPeriods& previous,
+                               QString* error = nullptr);
     bool save(IniFile& ini, QString* error = nullptr) const;
 
     bool operator==(const SpecialPeriods& other) const;

@@ -116,6 +116,30 @@ void TestSpecialPeriods::badStoredDateStopsTheLoading()
     QCOMPARE(error, QStringLiteral("dd-MM-yyyy"));
     QCOMPARE(periods.entry(1).date, QDate(2027, 12, 24));
     QCOMPARE(periods.entry(3).date, kToday);
+
+    // Over what was shown before: the bad entry, those after it, the fields
+    // and the row boxes keep their previous values.
+    SpecialPeriods shown(kToday);
+    shown.pickDate(6, QDate(2028, 2, 2));
+    shown.pickField(3, QStringLiteral("07"));
+    shown.setRowDisabled(1, true);
+    ini.writeString("time", "SpecialTime3", "11");
+    const SpecialPeriods kept = SpecialPeriods::load(ini, kToday, shown, &error);
+    QCOMPARE(error, QStringLiteral("dd-MM-yyyy"));
+    QCOMPARE(kept.entry(1).date, QDate(2027, 12, 24));
+    for (int i = 2; i <= 6; ++i)
+        QCOMPARE(kept.entry(i).date, shown.entry(i).date);
+    QCOMPARE(kept.field(3), QStringLiteral("07"));
+    QVERIFY(kept.rowDisabled(1));
+
+    // A readable file replaces everything, and a missing date shows today.
+    ini.removeKey("time", "SpecialTimeYear2");
+    const SpecialPeriods loaded = SpecialPeriods::load(ini, kToday, shown, &error);
+    QVERIFY(error.isEmpty());
+    QCOMPARE(loaded.entry(2).date, kToday);
+    QCOMPARE(loaded.entry(6).date, kToday);
+    QCOMPARE(loaded.field(3), QStringLiteral("11"));
+    QVERIFY(!loaded.rowDisabled(1));
 }
 
 void TestSpecialPeriods::snapshotRoundTrip()

@@ -1,8 +1,12 @@
 #include "Ttpform.h"
 
+#include "AnimationLibrary.h"
 #include "FlagPictures.h"
+#include "ProgramStore.h"
 #include "ShellSettings.h"
+#include "TLedProgram.h"
 #include "Translation.h"
+#include "program/GifPreview.h"
 #include "widgets/ImageList.h"
 #include "widgets/RadioGroup.h"
 
@@ -92,6 +96,7 @@ QWidget* Ttpform::buildAreaA()
     gif->setObjectName(QStringLiteral("imgGif"));
     gif->setFixedSize(192, 192);
     gif->setStyleSheet(QStringLiteral("background: black"));
+    m_gifPreview = new GifPreview(gif, this);
     layout->addWidget(gif);
     layout->addStretch(1);
     return area;
@@ -187,8 +192,10 @@ void Ttpform::buildMenu()
         action->setParent(this);
         return action;
     };
-    add("BRIGHTNESSCONTROL1", "BRIGHTNESS CONTROL");
-    add("WORKINGHOURSCONTROL1", "WORKING HOURS CONTROL");
+    connect(add("BRIGHTNESSCONTROL1", "BRIGHTNESS CONTROL"), &QAction::triggered, this,
+            &Ttpform::brightnessControlRequested);
+    connect(add("WORKINGHOURSCONTROL1", "WORKING HOURS CONTROL"), &QAction::triggered, this,
+            &Ttpform::workingHoursControlRequested);
     add("SETTIME1", "SET TIME");
     connect(add("PortCom1", "Port Com"), &QAction::triggered, this, &Ttpform::portSettingsRequested);
     connect(add("History1", "History"), &QAction::triggered, this, &Ttpform::historyRequested);
@@ -220,6 +227,37 @@ void Ttpform::applyLanguageDecoration(const LanguageDecoration& decoration, cons
     QFont font = m_ok->font();
     font.setPointSize(decoration.okFontSize);
     m_ok->setFont(font);
+}
+
+void Ttpform::attachAnimations(ProgramStore& store, AnimationLibrary& library)
+{
+    m_programs = &store;
+    m_animations = &library;
+}
+
+bool Ttpform::PlayGif(const QString& pvPath, int pvSpeed)
+{
+    return m_gifPreview->PlayGif(pvPath, pvSpeed);
+}
+
+void Ttpform::statics(quint8 flag, int checkbbs)
+{
+    if (!m_programs || !m_animations)
+        return;
+    const TheAnimationItem& item = m_programs->table(m_programs->editing).slot(m_programs->currentItem);
+    const std::optional<TLedProgram> kind = KindCode::kindOf(flag);
+    if (kind == TLedProgram::mbAnimination) {
+        m_gifPreview->statics(*m_animations, flag, checkbbs, item.inspeed);
+        return;
+    }
+    if (kind != TLedProgram::mbdate && kind != TLedProgram::mbtime && kind != TLedProgram::mbtemp)
+        return;
+    // The size buttons small, medium, large stand for the size classes 2, 3, 4.
+    const int sizeClass = item.showlab >> 4;
+    for (int i = 0; i < 3; ++i) {
+        if (auto* size = findChild<QPushButton*>(QStringLiteral("Button%1").arg(7 + i)))
+            size->setStyleSheet(sizeClass == i + 2 ? QStringLiteral("color: green") : QStringLiteral("color: black"));
+    }
 }
 
 void Ttpform::showEvent(QShowEvent* event)

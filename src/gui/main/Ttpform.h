@@ -2,7 +2,10 @@
 
 #include <QMainWindow>
 
+class AnimationLibrary;
+class GifPreview;
 class ImageList;
+class ProgramStore;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -24,6 +27,15 @@ public:
     // the commit button, as the chosen language wants them.
     void applyLanguageDecoration(const LanguageDecoration& decoration, const QString& yesNoText);
 
+    // The programs and the animation library that the preview imgGif shows.
+    void attachAnimations(ProgramStore& store, AnimationLibrary& library);
+    // Plays a GIF in imgGif at the speed of a speed code; a file that cannot
+    // be read keeps the previous picture.
+    bool PlayGif(const QString& pvPath, int pvSpeed);
+    // The preview of the current item after its kind or static flag changed.
+    void statics(quint8 flag, int checkbbs);
+    GifPreview* gifPreview() const { return m_gifPreview; }
+
 Q_SIGNALS:
     void firstShown();
     void closed();
@@ -33,6 +45,11 @@ Q_SIGNALS:
     void contactRequested();
     void upgradeRequested();
     void faqRequested();
+    void brightnessControlRequested();
+    void workingHoursControlRequested();
+    // A settings window confirmed a settings-only send: the normal-program
+    // send button's action, with the send type the window was opened with.
+    void normalSendRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -52,4 +69,7 @@ private:
     RadioGroup* m_rg1 = nullptr;
     RadioGroup* m_rg2 = nullptr;
     RadioGroup* m_cxrdgrp1 = nullptr;
+    GifPreview* m_gifPreview = nullptr;
+    ProgramStore* m_programs = nullptr;
+    AnimationLibrary* m_animations = nullptr;
 };

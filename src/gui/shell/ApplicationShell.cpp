@@ -1,5 +1,6 @@
 #include "ApplicationShell.h"
 
+#include "AnimationLibrary.h"
 #include "CopyDataCommand.h"
 #include "DeviceList.h"
 #include "DeviceMap.h"
@@ -7,7 +8,9 @@
 #include "IniFile.h"
 #include "LinkClock.h"
 #include "PortDiscovery.h"
+#include "ProgramStore.h"
 #include "QtSignPort.h"
+#include "SendSettings.h"
 #include "SignChoice.h"
 #include "SignLink.h"
 #include "Logging.h"
@@ -54,7 +57,7 @@ namespace {
 const char* const kTranslatedWindows[] = {
     "tpform", "setform", "filetypeForm", "brightform", "formerror", "timeForm", "languageForm", "FDTsel",
     "frmNewBright", "FRegeditShow", "frmHistory", "frmAskOpen", "newTime", "frmPortErr", "frmMessage",
-    "frmNonStopMsg",
+    "frmNonStopMsg", "frmAnimationFlash",
 };
 
 void pause(int ms)
@@ -79,6 +82,9 @@ ApplicationShell::ApplicationShell(const Home& home, ShellOptions options, QObje
           *m_deviceMap, [] { return std::make_unique<QtSignPort>(); }, m_diagnostics.get(), home.iniPath()))
     , m_devices(std::make_unique<DeviceList>(home.file(QStringLiteral("Regedit"))))
     , m_signChoice(std::make_unique<SignChoice>())
+    , m_animations(std::make_unique<AnimationLibrary>(home.dir()))
+    , m_programs(std::make_unique<ProgramStore>())
+    , m_sendSettings(std::make_unique<SendSettings>())
 {
 }
 
@@ -129,6 +135,7 @@ void ApplicationShell::start()
 void ApplicationShell::createWindowsBeforeSplash()
 {
     m_main = create<Ttpform>();
+    m_main->attachAnimations(*m_programs, *m_animations);
     QString error;
     m_startState = ShellSettings::startMainWindow(m_home, &error);
     PortChoice choice;
@@ -146,12 +153,12 @@ void ApplicationShell::createWindowsBeforeSplash()
     });
     m_startCommandTimer->start(m_options.startCommandDelayMs);
 
-    create<TnewTime>();
+    m_newTime = create<TnewTime>(m_home.iniPath(), *m_sendSettings);
     create<TfrmAskOpen>();
     m_history = create<TfrmHistory>();
     m_portErr = create<TfrmPortErr>(m_home);
     connect(m_portErr, &TfrmPortErr::faqRequested, this, &ApplicationShell::openFaq);
-    create<TfrmAnimationFlash>();
+    m_animationFlash = create<TfrmAnimationFlash>(*m_programs, *m_animations);
     m_upgrade = create<TfrmUpgrade>();
     create<TfrmDataMonitorWnd>();
     m_viewer = create<TfrmImageViewer>();
@@ -173,9 +180,9 @@ void ApplicationShell::createWindowsAfterSplash()
     m_ardmoor = create<Tardmoor>(*m_link);
     m_formerror = create<Tformerror>(m_home, m_shared);
     m_setform = create<Tsetform>(m_home, *m_link, *m_discovery, m_formerror, m_viewer, m_shared);
-    create<TtimeForm>();
+    m_timeForm = create<TtimeForm>(m_home.iniPath(), *m_sendSettings, m_shared);
     create<TfiletypeForm>();
-    create<Tbrightform>();
+    m_brightform = create<Tbrightform>(m_home.iniPath(), *m_programs);
     m_language = create<TlanguageForm>(m_home.languageDir());
     m_hotKey = new TemplateHotKey;
     connect(static_cast<TemplateHotKey*>(m_hotKey), &TemplateHotKey::pressed, this, [this] {
@@ -185,12 +192,13 @@ void ApplicationShell::createWindowsAfterSplash()
     });
     connect(m_language, &TlanguageForm::languageChosen, this, &ApplicationShell::chooseLanguage);
     create<TForm1>(*m_discovery, *m_link);
-    create<TFDTsel>();
+    m_dateSelect = create<TFDTsel>();
     create<TFRegeditShow>(*m_signChoice);
-    create<TfrmNewBright>();
+    m_newBright = create<TfrmNewBright>(m_home.iniPath(), *m_programs, *m_sendSettings, m_brightform);
     create<Tfrmdel>(*m_devices, *m_link);
     create<TfrmMessage>();
-    create<TfrmNonStopMsg>();
+    m_nonStopMsg = create<TfrmNonStopMsg>();
+    m_timeForm->setWarningWindow(m_nonStopMsg);
 
     connect(m_main, &Ttpform::languageRequested, m_language, [this] {
         m_language->show();
@@ -202,6 +210,22 @@ void ApplicationShell::createWindowsAfterSplash()
     connect(m_main, &Ttpform::upgradeRequested, m_upgrade, &QDialog::exec);
     connect(m_main, &Ttpform::faqRequested, this, &ApplicationShell::openFaq);
     connectLink();
+    connectSettings();
+}
+
+void ApplicationShell::connectSettings()
+{
+    connect(m_main, &Ttpform::brightnessControlRequested, m_newBright, [this] {
+        m_sendSettings->sendType = SendSettings::BrightnessOnly;
+        m_newBright->showFromMenu();
+    });
+    connect(m_main, &Ttpform::workingHoursControlRequested, m_timeForm, [this] {
+        m_sendSettings->sendType = SendSettings::WorkingHoursOnly;
+        m_timeForm->showFromMenu();
+    });
+    // The transfer answers the main window's signal.
+    connect(m_newBright, &TfrmNewBright::sendRequested, m_main, &Ttpform::normalSendRequested);
+    connect(m_timeForm, &TtimeForm::sendRequested, m_main, &Ttpform::normalSendRequested);
 }
 
 void ApplicationShell::connectLink()
@@ -228,6 +252,8 @@ void ApplicationShell::onFirstShown()
 {
     m_main->productLabel()->setText(ShellSettings::caption(m_home));
     const QString language = ShellSettings::language(m_home);
+    // Until a sign is chosen the animations are those of the start-up list.
+    m_animations->useStartupList();
     translateAll(language, 5);
     applyDecorations(language);
 }
@@ -258,6 +284,8 @@ void ApplicationShell::chooseLanguage(const QString& language)
     QString error;
     if (!ini.writeString(QStringLiteral("Language"), QStringLiteral("Language"), language, &error))
         MessageBox::warning(m_language, m_shared.text(QStringLiteral("SystemMSG")), error);
+    // The names and the language folders of the animations follow.
+    m_animations->refresh();
 }
 
 bool ApplicationShell::exportTemplate(QString* error)

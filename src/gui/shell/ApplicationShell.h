@@ -10,16 +10,26 @@
 #include <memory>
 #include <vector>
 
+class AnimationLibrary;
 class DeviceList;
 class DiagnosticLog;
 class SignChoice;
 class PortDiscovery;
+class ProgramStore;
+struct SendSettings;
 class QTimer;
 class SignLink;
 class SystemDeviceMap;
 class QWidget;
 class Tardmoor;
+class Tbrightform;
+class TFDTsel;
+class TfrmNewBright;
+class TfrmNonStopMsg;
+class TnewTime;
+class TtimeForm;
 class Tformerror;
+class TfrmAnimationFlash;
 class TfrmHistory;
 class TfrmImageViewer;
 class TfrmPortErr;
@@ -57,9 +67,15 @@ public:
     // The signs the pharmacy owns and the choice of the signs a program goes to.
     DeviceList& devices() const { return *m_devices; }
     SignChoice& signChoice() const { return *m_signChoice; }
+    // The animations the chosen signs can play.
+    AnimationLibrary& animations() const { return *m_animations; }
+    // The two programs, and what the settings windows hand to the next send.
+    ProgramStore& programs() const { return *m_programs; }
+    SendSettings& sendSettings() const { return *m_sendSettings; }
 
     Ttpform* mainWindow() const { return m_main; }
     TfrmHistory* historyWindow() const { return m_history; }
+    TfrmAnimationFlash* animationWindow() const { return m_animationFlash; }
     TlanguageForm* languageWindow() const { return m_language; }
     TfrmUpgrade* upgradeWindow() const { return m_upgrade; }
     Tformerror* statusWindow() const { return m_formerror; }
@@ -67,6 +83,11 @@ public:
     Tsetform* portSettingsWindow() const { return m_setform; }
     TfrmImageViewer* imageViewer() const { return m_viewer; }
     Tardmoor* contactWindow() const { return m_ardmoor; }
+    TtimeForm* workingHoursWindow() const { return m_timeForm; }
+    TnewTime* specialPeriodsWindow() const { return m_newTime; }
+    TFDTsel* dateWindowEditor() const { return m_dateSelect; }
+    Tbrightform* brightnessSetting() const { return m_brightform; }
+    TfrmNewBright* brightnessWindow() const { return m_newBright; }
     // Every window, in the order of creation.
     QList<QWidget*> windows() const;
     // The windows that translation files reach, in the order they are translated.
@@ -100,6 +121,8 @@ private:
     void openFaq();
     // The status window and the port error window follow the link.
     void connectLink();
+    // The settings-only sends of the main menu.
+    void connectSettings();
 
     Home m_home;
     ShellOptions m_options;
@@ -111,12 +134,16 @@ private:
     std::unique_ptr<PortDiscovery> m_discovery;
     std::unique_ptr<DeviceList> m_devices;
     std::unique_ptr<SignChoice> m_signChoice;
+    std::unique_ptr<AnimationLibrary> m_animations;
+    std::unique_ptr<ProgramStore> m_programs;
+    std::unique_ptr<SendSettings> m_sendSettings;
     std::vector<std::unique_ptr<QWidget>> m_windows;
     QObject* m_hotKey = nullptr;
     QTimer* m_startCommandTimer = nullptr;
 
     Ttpform* m_main = nullptr;
     TfrmHistory* m_history = nullptr;
+    TfrmAnimationFlash* m_animationFlash = nullptr;
     TlanguageForm* m_language = nullptr;
     TfrmUpgrade* m_upgrade = nullptr;
     Tsetform* m_setform = nullptr;
@@ -124,4 +151,10 @@ private:
     Tformerror* m_formerror = nullptr;
     TfrmPortErr* m_portErr = nullptr;
     TfrmImageViewer* m_viewer = nullptr;
+    TtimeForm* m_timeForm = nullptr;
+    TnewTime* m_newTime = nullptr;
+    TFDTsel* m_dateSelect = nullptr;
+    Tbrightform* m_brightform = nullptr;
+    TfrmNewBright* m_newBright = nullptr;
+    TfrmNonStopMsg* m_nonStopMsg = nullptr;
 };
