@@ -38,6 +38,7 @@
 #include "settings/TfrmNonStopMsg.h"
 #include "settings/TnewTime.h"
 #include "settings/TtimeForm.h"
+#include "signs/SignChooser.h"
 #include "signs/TFRegeditShow.h"
 #include "signs/Tfrmdel.h"
 #include "widgets/MessageBox.h"
@@ -193,7 +194,14 @@ void ApplicationShell::createWindowsAfterSplash()
     connect(m_language, &TlanguageForm::languageChosen, this, &ApplicationShell::chooseLanguage);
     create<TForm1>(*m_discovery, *m_link);
     m_dateSelect = create<TFDTsel>();
-    create<TFRegeditShow>(*m_signChoice);
+    auto* choiceWindow = create<TFRegeditShow>(*m_signChoice);
+    m_signChooser = std::make_unique<SignChooser>(*m_devices, *m_signChoice, *choiceWindow, *m_animations,
+                                                  [this](const QString& serial) {
+                                                      if (!m_link->portChoice().discoveryWanted())
+                                                          return;
+                                                      m_discovery->SetDeviceSN(serial);
+                                                      m_discovery->DiscoverPort(*m_link);
+                                                  });
     m_newBright = create<TfrmNewBright>(m_home.iniPath(), *m_programs, *m_sendSettings, m_brightform);
     create<Tfrmdel>(*m_devices, *m_link);
     create<TfrmMessage>();

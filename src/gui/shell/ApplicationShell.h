@@ -14,6 +14,7 @@ class AnimationLibrary;
 class DeviceList;
 class DiagnosticLog;
 class SignChoice;
+class SignChooser;
 class PortDiscovery;
 class ProgramStore;
 struct SendSettings;
@@ -67,6 +68,7 @@ public:
     // The signs the pharmacy owns and the choice of the signs a program goes to.
     DeviceList& devices() const { return *m_devices; }
     SignChoice& signChoice() const { return *m_signChoice; }
+    SignChooser& signChooser() const { return *m_signChooser; }
     // The animations the chosen signs can play.
     AnimationLibrary& animations() const { return *m_animations; }
     // The two programs, and what the settings windows hand to the next send.
@@ -134,6 +136,7 @@ private:
     std::unique_ptr<PortDiscovery> m_discovery;
     std::unique_ptr<DeviceList> m_devices;
     std::unique_ptr<SignChoice> m_signChoice;
+    std::unique_ptr<SignChooser> m_signChooser;
     std::unique_ptr<AnimationLibrary> m_animations;
     std::unique_ptr<ProgramStore> m_programs;
     std::unique_ptr<SendSettings> m_sendSettings;
