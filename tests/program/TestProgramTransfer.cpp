@@ -2,7 +2,10 @@
 // their numbering, the retries, and a report that is a success only when
 // every step of every sign succeeded.
 
+#include "AnimationLibrary.h"
 #include "CommandFrame.h"
+#include "HomeTransferSource.h"
+#include "IniFile.h"
 #include "ItemRecord.h"
 #include "ProgramTransfer.h"
 #include "SignLink.h"
@@ -199,6 +202,7 @@ private Q_SLOTS:
     void settingsOnly();
     void unreadableItemsAreReportedNotSent();
     void historyFailureStopsTheSend();
+    void homeSource();
 };
 
 void TestProgramTransfer::workedExample()
@@ -440,6 +444,30 @@ void TestProgramTransfer::historyFailureStopsTheSend()
     QVERIFY(!report.ok());
     QCOMPARE(report.failures.first().step, QStringLiteral("history"));
     QVERIFY(f.port->writes.isEmpty());
+}
+
+void TestProgramTransfer::homeSource()
+{
+    QTemporaryDir home;
+    IniFile ini(home.filePath(QStringLiteral("vivizudu.ini")));
+    ini.writeString(QStringLiteral("AnimationList"), QStringLiteral("RandomList"), QStringLiteral("001,002,x,,300,9"));
+    ini.writeString(QStringLiteral("AnimationList"), QStringLiteral("RandomList_XB"), QStringLiteral("004"));
+    AnimationLibrary animations(home.path());
+    HomeTransferSource source(animations, ini.path());
+    QCOMPARE(source.randomList(2), hex("01 02 09")); // what is not a number is skipped
+    QCOMPARE(source.randomList(1), hex("04"));
+    QCOMPARE(source.randomList(0), QByteArray());
+    QCOMPARE(source.randomList(3), QByteArray());
+    QCOMPARE(source.pageSize(QStringLiteral("XC2")), 216);
+    QCOMPARE(source.pageSize(QStringLiteral("XA7")), 384);
+    QCOMPARE(source.pageSize(QStringLiteral("XB0")), 96);
+    QVERIFY(!source.askRandom()); // nobody to ask: random off
+
+    TheAnimationItem text;
+    text.dirstr = home.filePath(QStringLiteral("Texte.0_3.bmp"));
+    QString error;
+    QVERIFY(!source.signBytes(text, QStringLiteral("XA0"), &error));
+    QVERIFY2(error.contains(QStringLiteral("Texte.0_3_XA0.bmp")), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestProgramTransfer)

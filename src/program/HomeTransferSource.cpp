@@ -1,0 +1,75 @@
+#include "HomeTransferSource.h"
+
+#include "AnimationLibrary.h"
+#include "AnimationNumberList.h"
+#include "IniFile.h"
+#include "RenderFamily.h"
+#include "SignBitmap.h"
+
+HomeTransferSource::HomeTransferSource(const AnimationLibrary& animations, QString iniPath)
+    : m_animations(animations)
+    , m_iniPath(std::move(iniPath))
+{
+}
+
+std::optional<quint8> HomeTransferSource::animationCode(quint8 kindCode)
+{
+    return m_animations.animationCodeOf(kindCode, false);
+}
+
+std::optional<QByteArray> HomeTransferSource::signBytes(const TheAnimationItem& item, const QString& family,
+                                                        QString* error)
+{
+    const QByteArray bytes = SignBitmap::fromFile(RenderFamily::bitmapPath(item.dirstr, family), error);
+    if (bytes.isEmpty())
+        return std::nullopt;
+    return bytes;
+}
+
+int HomeTransferSource::pageSize(const QString& family)
+{
+    return RenderFamily::pageSizeOf(family);
+}
+
+QString HomeTransferSource::randomListKey(int signClass)
+{
+    switch (signClass) {
+    case 0:
+        return QStringLiteral("RandomList_XD");
+    case 1:
+        return QStringLiteral("RandomList_XB");
+    case 2:
+        return QStringLiteral("RandomList");
+    default:
+        return QString();
+    }
+}
+
+QByteArray HomeTransferSource::randomList(int signClass)
+{
+    const QString key = randomListKey(signClass);
+    if (key.isEmpty())
+        return {};
+    const QVector<quint8> numbers =
+        AnimationNumberList::parse(IniFile(m_iniPath).readString(QStringLiteral("AnimationList"), key));
+    QByteArray bytes;
+    for (quint8 number : numbers)
+        bytes.append(char(number));
+    return bytes;
+}
+
+bool HomeTransferSource::askRandom()
+{
+    return onAskRandom ? onAskRandom() : false;
+}
+
+void HomeTransferSource::beforeSign(const QString& serial)
+{
+    if (onBeforeSign)
+        onBeforeSign(serial);
+}
+
+bool HomeTransferSource::recordHistory(QString* error)
+{
+    return onRecordHistory ? onRecordHistory(error) : true;
+}
