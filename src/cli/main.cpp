@@ -5,6 +5,7 @@
 #include "DeviceCommands.h"
 #include "LinkCommands.h"
 #include "ProgramCommands.h"
+#include "SendCommands.h"
 #include "RenderCommands.h"
 
 #include <QGuiApplication>
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
     addRenderCommands(commandLine);
     addDeviceCommands(commandLine);
     addProgramCommands(commandLine);
+    addSendCommands(commandLine);
     const int status = commandLine.run(app.arguments().mid(1));
     out.flush();
     err.flush();

@@ -1,0 +1,179 @@
+#include "SendCommands.h"
+
+#include "AnimationLibrary.h"
+#include "Brightness.h"
+#include "CliLink.h"
+#include "CommandLine.h"
+#include "Home.h"
+#include "HomeTransferSource.h"
+#include "IniFile.h"
+#include "ProgramFile.h"
+#include "ProgramTransfer.h"
+#include "SerialNumber.h"
+#include "SignClass.h"
+#include "SignLink.h"
+#include "SpecialPeriods.h"
+#include "WorkingHours.h"
+
+#include <QDir>
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+using Context = CommandLine::Context;
+
+bool isTerminal(FILE* stream)
+{
+#ifdef Q_OS_UNIX
+    return ::isatty(fileno(stream));
+#else
+    Q_UNUSED(stream)
+    return false;
+#endif
+}
+
+bool takeFlag(QStringList& args, const QString& flag)
+{
+    return args.removeAll(flag) > 0;
+}
+
+// The master code: the first sign when synchronisation is asked for and
+// possible (two or more signs of one family and model).
+QString masterOf(const QStringList& serials, bool synchronise)
+{
+    if (!synchronise || serials.size() < 2)
+        return SerialNumber::kNoMaster;
+    for (const QString& serial : serials) {
+        if (serial.left(3) != serials.first().left(3))
+            return SerialNumber::kNoMaster;
+    }
+    return serials.first();
+}
+
+int send(Context& c, const QStringList& arguments, SendSettings::SendType type)
+{
+    QStringList args = arguments;
+    const bool special = takeFlag(args, QStringLiteral("--special"));
+    const bool synchronise = takeFlag(args, QStringLiteral("--sync"));
+    int randomAnswer = 0;
+    if (const int at = int(args.indexOf(QStringLiteral("--random"))); at >= 0) {
+        const QString answer = args.value(at + 1);
+        if (answer != QLatin1String("yes") && answer != QLatin1String("no")) {
+            c.err << "crossctl: --random takes yes or no\n";
+            return CommandLine::UsageError;
+        }
+        randomAnswer = answer == QLatin1String("yes") ? 1 : 2;
+        args.remove(at, 2);
+    }
+    QString programPath;
+    if (type == SendSettings::ProgramWithSettings && !args.isEmpty())
+        programPath = args.takeFirst();
+    if (args.isEmpty() || (type == SendSettings::ProgramWithSettings && programPath.isEmpty())) {
+        c.err << "crossctl: give " << (type == SendSettings::ProgramWithSettings ? "a program file and " : "")
+              << "at least one sign serial number\n";
+        return CommandLine::UsageError;
+    }
+    for (const QString& serial : std::as_const(args)) {
+        if (!SerialNumber::isValid(serial)) {
+            c.err << "crossctl: " << SerialNumber::invalidMessage(serial) << '\n';
+            return CommandLine::UsageError;
+        }
+    }
+
+    const Home home(c.home);
+    const ProgramKind kind = special ? ProgramKind::Special : ProgramKind::Normal;
+    ProgramStore store;
+    store.editing = kind;
+    if (!programPath.isEmpty()) {
+        ProgramFileContext context;
+        context.home = home.dir();
+        context.restoreHours = false; // the hours of vivizudu.ini go with the send
+        QString error;
+        if (!ProgramFile::open(programPath, store, kind, context, &error)) {
+            c.err << "crossctl: " << error << '\n';
+            return CommandLine::UsageError;
+        }
+    }
+
+    const IniFile ini(home.iniPath());
+    SendSettings settings;
+    settings.sendType = type;
+    settings.brightnessCode = Brightness::code(kind, qMax(0, Brightness::load(ini, kind).index()));
+    if (special) {
+        settings.workingHoursPayload = SpecialPeriods::load(ini, QDate::currentDate()).payload();
+    } else {
+        const WorkingHours hours = WorkingHours::load(ini);
+        settings.workingHoursPayload = hours.workingHoursPayload();
+        settings.switchOffPayload = hours.switchOffPayload();
+        settings.switchOnPayload = hours.switchOnPayload();
+    }
+
+    bool xdTarget = false;
+    for (const QString& serial : std::as_const(args))
+        xdTarget = xdTarget || SignClass::of(serial) == 0;
+    AnimationLibrary animations(home.dir());
+    animations.rebuild(SignClass::of(args.last()), xdTarget);
+
+    CliLink cli(c);
+    HomeTransferSource source(animations, home.iniPath());
+    source.onBeforeSign = [&cli](const QString& serial) { cli.discoverFor(serial); };
+    source.onAskRandom = [&c] {
+        // Asked on the terminal; without one the answer is no.
+        if (!isTerminal(stdin))
+            return false;
+        c.err << "Play the animations at random outside the opening hours? [y/N] ";
+        c.err.flush();
+        char line[16] = {};
+        return std::fgets(line, sizeof line, stdin) && (line[0] == 'y' || line[0] == 'Y');
+    };
+    if (isTerminal(stderr)) {
+        QObject::connect(&cli.link(), &SignLink::progressChanged, [&c](int percent) {
+            c.err << "\r" << percent << " %  ";
+            c.err.flush();
+        });
+    }
+
+    ProgramTransfer transfer(cli.link(), source);
+    ProgramTransfer::Request request;
+    request.store = &store;
+    request.program = kind;
+    request.settings = &settings;
+    request.targets = args;
+    request.masterPayload = masterOf(args, synchronise);
+    request.xdTarget = xdTarget;
+    request.randomAnswer = &randomAnswer;
+    const TransferReport report = transfer.SendRecord(request);
+    if (isTerminal(stderr))
+        c.err << '\n';
+    if (report.ok())
+        return CommandLine::Ok;
+    c.err << report.summary() << '\n';
+    c.err << "crossctl: failed: " << report.failedSigns().join(QLatin1Char(' ')) << '\n';
+    return CommandLine::SignFailed;
+}
+
+} // namespace
+
+void addSendCommands(CommandLine& commandLine)
+{
+    commandLine.addCommand({QStringLiteral("send"),
+                            QStringLiteral("send [--special] [--sync] [--random yes|no] PROGRAM.db SERIAL..."),
+                            QStringLiteral("send a program file with the settings of the home to the signs"),
+                            [](Context& c, const QStringList& args) {
+                                return send(c, args, SendSettings::ProgramWithSettings);
+                            }});
+    commandLine.addCommand({QStringLiteral("brightness"), QStringLiteral("brightness [--special] SERIAL..."),
+                            QStringLiteral("send the brightness of the home's settings"),
+                            [](Context& c, const QStringList& args) {
+                                return send(c, args, SendSettings::BrightnessOnly);
+                            }});
+    commandLine.addCommand({QStringLiteral("hours"), QStringLiteral("hours [--special] SERIAL..."),
+                            QStringLiteral("send the working hours (or the special periods)"),
+                            [](Context& c, const QStringList& args) {
+                                return send(c, args, SendSettings::WorkingHoursOnly);
+                            }});
+}
