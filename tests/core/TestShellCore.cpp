@@ -7,29 +7,13 @@
 #include "SingleInstance.h"
 #include "Translation.h"
 
+#include "support/TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-void touch(const QString& path, const QByteArray& content = {})
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 Q_DECLARE_METATYPE(CopyDataCommand::Kind)
 
@@ -89,7 +73,7 @@ void TestShellCore::languageList()
     QTemporaryDir dir;
     for (const char* name : {"FRANCAIS.ini", "ENGLISH.ini", "DUDivadav.ini", "dudivadav.ini", "Dudivadav.ini",
                              "notes.txt", "ITALIANO.ini"})
-        touch(dir.filePath(QLatin1String(name)));
+        writeFile(dir.filePath(QLatin1String(name)));
     QDir().mkpath(dir.filePath(QStringLiteral("folder.ini")));
 
     const QStringList languages = TranslationFile::languages(dir.path());
@@ -100,9 +84,9 @@ void TestShellCore::languageList()
 void TestShellCore::sharedTextsKeepCurrentWhenKeyMissing()
 {
     QTemporaryDir dir;
-    touch(dir.filePath(QStringLiteral("FRANCAIS.ini")),
+    writeFile(dir.filePath(QStringLiteral("FRANCAIS.ini")),
           "[Message]\nSendingOk=Envoi réussi\nSystemMSG=Message\n[NewMessage]\nAskSavetext=Enregistrer ?\n");
-    touch(dir.filePath(QStringLiteral("PARTIAL.ini")), "[Message]\nSystemMSG=System\n");
+    writeFile(dir.filePath(QStringLiteral("PARTIAL.ini")), "[Message]\nSystemMSG=System\n");
 
     SharedTexts shared;
     QVERIFY(shared.text(QStringLiteral("SendingOk")).isEmpty());
@@ -187,14 +171,14 @@ void TestShellCore::seedNeverOverwrites()
 {
     QTemporaryDir share;
     QTemporaryDir root;
-    touch(share.filePath(QStringLiteral("vivizudu.ini")), "[Language]\nLanguage=FRANCAIS\n");
-    touch(share.filePath(QStringLiteral("language/ENGLISH.ini")), "[Translations]\n");
+    writeFile(share.filePath(QStringLiteral("vivizudu.ini")), "[Language]\nLanguage=FRANCAIS\n");
+    writeFile(share.filePath(QStringLiteral("language/ENGLISH.ini")), "[Translations]\n");
     const Home home(root.filePath(QStringLiteral("new/home")));
-    touch(home.iniPath(), "[Language]\nLanguage=ITALIANO\n");
+    writeFile(home.iniPath(), "[Language]\nLanguage=ITALIANO\n");
 
     QString error;
     QVERIFY2(home.seed(share.path(), &error), qPrintable(error));
-    QCOMPARE(contents(home.iniPath()), QByteArray("[Language]\nLanguage=ITALIANO\n"));
+    QCOMPARE(readFile(home.iniPath()), QByteArray("[Language]\nLanguage=ITALIANO\n"));
     QVERIFY(QFile::exists(home.file(QStringLiteral("language/ENGLISH.ini"))));
 }
 
@@ -203,7 +187,7 @@ void TestShellCore::temporaryBitmapsOnlyInTheHome()
     QTemporaryDir dir;
     const Home home(dir.path());
     for (const char* name : {"1.bmp", "Texte.0_XA0.bmp", "sub/kept.bmp", "kept.txt"})
-        touch(home.file(QLatin1String(name)));
+        writeFile(home.file(QLatin1String(name)));
 
     QCOMPARE(home.removeTemporaryBitmaps(), 2);
     QVERIFY(!QFile::exists(home.file(QStringLiteral("1.bmp"))));

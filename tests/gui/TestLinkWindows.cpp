@@ -20,6 +20,8 @@
 #include "widgets/Panel.h"
 #include "widgets/RadioGroup.h"
 
+#include "support/TestFiles.h"
+
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,19 +90,7 @@ QList<bool> shown(const QList<LanguagePanel*>& panels, const QWidget* window)
     return list;
 }
 
-void writeFile(const QString& path, const QByteArray& content = QByteArray())
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A fresh home with the shipped data, the known signs and a shell over it.
 struct Fixture

@@ -19,6 +19,8 @@
 #include "widgets/Panel.h"
 #include "widgets/RadioGroup.h"
 
+#include "support/TestFiles.h"
+
 #include <QAction>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -47,18 +49,7 @@ const QString kTime = QStringLiteral("time");
 const QString kBright = QStringLiteral("bright");
 const QDate kToday(2030, 5, 6);
 
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 template <typename T> T* control(const QWidget* window, const QString& name)
 {

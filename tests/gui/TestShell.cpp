@@ -14,6 +14,8 @@
 #include "widgets/MessageBox.h"
 #include "widgets/RadioGroup.h"
 
+#include "support/TestFiles.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -30,13 +32,6 @@ namespace {
 const QString kShare = QStringLiteral(CROSS_SHARE_DIR);
 const QStringList kShippedLanguages = {"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"};
 
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
 
 // A fresh home with the shipped data and a shell over it.
 struct Fixture
