@@ -80,21 +80,6 @@ int versionCommand(Context& c, const QStringList& args)
     return CommandLine::Ok;
 }
 
-int setClockCommand(Context& c, const QStringList& args)
-{
-    if (!checkSerials(c, args))
-        return CommandLine::UsageError;
-    CliLink cli(c);
-    bool allOk = true;
-    for (const QString& serial : args) {
-        cli.discoverFor(serial);
-        const QByteArray body = CommandFrame::body(serial, SignCommands::SetClock,
-                                                   SignCommands::clockPayload(QDateTime::currentDateTime()));
-        allOk &= report(c, serial, QStringLiteral("clock (DA)"), cli.link().SendFrameAwaitEcho(body));
-    }
-    return status(allOk);
-}
-
 // Takes "--name value" options out of args.
 bool takeOption(Context& c, QStringList& args, const QString& name, int low, int high, int* value)
 {
@@ -253,8 +238,6 @@ void addLinkCommands(CommandLine& commandLine)
     using namespace SignCommands;
     commandLine.addCommand({QStringLiteral("version"), QStringLiteral("version SERIAL"),
                             QStringLiteral("print the version of the sign's firmware"), versionCommand});
-    commandLine.addCommand({QStringLiteral("set-clock"), QStringLiteral("set-clock SERIAL..."),
-                            QStringLiteral("set the signs' clock to this computer's time"), setClockCommand});
     commandLine.addCommand({QStringLiteral("outline"), QStringLiteral("outline SERIAL 0|1 [--sync 0|1] [--random 0|1]"),
                             QStringLiteral("option BB1 (0) or BB2 (1), then its synchronise and random options"),
                             outlineCommand});

@@ -54,6 +54,22 @@ QString masterOf(const QStringList& serials, bool synchronise)
     return serials.first();
 }
 
+// "XA010-0009: clock (DA), brightness (DC); XA010-0007: program item 3 (number 3)".
+QString failedSteps(const TransferReport& report)
+{
+    QStringList signs;
+    for (const QString& serial : report.failedSigns()) {
+        QStringList steps;
+        for (const TransferFailure& failure : report.failures) {
+            if (failure.serial == serial && !steps.contains(failure.step))
+                steps << failure.step;
+        }
+        signs << (serial.isEmpty() ? steps.join(QStringLiteral(", "))
+                                   : serial + QStringLiteral(": ") + steps.join(QStringLiteral(", ")));
+    }
+    return signs.join(QStringLiteral("; "));
+}
+
 int send(Context& c, const QStringList& arguments, SendSettings::SendType type)
 {
     QStringList args = arguments;
@@ -152,7 +168,7 @@ int send(Context& c, const QStringList& arguments, SendSettings::SendType type)
     if (report.ok())
         return CommandLine::Ok;
     c.err << report.summary() << '\n';
-    c.err << "crossctl: failed: " << report.failedSigns().join(QLatin1Char(' ')) << '\n';
+    c.err << "crossctl: failed: " << failedSteps(report) << '\n';
     return CommandLine::SignFailed;
 }
 
@@ -166,6 +182,10 @@ void addSendCommands(CommandLine& commandLine)
                             [](Context& c, const QStringList& args) {
                                 return send(c, args, SendSettings::ProgramWithSettings);
                             }});
+    commandLine.addCommand(
+        {QStringLiteral("set-clock"), QStringLiteral("set-clock SERIAL..."),
+         QStringLiteral("set the signs' clock to this computer's time"),
+         [](Context& c, const QStringList& args) { return send(c, args, SendSettings::ClockOnly); }});
     commandLine.addCommand({QStringLiteral("brightness"), QStringLiteral("brightness [--special] SERIAL..."),
                             QStringLiteral("send the brightness of the home's settings"),
                             [](Context& c, const QStringList& args) {

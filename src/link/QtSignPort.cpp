@@ -30,7 +30,11 @@ bool QtSignPort::open(const QString& devicePath, QString* error)
 void QtSignPort::close()
 {
     if (m_port.isOpen()) {
-        m_port.waitForBytesWritten(100);
+        // Only bytes still in our buffer need the wait: the driver keeps what
+        // it took through the close. With nothing pending, Qt still waits the
+        // whole timeout after a write the event loop has not seen yet.
+        if (m_port.bytesToWrite() > 0)
+            m_port.waitForBytesWritten(100);
         m_port.close();
     }
 }

@@ -36,12 +36,16 @@ QStringList TransferReport::failedSigns() const
     return signs;
 }
 
-QString TransferReport::summary() const
+QStringList TransferReport::lines() const
 {
     QStringList lines;
-    for (const TransferFailure& failure : failures)
-        lines << QStringLiteral("%1: %2: %3").arg(failure.serial, failure.step, failure.detail);
-    return lines.join(QLatin1Char('\n'));
+    for (const TransferFailure& failure : failures) {
+        // A failure before any sign (the history) names no sign.
+        lines << (failure.serial.isEmpty()
+                      ? QStringLiteral("%1: %2").arg(failure.step, failure.detail)
+                      : QStringLiteral("%1: %2: %3").arg(failure.serial, failure.step, failure.detail));
+    }
+    return lines;
 }
 
 ProgramTransfer::ProgramTransfer(SignLink& link, TransferSource& source)

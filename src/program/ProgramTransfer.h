@@ -55,7 +55,8 @@ struct TransferReport
     bool ok() const { return failures.isEmpty(); }
     QStringList failedSigns() const;
     // One line per failure: "XA010-0006: clock (DA): no answer".
-    QString summary() const;
+    QStringList lines() const;
+    QString summary() const { return lines().join(QLatin1Char('\n')); }
 };
 
 // Sends a program and its settings, or the settings alone, to every target

@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
@@ -213,10 +212,17 @@ void removeTemporary(const QString& path)
     QFile::remove(path + QLatin1String("-journal"));
 }
 
+// The bitmap files of an opened program are copies of what the program file
+// holds and are written again at every open: in place and without a sync,
+// which cost a disk flush per file (13 per text item). One already holding
+// these bytes, as when a program is opened again, is left alone.
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    QFile file(path);
+    if (file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes)
+        return true;
+    file.close();
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush())
         return true;
     *error = QStringLiteral("Cannot write the bitmap %1: %2").arg(shown(path), file.errorString());
     return false;

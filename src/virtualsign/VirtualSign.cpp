@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -258,18 +259,25 @@ bool VirtualSign::parseFault(const QString& text, Options* options, QString* err
             return true;
         }
     }
-    const QString dropAfter = QStringLiteral("drop-after=");
-    if (text.startsWith(dropAfter)) {
+    // The counted faults: drop-after may be 0 (never answers), the wrong echo comes at answer 1 or later.
+    static const std::tuple<const char*, Fault, int Options::*, int> kCounted[] = {
+        {"drop-after=", Fault::DropAfter, &Options::dropAfter, 0},
+        {"wrong-echo-at=", Fault::WrongEchoAt, &Options::wrongEchoAt, 1}};
+    for (const auto& [prefix, fault, count, least] : kCounted) {
+        const QLatin1String name(prefix);
+        if (!text.startsWith(name))
+            continue;
         bool ok = false;
-        const int count = text.mid(dropAfter.size()).toInt(&ok);
-        if (ok && count >= 0) {
-            options->fault = Fault::DropAfter;
-            options->dropAfter = count;
+        const int value = text.mid(name.size()).toInt(&ok);
+        if (ok && value >= least) {
+            options->fault = fault;
+            options->*count = value;
             return true;
         }
     }
-    *error =
-        QStringLiteral("unknown fault \"%1\": silent, wrong-echo, late, garbage or drop-after=N").arg(text);
+    *error = QStringLiteral("unknown fault \"%1\": silent, wrong-echo, late, garbage, drop-after=N or "
+                            "wrong-echo-at=N")
+                 .arg(text);
     return false;
 }
 
@@ -665,6 +673,10 @@ void VirtualSign::deliver(const QByteArray& expected, const QByteArray& wrong, R
         break;
     case Fault::WrongEcho:
         answer.bytes = wrong;
+        break;
+    case Fault::WrongEchoAt:
+        if (m_answerable == m_options.wrongEchoAt)
+            answer.bytes = wrong;
         break;
     case Fault::Late:
         answer.delayMs = kLateDelayMs;

@@ -19,14 +19,17 @@ public:
     //             in a stuffed answer, a version of FF bytes the PC cannot read;
     // Late        rightly, but after kLateDelayMs, beyond the PC's wait;
     // Garbage     twelve bytes 00..0B, more than the PC accepts for one byte;
-    // DropAfter   rightly for the first dropAfter answers, then never.
+    // DropAfter   rightly for the first dropAfter answers, then never;
+    // WrongEchoAt a wrong echo as the wrongEchoAt-th answer, every other one right,
+    //             so that a record is acknowledged on its second attempt.
     // A silent sign still takes what it receives (A8 still sets the options).
-    enum class Fault { None, Silent, WrongEcho, Late, Garbage, DropAfter };
+    enum class Fault { None, Silent, WrongEcho, Late, Garbage, DropAfter, WrongEchoAt };
 
     struct Options
     {
         Fault fault = Fault::None;
-        int dropAfter = 0; // with DropAfter: how many answers are given before falling silent
+        int dropAfter = 0;   // with DropAfter: how many answers are given before falling silent
+        int wrongEchoAt = 0; // with WrongEchoAt: which answer, counted from 1, is wrong
         QByteArray version = QByteArray::fromHex("19012305");
         QByteArray systemOptions = QByteArray::fromHex("00010206");
         quint16 counter = 3000;
@@ -63,7 +66,7 @@ public:
     explicit VirtualSign(const QStringList& serials);
     VirtualSign(const QStringList& serials, const Options& options);
 
-    // "silent", "wrong-echo", "late", "garbage" or "drop-after=N" into options.
+    // "silent", "wrong-echo", "late", "garbage", "drop-after=N" or "wrong-echo-at=N" into options.
     static bool parseFault(const QString& text, Options* options, QString* error);
 
     QList<Answer> feed(const QByteArray& received);
@@ -100,7 +103,7 @@ private:
     QByteArray m_prefix;   // a preamble waiting for its first record
     QByteArray m_raw;      // bytes outside frames, not yet logged
     int m_stuffedScan = 1; // where the search for a closing delimiter resumes
-    int m_answerable = 0;  // records that called for an answer, for drop-after
+    int m_answerable = 0;  // records that called for an answer, for drop-after and wrong-echo-at
     QList<Record> m_records;
 
     QByteArray m_firmware;

@@ -61,7 +61,8 @@ int main(int argc, char* argv[])
                                   QStringLiteral("B"));
     const QCommandLineOption fault(
         QStringLiteral("fault"),
-        QStringLiteral("Misbehave: silent, wrong-echo, late, garbage or drop-after=N."),
+        QStringLiteral("Misbehave: silent, wrong-echo, late, garbage, drop-after=N (silent after N answers) "
+                       "or wrong-echo-at=N (only the N-th answer wrong)."),
         QStringLiteral("FAULT"));
     const QCommandLineOption version(QStringLiteral("version"),
                                      QStringLiteral("The four version bytes (default 19012305)."),

@@ -87,7 +87,7 @@ void TestLinkEndToEnd::commands_data()
         << QStringList{outline} << "" << "XA010-0006: outline (E0) failed: wrong answer (received AB)";
     QTest::newRow("sign of another serial stays silent")
         << QStringList{"set-clock", "XA010-0009"} << QStringList() << 1 << QStringList() << ""
-        << "XA010-0009: clock (DA) failed: no answer";
+        << "XA010-0009: clock (DA): no answer";
     QTest::newRow("silent version query") << QStringList{"version", "XA010-0007"} << QStringList{"--fault", "silent"}
                                           << 1 << QStringList{"7E0158413031302D30303037E400007DE1277E"} << ""
                                           << "XA010-0007: version query (E4) failed: no answer";

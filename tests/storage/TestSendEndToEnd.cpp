@@ -1,60 +1,163 @@
 // crossctl sends a program file to virtual signs: every record each sign
-// receives, and a failed sign named while the others get everything.
+// receives, byte for byte where the sign's firmware depends on it, the
+// numbering and paging of the items, and the retries and failures of signs
+// that answer wrong or fall silent.
 
+#include "BitmapFile.h"
 #include "IniFile.h"
 #include "ProgramFile.h"
 #include "ProgramStore.h"
+#include "RenderFamily.h"
 #include "TLedProgram.h"
 #include "support/VirtualSignProcess.h"
 
+#include <QImage>
 #include <QTest>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
+const QString kSign = QStringLiteral("XA010-0006");
+// The family of kSign: 48 x 16 dots, pages of 96 bytes.
+const QString kFamily = QStringLiteral("XA0");
+constexpr int kPanelHeight = 16;
+constexpr int kPageWidth = 3 * kPanelHeight;
+// A silent sign costs every wait of the sequence: about two minutes.
+constexpr int kLongestSendMs = 280000;
+
 struct Result
 {
+    bool finished = false;
     int status = -1;
     QString err;
 };
 
-// A home with a normal program file of an animation and a clock.
+// Entry and exit effect 1, speed 3, pause 5, nothing else set.
+TheAnimationItem programItem(quint8 kindCode, const QString& text)
+{
+    TheAnimationItem item;
+    item.nameint = kindCode;
+    item.inmodeint = item.outmodeint = 1;
+    item.inspeed = 3;
+    item.stoptime = 5;
+    item.datastring = text;
+    return item;
+}
+
+TheAnimationItem animation(quint8 position)
+{
+    return programItem(position, QStringLiteral("Croix"));
+}
+
+TheAnimationItem clockItem()
+{
+    return programItem(KindCode::kClock, QStringLiteral("Heure"));
+}
+
+// The page bytes of the text bitmaps below: page k lights its row k % 16,
+// each 8-dot strip being one byte per row.
+QByteArray pageBytes(int k)
+{
+    QByteArray bytes;
+    for (int strip = 0; strip < kPageWidth / 8; ++strip) {
+        for (int y = 0; y < kPanelHeight; ++y)
+            bytes.append(y == k % kPanelHeight ? '\xFF' : '\0');
+    }
+    return bytes;
+}
+
+// A home with the animation list and language of vivizudu.ini; it saves
+// program files and runs crossctl on them.
 struct Home
 {
     QTemporaryDir dir;
-    QString program = dir.filePath(QStringLiteral("program.db"));
 
-    Home()
+    explicit Home(const QString& animationList = QStringLiteral("3,4"),
+                  const QString& language = QStringLiteral("FRANCAIS"))
+    {
+        IniFile ini(dir.filePath(QStringLiteral("vivizudu.ini")));
+        ini.writeString(QStringLiteral("AnimationList"), QStringLiteral("XAList"), animationList);
+        ini.writeString(QStringLiteral("AnimationList"), QStringLiteral("RandomList"), QStringLiteral("003"));
+        if (!language.isEmpty())
+            ini.writeString(QStringLiteral("Language"), QStringLiteral("Language"), language);
+    }
+
+    // A text item with its rendered bitmap of the given number of pages for
+    // kSign's family. The file goes once the program is saved: what is sent
+    // must come through the program file.
+    TheAnimationItem text(const QString& name, int pages)
+    {
+        TheAnimationItem text = programItem(KindCode::kText, name);
+        text.dirstr = dir.filePath(name + QStringLiteral(".bmp"));
+        QImage image(pages * kPageWidth, kPanelHeight, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        for (int k = 0; k < pages; ++k) {
+            for (int x = 0; x < kPageWidth; ++x)
+                image.setPixel(k * kPageWidth + x, k % kPanelHeight, qRgb(255, 0, 0));
+        }
+        QString error;
+        const QString path = RenderFamily::bitmapPath(text.dirstr, kFamily);
+        if (!BitmapFile::write4Bit(path, image, &error))
+            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+        m_rendered << path;
+        return text;
+    }
+
+    // The program file of these items.
+    QString save(const QList<TheAnimationItem>& items, ProgramKind kind = ProgramKind::Normal)
     {
         ProgramStore store;
-        for (quint8 code : {quint8(1), KindCode::kClock}) {
-            TheAnimationItem item;
-            item.nameint = code;
-            item.inmodeint = item.outmodeint = 1;
-            item.inspeed = 3;
-            item.stoptime = 5;
-            item.datastring = code == 1 ? QStringLiteral("Croix") : QStringLiteral("Heure");
-            QVERIFY(store.createPending(ProgramKind::Normal, item, item.datastring));
-            QVERIFY(store.commitPending(ProgramKind::Normal));
+        for (const TheAnimationItem& entry : items) {
+            if (!store.createPending(kind, entry, entry.datastring) || !store.commitPending(kind))
+                QTest::qFail("the program is full", __FILE__, __LINE__);
         }
+        const QString path =
+            dir.filePath(kind == ProgramKind::Normal ? QStringLiteral("program.db") : QStringLiteral("special.db"));
         ProgramFileContext context;
         context.home = dir.path();
         QString error;
-        QVERIFY2(ProgramFile::save(program, store, ProgramKind::Normal, context, &error), qPrintable(error));
-        IniFile ini(dir.filePath(QStringLiteral("vivizudu.ini")));
-        ini.writeString(QStringLiteral("AnimationList"), QStringLiteral("XAList"), QStringLiteral("3,4"));
-        ini.writeString(QStringLiteral("AnimationList"), QStringLiteral("RandomList"), QStringLiteral("003"));
+        if (!ProgramFile::save(path, store, kind, context, &error))
+            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+        for (const QString& rendered : std::as_const(m_rendered))
+            QFile::remove(rendered);
+        return path;
     }
 
-    Result crossctl(const QString& port, const QStringList& arguments) const
+    Result crossctl(const QString& port, const QStringList& arguments, int waitMs = kLongestSendMs) const
     {
         QProcess process;
         process.start(QDir(QStringLiteral(CROSS_BIN_DIR)).filePath(QStringLiteral("crossctl")),
                       QStringList{QStringLiteral("--home"), dir.path(), QStringLiteral("--port"), port} + arguments);
-        // A silent sign costs every wait of the sequence: about two minutes.
-        process.waitForFinished(280000);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+        Result result;
+        result.finished = process.waitForFinished(waitMs);
+        if (!result.finished)
+            process.kill();
+        result.status = process.exitCode();
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
     }
+
+private:
+    QStringList m_rendered;
 };
+
+bool isStart(const QJsonObject& record)
+{
+    return record.value(QStringLiteral("text")).toString() == QLatin1String("Startdisplay");
+}
+
+// The sign's log once it has read the whole send: crossctl may end before
+// the sign has taken its last bytes, and every send ends with Startdisplay.
+QList<QJsonObject> recordsOfSend(const VirtualSignProcess& sign)
+{
+    QList<QJsonObject> records = sign.records();
+    for (int i = 0; i < 100 && std::none_of(records.cbegin(), records.cend(), isStart); ++i) {
+        QTest::qWait(50);
+        records = sign.records();
+    }
+    return records;
+}
 
 QStringList commandsOf(const QList<QJsonObject>& records, const QString& serial)
 {
@@ -66,6 +169,81 @@ QStringList commandsOf(const QList<QJsonObject>& records, const QString& serial)
     return commands;
 }
 
+bool isItem(const QJsonObject& record)
+{
+    return record.contains(QStringLiteral("item"));
+}
+
+QList<QJsonObject> itemRecords(const QList<QJsonObject>& records)
+{
+    QList<QJsonObject> items;
+    std::copy_if(records.cbegin(), records.cend(), std::back_inserter(items), isItem);
+    return items;
+}
+
+// The data of an item record: from offset 41 (28 into the payload) to the sum.
+QByteArray dataOf(const QJsonObject& record)
+{
+    const QByteArray payload = QByteArray::fromHex(record.value(QStringLiteral("payload")).toString().toLatin1());
+    return payload.mid(28, payload.size() - 29);
+}
+
+// "number kind page data" per item record, the data as hexadecimal when it
+// is one byte, else as its size.
+QStringList itemSummary(const QList<QJsonObject>& records)
+{
+    QStringList lines;
+    for (const QJsonObject& r : itemRecords(records)) {
+        const QByteArray data = dataOf(r);
+        lines << QStringLiteral("%1 %2 %3 %4")
+                     .arg(r.value(QStringLiteral("item")).toInt())
+                     .arg(r.value(QStringLiteral("kind")).toString(), r.value(QStringLiteral("page")).toString(),
+                          data.size() == 1 ? QString::fromLatin1(data.toHex().toUpper())
+                                           : QString::number(data.size()));
+    }
+    return lines;
+}
+
+// The bytes of the program transaction: from the preamble before its first
+// item record to the end mark after the last.
+QByteArray programTransaction(const QList<QJsonObject>& records)
+{
+    QByteArray bytes;
+    bool inside = false;
+    for (const QJsonObject& r : records) {
+        inside = inside || isItem(r);
+        if (!inside)
+            continue;
+        bytes += QByteArray::fromHex(r.value(QStringLiteral("bytes")).toString().toLatin1());
+        if (r.value(QStringLiteral("type")).toString() == QLatin1String("end"))
+            break;
+    }
+    return bytes;
+}
+
+// Runs "send --random no" of a program to kSign played alone, with any fault.
+struct SingleSend
+{
+    VirtualSignProcess sign;
+    bool ready = false;
+    Result result;
+    QList<QJsonObject> records;
+
+    SingleSend(const Home& home, const QString& program, const QStringList& options = {},
+               const QStringList& sendFlags = {}, int waitMs = kLongestSendMs)
+        : sign({kSign}, options)
+        , ready(sign.ready())
+    {
+        if (!ready)
+            return;
+        result = home.crossctl(sign.link,
+                               QStringList{QStringLiteral("send"), QStringLiteral("--random"), QStringLiteral("no")} +
+                                   sendFlags + QStringList{program, kSign},
+                               waitMs);
+        records = recordsOfSend(sign);
+    }
+};
+
 } // namespace
 
 class TestSendEndToEnd : public QObject
@@ -75,39 +253,168 @@ class TestSendEndToEnd : public QObject
 private Q_SLOTS:
     void programToTwoSynchronisedSigns();
     void aSilentSignIsNamedAndTheOtherServed();
+    void workedExampleByteForByte();
+    void specialProgram();
+    void textItemsArePaged();
+    void animationCodesFollowTheLanguage_data();
+    void animationCodesFollowTheLanguage();
+    void itemAcknowledgedOnSecondAttempt();
+    void itemAlwaysAnsweredWrongEndsTheProgram();
+    void signFallingSilentInsideTheProgram();
 };
 
 void TestSendEndToEnd::programToTwoSynchronisedSigns()
 {
     Home home;
+    const QString program = home.save({animation(1), clockItem()});
     VirtualSignProcess sign({QStringLiteral("XA010-0006"), QStringLiteral("XA010-0007")});
     QVERIFY(sign.ready());
-    const Result result = home.crossctl(sign.link, {"send", "--sync", "--random", "no", home.program, "XA010-0006",
-                                                    "XA010-0007"});
+    const Result result =
+        home.crossctl(sign.link, {"send", "--sync", "--random", "no", program, "XA010-0006", "XA010-0007"});
     QVERIFY2(result.status == 0, qPrintable(result.err));
-    const QList<QJsonObject> records = sign.records();
+    const QList<QJsonObject> records = recordsOfSend(sign);
     const QStringList expected = {"A0", "DA", "DC", "DB", "A5", "A6", "F8", "AC", "01", "02"};
     QCOMPARE(commandsOf(records, QStringLiteral("XA010-0006")), expected);
     QCOMPARE(commandsOf(records, QStringLiteral("XA010-0007")), expected);
     // Both signs follow the first one.
     QCOMPARE(records.at(1).value(QStringLiteral("payload")).toString(),
              QString::fromLatin1(QByteArray("XA010-0006").toHex().toUpper()) + QStringLiteral("1D"));
-    QVERIFY(records.last().value(QStringLiteral("type")).toString() == QLatin1String("raw")
-            || records.last().value(QStringLiteral("text")).toString().contains(QStringLiteral("Startdisplay")));
+    QVERIFY(isStart(records.last()));
 }
 
 void TestSendEndToEnd::aSilentSignIsNamedAndTheOtherServed()
 {
     Home home;
+    const QString program = home.save({animation(1), clockItem()});
     VirtualSignProcess sign({QStringLiteral("XA010-0006")});
     QVERIFY(sign.ready());
-    const Result result = home.crossctl(sign.link, {"send", "--random", "no", home.program, "XA010-0009",
-                                                    "XA010-0006"});
+    const Result result = home.crossctl(sign.link, {"send", "--random", "no", program, "XA010-0009", "XA010-0006"});
     QVERIFY2(result.status == 1, qPrintable(result.err));
     QVERIFY2(result.err.contains(QStringLiteral("crossctl: failed: XA010-0009")), qPrintable(result.err));
     QVERIFY(!result.err.contains(QStringLiteral("XA010-0006:")));
-    QCOMPARE(commandsOf(sign.records(), QStringLiteral("XA010-0006")),
+    QCOMPARE(commandsOf(recordsOfSend(sign), QStringLiteral("XA010-0006")),
              QStringList({"A0", "DA", "DC", "DB", "A5", "A6", "F8", "AC", "01", "02"}));
+}
+
+void TestSendEndToEnd::workedExampleByteForByte()
+{
+    // Animation 21 at the first position, sent in French under its own number.
+    Home home(QStringLiteral("21"));
+    const SingleSend send(home, home.save({animation(1)}));
+    QVERIFY(send.ready);
+    QVERIFY2(send.result.status == 0, qPrintable(send.result.err));
+    const QByteArray expected = QByteArray::fromHex("55FF55"
+                                                    "FF00 58413031302D30303036 01"
+                                                    "000000000000000000000000000000"
+                                                    "01 00000000 00 01 01 03 05 00 15 01 15 15 FF27"
+                                                    "FF28");
+    QCOMPARE(programTransaction(send.records).toHex(' ').toUpper(), expected.toHex(' ').toUpper());
+}
+
+void TestSendEndToEnd::specialProgram()
+{
+    Home home;
+    const SingleSend send(home, home.save({animation(1), animation(2)}, ProgramKind::Special), {},
+                          {QStringLiteral("--special")});
+    QVERIFY(send.ready);
+    QVERIFY2(send.result.status == 0, qPrintable(send.result.err));
+    // Special periods instead of working hours; no switch times, no random play.
+    QCOMPARE(commandsOf(send.records, kSign), QStringList({"A0", "DA", "DE", "DD", "64", "65"}));
+    QCOMPARE(itemSummary(send.records), QStringList({"100 03 01 03", "101 04 01 04"}));
+}
+
+void TestSendEndToEnd::textItemsArePaged()
+{
+    Home home;
+    const QString program =
+        home.save({home.text(QStringLiteral("Long"), 12), home.text(QStringLiteral("Short"), 3), animation(1)});
+    const SingleSend send(home, program);
+    QVERIFY(send.ready);
+    QVERIFY2(send.result.status == 0, qPrintable(send.result.err));
+    // Twelve pages take two item numbers: the first eight under one, the rest under the next.
+    QCOMPARE(itemSummary(send.records),
+             QStringList({"1 F6 C0 96", "1 F6 C1 96", "1 F6 C2 96", "1 F6 C3 96", "1 F6 C4 96", "1 F6 C5 96",
+                          "1 F6 C6 96", "1 F6 C7 96", "2 F7 C8 96", "2 F7 C9 96", "2 F7 CA 96", "2 F7 CB 96",
+                          "3 F5 30 96", "3 F5 31 96", "3 F5 32 96", "4 03 01 03"}));
+    const QList<QJsonObject> items = itemRecords(send.records);
+    for (int k = 0; k < 12; ++k)
+        QCOMPARE(dataOf(items.at(k)).toHex(), pageBytes(k).toHex());
+    for (int k = 0; k < 3; ++k)
+        QCOMPARE(dataOf(items.at(12 + k)).toHex(), pageBytes(k).toHex());
+    for (const QJsonObject& record : items)
+        QVERIFY2(record.value(QStringLiteral("sum_ok")).toBool(),
+                 qPrintable(record.value(QStringLiteral("bytes")).toString()));
+}
+
+void TestSendEndToEnd::animationCodesFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("items");
+    // Animations 17 and 6 at the first two positions.
+    QTest::newRow("FRANCAIS: the numbers") << QStringLiteral("FRANCAIS") << QStringList({"1 11 01 11", "2 06 01 06"});
+    QTest::newRow("ENGLISH: 88 and 82") << QStringLiteral("ENGLISH") << QStringList({"1 58 01 58", "2 52 01 52"});
+    QTest::newRow("none: as ITALIANO") << QString() << QStringList({"1 57 01 57", "2 51 01 51"});
+}
+
+void TestSendEndToEnd::animationCodesFollowTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, items);
+    Home home(QStringLiteral("17,6"), language);
+    const SingleSend send(home, home.save({animation(1), animation(2)}));
+    QVERIFY(send.ready);
+    QVERIFY2(send.result.status == 0, qPrintable(send.result.err));
+    QCOMPARE(itemSummary(send.records), items);
+}
+
+void TestSendEndToEnd::itemAcknowledgedOnSecondAttempt()
+{
+    // Answers 1 to 8 go to A0, DA, DC, DB, A5, A6, F8 and AC; the 9th is the first item's.
+    Home home;
+    const SingleSend send(home, home.save({animation(1), clockItem()}),
+                          {QStringLiteral("--fault"), QStringLiteral("wrong-echo-at=9")});
+    QVERIFY(send.ready);
+    QVERIFY2(send.result.status == 0, qPrintable(send.result.err));
+    QCOMPARE(itemSummary(send.records), QStringList({"1 03 01 03", "1 03 01 03", "2 F3 01 F3"}));
+    const QList<QJsonObject> items = itemRecords(send.records);
+    QCOMPARE(items.at(0).value(QStringLiteral("answer")).toString(), QStringLiteral("02"));
+    QCOMPARE(items.at(1).value(QStringLiteral("answer")).toString(), QStringLiteral("03"));
+    // The repetition is the record alone: the preamble went once, before the first attempt.
+    QCOMPARE(items.at(0).value(QStringLiteral("bytes")).toString(),
+             QStringLiteral("55FF55") + items.at(1).value(QStringLiteral("bytes")).toString());
+}
+
+void TestSendEndToEnd::itemAlwaysAnsweredWrongEndsTheProgram()
+{
+    Home home;
+    const SingleSend send(home, home.save({animation(1), clockItem()}),
+                          {QStringLiteral("--fault"), QStringLiteral("wrong-echo")});
+    QVERIFY(send.ready);
+    QCOMPARE(send.result.status, 1);
+    QCOMPARE(itemSummary(send.records), QStringList(5, QStringLiteral("1 03 01 03")));
+    QVERIFY2(send.result.err.contains(kSign + QStringLiteral(": program item 1 (number 1): ")),
+             qPrintable(send.result.err));
+    QVERIFY2(send.result.err.contains(QStringLiteral("crossctl: failed: ") + kSign), qPrintable(send.result.err));
+}
+
+void TestSendEndToEnd::signFallingSilentInsideTheProgram()
+{
+    // Nine answers serve the settings and the first item; the clock item finds the sign silent.
+    Home home;
+    const SingleSend send(home, home.save({animation(1), clockItem(), animation(2)}),
+                          {QStringLiteral("--fault"), QStringLiteral("drop-after=9")}, {}, 120000);
+    QVERIFY(send.ready);
+    QVERIFY2(send.result.finished, "crossctl did not end");
+    QCOMPARE(send.result.status, 1);
+    QStringList expected{QStringLiteral("1 03 01 03")};
+    expected += QStringList(5, QStringLiteral("2 F3 01 F3"));
+    QCOMPARE(itemSummary(send.records), expected);
+    QVERIFY2(send.result.err.contains(kSign + QStringLiteral(": program item 2 (number 2): ")),
+             qPrintable(send.result.err));
+    // The last line names the sign and its step.
+    QVERIFY2(send.result.err.trimmed().endsWith(QStringLiteral("crossctl: failed: ") + kSign
+                                                + QStringLiteral(": program item 2 (number 2)")),
+             qPrintable(send.result.err));
 }
 
 QTEST_GUILESS_MAIN(TestSendEndToEnd)

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <memory>
 
+Q_DECLARE_METATYPE(VirtualSign::Fault)
+
 namespace {
 
 const QString kSerial = QStringLiteral("XA010-0006");
@@ -480,6 +482,9 @@ void TestVirtualSign::faults_data()
                                   << QList<QByteArray>{hexBytes("AA"), hexBytes("02")} << 0;
     QTest::newRow("drop-after=0") << QStringLiteral("drop-after=0") << kOutlineFrame << QList<QByteArray>()
                                   << 0;
+    QTest::newRow("wrong-echo-at=2: only the second answer")
+        << QStringLiteral("wrong-echo-at=2") << kOutlineFrame + synchronise + kOutlineFrame
+        << QList<QByteArray>{hexBytes("AA"), hexBytes("03"), hexBytes("AA")} << 0;
     QTest::newRow("other signs' frames do not count")
         << QStringLiteral("drop-after=1") << frame(kStranger, SignCommands::ReadCounter) + kOutlineFrame
         << QList<QByteArray>{hexBytes("AA")} << 0;
@@ -515,26 +520,33 @@ void TestVirtualSign::faultNames_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("valid");
-    QTest::newRow("drop-after=12") << QStringLiteral("drop-after=12") << true;
-    QTest::newRow("drop-after=-1") << QStringLiteral("drop-after=-1") << false;
-    QTest::newRow("drop-after=x") << QStringLiteral("drop-after=x") << false;
-    QTest::newRow("drop-after") << QStringLiteral("drop-after") << false;
-    QTest::newRow("Silent") << QStringLiteral("Silent") << false;
-    QTest::newRow("empty") << QString() << false;
+    QTest::addColumn<VirtualSign::Fault>("fault");
+    QTest::addColumn<int>("count");
+    using F = VirtualSign::Fault;
+    QTest::newRow("drop-after=12") << QStringLiteral("drop-after=12") << true << F::DropAfter << 12;
+    QTest::newRow("drop-after=0") << QStringLiteral("drop-after=0") << true << F::DropAfter << 0;
+    QTest::newRow("drop-after=-1") << QStringLiteral("drop-after=-1") << false << F::None << 0;
+    QTest::newRow("drop-after=x") << QStringLiteral("drop-after=x") << false << F::None << 0;
+    QTest::newRow("drop-after") << QStringLiteral("drop-after") << false << F::None << 0;
+    QTest::newRow("wrong-echo-at=9") << QStringLiteral("wrong-echo-at=9") << true << F::WrongEchoAt << 9;
+    QTest::newRow("wrong-echo-at=0") << QStringLiteral("wrong-echo-at=0") << false << F::None << 0;
+    QTest::newRow("wrong-echo") << QStringLiteral("wrong-echo") << true << F::WrongEcho << 0;
+    QTest::newRow("Silent") << QStringLiteral("Silent") << false << F::None << 0;
+    QTest::newRow("empty") << QString() << false << F::None << 0;
 }
 
 void TestVirtualSign::faultNames()
 {
     QFETCH(QString, text);
     QFETCH(bool, valid);
+    QFETCH(VirtualSign::Fault, fault);
+    QFETCH(int, count);
     VirtualSign::Options options;
     QString error;
     QCOMPARE(VirtualSign::parseFault(text, &options, &error), valid);
     QCOMPARE(error.isEmpty(), valid);
-    if (valid) {
-        QCOMPARE(options.fault, VirtualSign::Fault::DropAfter);
-        QCOMPARE(options.dropAfter, 12);
-    }
+    QCOMPARE(options.fault, fault);
+    QCOMPARE(fault == VirtualSign::Fault::WrongEchoAt ? options.wrongEchoAt : options.dropAfter, count);
 }
 
 void TestVirtualSign::bytesOutsideFramesAreRawRecords()

@@ -1,0 +1,351 @@
+// A full normal program of 44 items (22 text items of three pages, the rest
+// animations, dates, clocks and temperatures) sent with all its settings to
+// a virtual sign pacing the line at 9600 baud, next to the least the line
+// and the protocol's waits allow; and the same program saved to and opened
+// from a program file in a home where its text items' bitmaps lie.
+//
+// Run: build-bench/bin/bench_send (needs build-bench/bin/virtualsign).
+
+#include "AnimationLibrary.h"
+#include "BitmapFile.h"
+#include "Brightness.h"
+#include "Home.h"
+#include "HomeTransferSource.h"
+#include "IniFile.h"
+#include "ItemCodes.h"
+#include "ItemRenderer.h"
+#include "LinkClock.h"
+#include "ProgramFile.h"
+#include "ProgramStore.h"
+#include "ProgramTransfer.h"
+#include "QtSignPort.h"
+#include "RenderFamily.h"
+#include "SignBitmap.h"
+#include "SignClass.h"
+#include "SignLink.h"
+#include "TLedProgram.h"
+#include "TextRenderer.h"
+#include "WorkingHours.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString kSerial = QStringLiteral("XA010-0006");
+constexpr int kTextPages = 3;
+constexpr double kLineBytesPerMs = 0.96; // 9600 baud, ten bits a byte
+
+// Counts what actually crosses the port, and where the time goes on our side.
+class CountingPort : public QtSignPort
+{
+public:
+    qint64 written = 0;
+    qint64 writtenF0 = 0;
+    qint64 readBytes = 0;
+    qint64 opens = 0;
+    qint64 openNs = 0;
+    qint64 closeNs = 0;
+    qint64 writeNs = 0;
+
+    void reset() { written = writtenF0 = readBytes = opens = openNs = closeNs = writeNs = 0; }
+
+    bool open(const QString& devicePath, QString* error) override
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const bool ok = QtSignPort::open(devicePath, error);
+        openNs += timer.nsecsElapsed();
+        opens += ok ? 1 : 0;
+        return ok;
+    }
+    void close() override
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QtSignPort::close();
+        closeNs += timer.nsecsElapsed();
+    }
+    bool writeByte(char byte) override
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const bool ok = QtSignPort::writeByte(byte);
+        writeNs += timer.nsecsElapsed();
+        ++written;
+        writtenF0 += quint8(byte) == 0xF0 ? 1 : 0;
+        return ok;
+    }
+    QByteArray read(qint64 maxSize) override
+    {
+        const QByteArray bytes = QtSignPort::read(maxSize);
+        readBytes += bytes.size();
+        return bytes;
+    }
+};
+
+// The longest text that still draws as three pages for XA0, different for every item.
+QString threePageText(int item)
+{
+    static const QString words =
+        QStringLiteral("Pharmacie de garde ouverte jour et nuit Garde de nuit Pharmacie du centre Ouvert dimanche ");
+    const RenderFamily& family = *RenderFamily::find(QStringLiteral("XA0"));
+    const int pageWidth = 3 * family.panelHeight;
+    TextRenderer renderer;
+    const QString source = words.mid(item % 40) + words;
+    QString best;
+    for (int length = 1; length <= source.size(); ++length) {
+        const QString text = source.left(length).trimmed();
+        const int width = renderer.draw(text, TextStyle{}, family).image.width();
+        if (width > kTextPages * pageWidth)
+            break;
+        if (width == kTextPages * pageWidth)
+            best = text;
+    }
+    return best;
+}
+
+// A seeded home with the 44-item normal program in its store and the text items' bitmaps beside it.
+struct ProgramHome
+{
+    QTemporaryDir dir;
+    ProgramStore store;
+    int textItems = 0;
+    QString error;
+
+    bool build()
+    {
+        const Home home(dir.path());
+        if (!home.seed(QStringLiteral(CROSS_SHARE_DIR), &error))
+            return false;
+        QImage placeholder(1, 1, QImage::Format_RGB32);
+        placeholder.fill(Qt::black);
+        if (!BitmapFile::write4Bit(home.file(QStringLiteral("1.bmp")), placeholder, &error))
+            return false;
+
+        ItemRenderer renderer;
+        // Sixteen animations, then dates, clocks and temperatures in turn.
+        constexpr int kAnimations = 16;
+        const quint8 others[] = {KindCode::kDate, KindCode::kClock, KindCode::kTemperature};
+        int other = 0;
+        for (int i = 0; i < ProgramStore::kNormalLimit; ++i) {
+            TheAnimationItem item;
+            item.inmodeint = item.outmodeint = ItemCodes::effectCodeOfPosition(i % 16);
+            item.inspeed = ItemCodes::speedCodeOfSlider(1 + i % 5);
+            item.stoptime = ItemCodes::pauseCodeOfSlider(1 + i % 5);
+            item.XBXCarray = 2;
+            if (i % 2 == 0) {
+                item.nameint = KindCode::kText;
+                item.fontsize = RenderFamily::kSmall;
+                item.dirstr = home.file(QStringLiteral("Texte.0_%1.bmp").arg(textItems));
+                const QString text = threePageText(i);
+                if (!renderer.render(item, text, TextStyle{}, &error))
+                    return false;
+                QString why;
+                const QByteArray bytes =
+                    SignBitmap::fromFile(RenderFamily::bitmapPath(item.dirstr, QStringLiteral("XA0")), &why);
+                if (SignBitmap::pageCount(bytes) != kTextPages) {
+                    error = QStringLiteral("\"%1\" draws %2 pages, not %3 (%4)")
+                                .arg(text)
+                                .arg(SignBitmap::pageCount(bytes))
+                                .arg(kTextPages)
+                                .arg(why);
+                    return false;
+                }
+                ++textItems;
+            } else {
+                item.nameint = other < kAnimations ? quint8(other + 1) : others[(other - kAnimations) % 3];
+                ++other;
+                item.datastring = QStringLiteral("Item %1").arg(i + 1);
+            }
+            if (!store.createPending(ProgramKind::Normal, item, item.datastring) ||
+                !store.commitPending(ProgramKind::Normal)) {
+                error = QStringLiteral("the store refused item %1").arg(i + 1);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    QString iniPath() const { return Home(dir.path()).iniPath(); }
+
+    // Builds the home; the path a program file of it goes to, empty when it cannot be built.
+    QString programFile()
+    {
+        if (!build())
+            return QString();
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("Data1/XC/program.db"));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        return path;
+    }
+
+    ProgramFileContext context() const
+    {
+        ProgramFileContext context;
+        context.home = dir.path();
+        context.bitmapCounter = textItems;
+        context.hoursSnapshot = WorkingHours::load(IniFile(iniPath())).snapshot();
+        context.signClass = SignClass::of(kSerial);
+        return context;
+    }
+};
+
+// Bytes of every record the sign logged.
+qint64 loggedBytes(const QString& log)
+{
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    qint64 bytes = 0;
+    while (!file.atEnd()) {
+        const QJsonObject record = QJsonDocument::fromJson(file.readLine()).object();
+        bytes += QByteArray::fromHex(record.value(QStringLiteral("bytes")).toString().toLatin1()).size();
+    }
+    return bytes;
+}
+
+void sendFullProgram(benchmark::State& state)
+{
+    ProgramHome home;
+    if (!home.build()) {
+        state.SkipWithError(qPrintable(home.error));
+        return;
+    }
+
+    QTemporaryDir signDir;
+    const QString link = signDir.filePath(QStringLiteral("sign"));
+    const QString log = signDir.filePath(QStringLiteral("sign.log"));
+    QProcess sign;
+    sign.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("virtualsign")),
+               {QStringLiteral("--link"), link, QStringLiteral("--sign"), kSerial, QStringLiteral("--baud"),
+                QStringLiteral("9600"), QStringLiteral("--log"), log});
+    if (!sign.waitForReadyRead(5000)) {
+        state.SkipWithError("virtualsign did not start");
+        return;
+    }
+
+    auto* port = new CountingPort;
+    SignLink signLink(std::unique_ptr<SignPort>(port), std::make_unique<SystemClock>());
+    PortChoice choice;
+    choice.devicePath = link;
+    signLink.setPortChoice(choice);
+
+    AnimationLibrary animations(home.dir.path());
+    animations.rebuild(SignClass::of(kSerial), false);
+    HomeTransferSource source(animations, home.iniPath());
+    ProgramTransfer transfer(signLink, source);
+
+    const IniFile ini(home.iniPath());
+    const WorkingHours hours = WorkingHours::load(ini);
+
+    double totalMs = 0;
+    double floorMs = 0;
+    for (auto _ : state) {
+        SendSettings settings;
+        settings.brightnessCode = Brightness::code(ProgramKind::Normal, 0);
+        settings.workingHoursPayload = hours.workingHoursPayload();
+        settings.switchOffPayload = hours.switchOffPayload();
+        settings.switchOnPayload = hours.switchOnPayload();
+        int randomAnswer = 2;
+        ProgramTransfer::Request request;
+        request.store = &home.store;
+        request.program = ProgramKind::Normal;
+        request.settings = &settings;
+        request.targets = {kSerial};
+        request.masterPayload = QStringLiteral("00000-0000");
+        request.randomAnswer = &randomAnswer;
+
+        port->reset();
+        QFile::resize(log, 0);
+        QElapsedTimer timer;
+        timer.start();
+        const TransferReport report = transfer.SendRecord(request);
+        totalMs = double(timer.nsecsElapsed()) / 1e6;
+        if (!report.ok()) {
+            state.SkipWithError(qPrintable(report.summary()));
+            break;
+        }
+        state.SetIterationTime(totalMs / 1000.0);
+
+        const double lineMs = double(port->written + port->readBytes) / kLineBytesPerMs;
+        floorMs = lineMs + double(SignLink::kOpenPause * port->opens) + double(SignLink::kF0Pause * port->writtenF0);
+        state.counters["total_ms"] = totalMs;
+        state.counters["floor_ms"] = floorMs;
+        state.counters["ratio"] = totalMs / floorMs;
+        state.counters["line_ms"] = lineMs;
+        state.counters["written"] = double(port->written);
+        state.counters["read"] = double(port->readBytes);
+        state.counters["f0"] = double(port->writtenF0);
+        state.counters["transactions"] = double(port->opens);
+        state.counters["open_ms"] = double(port->openNs) / 1e6;
+        state.counters["close_ms"] = double(port->closeNs) / 1e6;
+        state.counters["write_ms"] = double(port->writeNs) / 1e6;
+
+        // The sign logs a frame's loose ends after a second of quiet.
+        QThread::msleep(1500);
+        state.counters["sign_bytes"] = double(loggedBytes(log));
+    }
+    sign.terminate();
+    sign.waitForFinished(3000);
+}
+BENCHMARK(sendFullProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void saveProgramFile(benchmark::State& state)
+{
+    ProgramHome home;
+    const QString path = home.programFile();
+    if (path.isEmpty()) {
+        state.SkipWithError(qPrintable(home.error));
+        return;
+    }
+    const ProgramFileContext context = home.context();
+    QString error;
+    for (auto _ : state) {
+        if (!ProgramFile::save(path, home.store, ProgramKind::Normal, context, &error)) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+    }
+    state.counters["items"] = home.store.itemCount(ProgramKind::Normal);
+    state.counters["file_kB"] = double(QFileInfo(path).size()) / 1024.0;
+}
+BENCHMARK(saveProgramFile)->Unit(benchmark::kMillisecond);
+
+void openProgramFile(benchmark::State& state)
+{
+    ProgramHome home;
+    const QString path = home.programFile();
+    if (path.isEmpty()) {
+        state.SkipWithError(qPrintable(home.error));
+        return;
+    }
+    QString error;
+    if (!ProgramFile::save(path, home.store, ProgramKind::Normal, home.context(), &error)) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    for (auto _ : state) {
+        ProgramStore store;
+        ProgramFileContext context = home.context();
+        if (!ProgramFile::open(path, store, ProgramKind::Normal, context, &error)) {
+            state.SkipWithError(qPrintable(error));
+            break;
+        }
+        if (store.itemCount(ProgramKind::Normal) != ProgramStore::kNormalLimit) {
+            state.SkipWithError("the program did not open whole");
+            break;
+        }
+    }
+    state.counters["items"] = ProgramStore::kNormalLimit;
+}
+BENCHMARK(openProgramFile)->Unit(benchmark::kMillisecond);
+
+} // namespace
