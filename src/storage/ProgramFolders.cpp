@@ -6,9 +6,7 @@
 
 namespace ProgramFolders {
 
-namespace {
-
-QString ensureFolder(const QString& home, const QString& relativePath, QString* error)
+QString ensureRelative(const QString& home, const QString& relativePath, QString* error)
 {
     const QString path = QDir(home).filePath(relativePath);
     if (QDir().mkpath(path))
@@ -17,8 +15,6 @@ QString ensureFolder(const QString& home, const QString& relativePath, QString* 
         *error = QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(path));
     return QString();
 }
-
-} // namespace
 
 QString relative(ProgramKind kind, int signClass)
 {
@@ -29,12 +25,12 @@ QString relative(ProgramKind kind, int signClass)
 
 QString ensure(const QString& home, ProgramKind kind, int signClass, QString* error)
 {
-    return ensureFolder(home, relative(kind, signClass), error);
+    return ensureRelative(home, relative(kind, signClass), error);
 }
 
 QString ensureHistory(const QString& home, QString* error)
 {
-    return ensureFolder(home, QStringLiteral("temp"), error);
+    return ensureRelative(home, QStringLiteral("temp"), error);
 }
 
 QString fileNamePart(const QString& path)

@@ -14,6 +14,8 @@ QString relative(ProgramKind kind, int signClass);
 // The absolute folder, created when missing; empty with a message naming
 // the folder when it cannot be created.
 QString ensure(const QString& home, ProgramKind kind, int signClass, QString* error = nullptr);
+// Any folder of the home ("Data1/XB"), created when missing.
+QString ensureRelative(const QString& home, const QString& relativePath, QString* error = nullptr);
 QString ensureHistory(const QString& home, QString* error = nullptr);
 
 // The file name part of a path written on any system: a program file from

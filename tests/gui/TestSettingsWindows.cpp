@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "ProgramStore.h"
 #include "SendSettings.h"
+#include "main/SendWizard.h"
 #include "main/Ttpform.h"
 #include "settings/TFDTsel.h"
 #include "settings/Tbrightform.h"
@@ -20,6 +21,7 @@
 #include "widgets/RadioGroup.h"
 
 #include "support/TestFiles.h"
+#include "support/WindowSteps.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -49,16 +51,6 @@ const QString kTime = QStringLiteral("time");
 const QString kBright = QStringLiteral("bright");
 const QDate kToday(2030, 5, 6);
 
-
-
-template <typename T> T* control(const QWidget* window, const QString& name)
-{
-    T* found = window->findChild<T*>(name);
-    if (!found)
-        qWarning() << "no control" << name << "in" << window->objectName();
-    return found;
-}
-
 // A left press in a time field, then the entry `value` of the list that
 // opened; the name of that list, empty when none opened.
 QString pick(QWidget* window, const QString& field, const QString& value)
@@ -82,39 +74,6 @@ QString pick(QWidget* window, const QString& field, const QString& value)
     }
     return {};
 }
-
-void clickButton(const QWidget* window, const char* name)
-{
-    auto* button = control<QPushButton>(window, QLatin1String(name));
-    QVERIFY(button);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// Runs `steps` once `dialog` is up (inside its modal loop, or shown later);
-// a dialog the steps leave open is then closed, so no test hangs.
-class WhenShown
-{
-public:
-    WhenShown(QDialog* dialog, std::function<void()> steps, bool closeAfter = true)
-    {
-        m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, dialog, [this, dialog, steps, closeAfter] {
-            if (!dialog->isVisible())
-                return;
-            m_timer.stop();
-            ++m_runs;
-            steps();
-            if (closeAfter && dialog->isVisible())
-                dialog->reject();
-        });
-        m_timer.start();
-    }
-    int runs() const { return m_runs; }
-
-private:
-    QTimer m_timer;
-    int m_runs = 0;
-};
 
 // Counts how often a window comes up.
 class ShowCounter : public QObject
@@ -508,6 +467,8 @@ void TestSettingsWindows::menuEntriesSendTheSettingsAlone()
     QDialog* dialog = window == QLatin1String("timeForm") ? static_cast<QDialog*>(shell.workingHoursWindow())
                                                           : shell.brightnessWindow();
     QSignalSpy sends(shell.mainWindow(), &Ttpform::normalSendRequested);
+    // The windows alone: the send itself is the wizard's test.
+    QObject::disconnect(shell.mainWindow(), &Ttpform::normalSendRequested, &shell.sendWizard(), nullptr);
     int typeAtSend = -1;
     connect(shell.mainWindow(), &Ttpform::normalSendRequested, this, [&] { typeAtSend = int(f.send().sendType); });
 

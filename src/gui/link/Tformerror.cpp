@@ -9,6 +9,7 @@
 
 #include <QDesktopServices>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -43,6 +44,7 @@ Tformerror::Tformerror(const Home& home, const SharedTexts& texts, QWidget* pare
     , m_texts(texts)
     , m_label1(new QLabel(QStringLiteral("通信中……"), this))
     , m_progress(new QProgressBar(this))
+    , m_failures(new QListWidget(this))
     , m_ok(new QPushButton(QStringLiteral("OK"), this))
     , m_panel1(new Panel(QStringLiteral("Panel1"), this))
 {
@@ -67,6 +69,11 @@ Tformerror::Tformerror(const Home& home, const SharedTexts& texts, QWidget* pare
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
+    m_failures->setObjectName(QStringLiteral("lstFailures"));
+    m_failures->setProperty("crossLiteral", true); // serials and step names
+    m_failures->setSelectionMode(QAbstractItemView::NoSelection);
+    m_failures->setFixedHeight(96);
+    m_failures->hide();
     m_ok->setObjectName(QStringLiteral("Button1"));
     connect(m_ok, &QPushButton::clicked, this, &QWidget::close);
 
@@ -97,6 +104,7 @@ Tformerror::Tformerror(const Home& home, const SharedTexts& texts, QWidget* pare
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(m_label1);
     layout->addWidget(m_progress);
+    layout->addWidget(m_failures);
     layout->addWidget(m_panel1);
     layout->addWidget(m_ok, 0, Qt::AlignHCenter);
 }
@@ -113,6 +121,8 @@ void Tformerror::applyShowingRules()
 {
     m_ok->setEnabled(StatusClosable);
     m_panel1->hide();
+    m_failures->clear();
+    m_failures->hide();
     const QString mail = LinkHelp::supportMail(m_home.iniPath());
     for (LanguagePanel* panel : std::as_const(m_panels))
         panel->link()->setText(mail);
@@ -182,6 +192,16 @@ void Tformerror::showOutcome(bool succeeded)
         setStatus(m_texts.text(QStringLiteral("AnswerError")), kRed);
         m_panel1->show();
     }
+}
+
+void Tformerror::showSendOutcome(const QStringList& failures)
+{
+    m_failures->clear();
+    m_failures->addItems(failures);
+    m_failures->setVisible(!failures.isEmpty());
+    showOutcome(failures.isEmpty());
+    if (failures.isEmpty())
+        m_panel1->hide();
 }
 
 void Tformerror::forceClose()

@@ -8,6 +8,7 @@
 class LanguagePanel;
 class Panel;
 class QLabel;
+class QListWidget;
 class QProgressBar;
 class QPushButton;
 class SharedTexts;
@@ -36,10 +37,14 @@ public:
     void setProgress(int percent);
     // Green "SendingOk"; or red "AnswerError" with the troubleshooting panel.
     void showOutcome(bool succeeded);
+    // The end of a whole send: "SendingOk" only when nothing failed, otherwise
+    // "AnswerError", the panel and one line per sign and step that failed.
+    void showSendOutcome(const QStringList& failures);
     // The port could not be opened: the window goes whatever StatusClosable says.
     void forceClose();
 
     QLabel* statusLabel() const { return m_label1; }
+    QListWidget* failureList() const { return m_failures; }
     QList<LanguagePanel*> languagePanels() const { return m_panels; }
 
 public Q_SLOTS:
@@ -58,6 +63,7 @@ private:
     const SharedTexts& m_texts;
     QLabel* m_label1;
     QProgressBar* m_progress;
+    QListWidget* m_failures;
     QPushButton* m_ok;
     Panel* m_panel1;
     QList<LanguagePanel*> m_panels; // French, English, Dutch, Italian

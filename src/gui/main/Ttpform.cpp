@@ -15,7 +15,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -29,9 +29,9 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
     return b;
 }
 
-QListWidget* programList(const QString& name, QWidget* parent)
+QListView* newProgramList(const QString& name, QWidget* parent)
 {
-    auto* list = new QListWidget(parent);
+    auto* list = new QListView(parent);
     list->setObjectName(name);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -149,6 +149,8 @@ QWidget* Ttpform::buildAreaC()
     auto* layout = new QVBoxLayout(area);
     struct ProgramBox
     {
+        ProgramKind kind;
+        QListView** view;
         const char* list;
         const char* del;
         const char* up;
@@ -158,11 +160,14 @@ QWidget* Ttpform::buildAreaC()
         const char* preview;
     };
     const ProgramBox boxes[] = {
-        {"listview2", "Button3", "BitBtn1", "BitBtn2", "BitBtn3", "button6", "button16"},
-        {"ListView3", "cxButton4", "cxButton3", "cxButton2", "cxButton1", "cxButton5", "cxButton6"},
+        {ProgramKind::Normal, &m_normalList, "listview2", "Button3", "BitBtn1", "BitBtn2", "BitBtn3", "button6",
+         "button16"},
+        {ProgramKind::Special, &m_specialList, "ListView3", "cxButton4", "cxButton3", "cxButton2", "cxButton1",
+         "cxButton5", "cxButton6"},
     };
     for (const ProgramBox& box : boxes) {
-        layout->addWidget(programList(QLatin1String(box.list), area), 1);
+        *box.view = newProgramList(QLatin1String(box.list), area);
+        layout->addWidget(*box.view, 1);
         auto* edit = new QHBoxLayout;
         for (const auto& [name, glyph] : {std::pair{box.del, "-"}, std::pair{box.up, "▲"},
                                           std::pair{box.down, "▼"}, std::pair{box.delAll, "X"}}) {
@@ -172,12 +177,22 @@ QWidget* Ttpform::buildAreaC()
         }
         layout->addLayout(edit);
         auto* send = new QHBoxLayout;
-        send->addWidget(button(QLatin1String(box.send), QStringLiteral("ENVOYER"), area));
+        QPushButton* sendButton = button(QLatin1String(box.send), QStringLiteral("ENVOYER"), area);
+        connect(sendButton, &QPushButton::clicked, this,
+                [this, kind = box.kind] { Q_EMIT programSendRequested(kind); });
+        send->addWidget(sendButton);
         send->addWidget(button(QLatin1String(box.preview), QStringLiteral("APERCU"), area));
         layout->addLayout(send);
     }
     area->setEnabled(false);
+    m_areaC = area;
     return area;
+}
+
+void Ttpform::updateAreaC()
+{
+    m_areaC->setEnabled(m_programs && (m_programs->itemCount(ProgramKind::Normal) > 0 ||
+                                       m_programs->itemCount(ProgramKind::Special) > 0));
 }
 
 void Ttpform::buildMenu()
@@ -196,7 +211,7 @@ void Ttpform::buildMenu()
             &Ttpform::brightnessControlRequested);
     connect(add("WORKINGHOURSCONTROL1", "WORKING HOURS CONTROL"), &QAction::triggered, this,
             &Ttpform::workingHoursControlRequested);
-    add("SETTIME1", "SET TIME");
+    connect(add("SETTIME1", "SET TIME"), &QAction::triggered, this, &Ttpform::clockSendRequested);
     connect(add("PortCom1", "Port Com"), &QAction::triggered, this, &Ttpform::portSettingsRequested);
     connect(add("History1", "History"), &QAction::triggered, this, &Ttpform::historyRequested);
     connect(add("FAQ1", "FAQ"), &QAction::triggered, this, &Ttpform::faqRequested);
@@ -233,6 +248,16 @@ void Ttpform::attachAnimations(ProgramStore& store, AnimationLibrary& library)
 {
     m_programs = &store;
     m_animations = &library;
+    for (ProgramKind kind : {ProgramKind::Normal, ProgramKind::Special}) {
+        QAbstractItemModel* model = store.list(kind).visibleModel();
+        programList(kind)->setModel(model);
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(model, signal, this, &Ttpform::updateAreaC);
+        connect(model, &QAbstractItemModel::modelReset, this, &Ttpform::updateAreaC);
+        // A committed item joins the visible list through a new filtering.
+        connect(model, &QAbstractItemModel::layoutChanged, this, &Ttpform::updateAreaC);
+    }
+    updateAreaC();
 }
 
 bool Ttpform::PlayGif(const QString& pvPath, int pvSpeed)

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "ProgramStore.h"
+
 #include <QMainWindow>
 
 class AnimationLibrary;
 class GifPreview;
 class ImageList;
-class ProgramStore;
 class QLabel;
-class QListWidget;
+class QListView;
 class QPushButton;
 class RadioGroup;
 struct LanguageDecoration;
@@ -27,8 +28,12 @@ public:
     // the commit button, as the chosen language wants them.
     void applyLanguageDecoration(const LanguageDecoration& decoration, const QString& yesNoText);
 
-    // The programs and the animation library that the preview imgGif shows.
+    // The programs the lists show and the animation library that the preview imgGif shows.
     void attachAnimations(ProgramStore& store, AnimationLibrary& library);
+    QListView* programList(ProgramKind kind) const
+    {
+        return kind == ProgramKind::Normal ? m_normalList : m_specialList;
+    }
     // Plays a GIF in imgGif at the speed of a speed code; a file that cannot
     // be read keeps the previous picture.
     bool PlayGif(const QString& pvPath, int pvSpeed);
@@ -50,6 +55,10 @@ Q_SIGNALS:
     // A settings window confirmed a settings-only send: the normal-program
     // send button's action, with the send type the window was opened with.
     void normalSendRequested();
+    // A program's send button: "ENVOYER" under its list.
+    void programSendRequested(ProgramKind kind);
+    // "SET TIME": the clock alone.
+    void clockSendRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -60,6 +69,8 @@ private:
     QWidget* buildAreaB();
     QWidget* buildAreaC();
     void buildMenu();
+    // The lists' buttons can be used once a program has items.
+    void updateAreaC();
 
     bool m_shown = false;
     QLabel* m_lbl4 = nullptr;
@@ -70,6 +81,9 @@ private:
     RadioGroup* m_rg2 = nullptr;
     RadioGroup* m_cxrdgrp1 = nullptr;
     GifPreview* m_gifPreview = nullptr;
+    QWidget* m_areaC = nullptr;
+    QListView* m_normalList = nullptr;
+    QListView* m_specialList = nullptr;
     ProgramStore* m_programs = nullptr;
     AnimationLibrary* m_animations = nullptr;
 };

@@ -136,6 +136,11 @@ void TtimeForm::buildDays(QGridLayout* grid)
     }
 }
 
+void TtimeForm::setWarningWindow(TfrmNonStopMsg* warning)
+{
+    m_warning = warning;
+}
+
 int TtimeForm::runForSend()
 {
     m_fromMenu = false;

@@ -27,7 +27,7 @@ public:
     TtimeForm(const QString& iniPath, SendSettings& send, SharedTexts& shared, QWidget* parent = nullptr);
 
     // The warning shown when the master non-stop box changes; created after this window.
-    void setWarningWindow(TfrmNonStopMsg* warning) { m_warning = warning; }
+    void setWarningWindow(TfrmNonStopMsg* warning);
 
     // The wizard's step: modal; 1 when validated, 0 when closed otherwise.
     int runForSend();

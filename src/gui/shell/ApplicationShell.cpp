@@ -7,25 +7,27 @@
 #include "DiagnosticLog.h"
 #include "IniFile.h"
 #include "LinkClock.h"
+#include "Logging.h"
 #include "PortDiscovery.h"
 #include "ProgramStore.h"
 #include "QtSignPort.h"
 #include "SendSettings.h"
 #include "SignChoice.h"
 #include "SignLink.h"
-#include "Logging.h"
 #include "TemplateHotKey.h"
 #include "TfrmStart.h"
 #include "TlanguageForm.h"
 #include "WindowTranslator.h"
 #include "history/TfrmHistory.h"
 #include "link/TForm1.h"
+#include "link/Tformerror.h"
 #include "link/TfrmDataMonitorWnd.h"
 #include "link/TfrmImageViewer.h"
 #include "link/TfrmPortErr.h"
 #include "link/TfrmUpgrade.h"
-#include "link/Tformerror.h"
 #include "link/Tsetform.h"
+#include "main/ProgramFileDialogs.h"
+#include "main/SendWizard.h"
 #include "main/Tardmoor.h"
 #include "main/TfrmAskOpen.h"
 #include "main/TfrmMessage.h"
@@ -196,12 +198,7 @@ void ApplicationShell::createWindowsAfterSplash()
     m_dateSelect = create<TFDTsel>();
     auto* choiceWindow = create<TFRegeditShow>(*m_signChoice);
     m_signChooser = std::make_unique<SignChooser>(*m_devices, *m_signChoice, *choiceWindow, *m_animations,
-                                                  [this](const QString& serial) {
-                                                      if (!m_link->portChoice().discoveryWanted())
-                                                          return;
-                                                      m_discovery->SetDeviceSN(serial);
-                                                      m_discovery->DiscoverPort(*m_link);
-                                                  });
+                                                  [this](const QString& serial) { discoverFor(serial); });
     m_newBright = create<TfrmNewBright>(m_home.iniPath(), *m_programs, *m_sendSettings, m_brightform);
     create<Tfrmdel>(*m_devices, *m_link);
     create<TfrmMessage>();
@@ -219,6 +216,46 @@ void ApplicationShell::createWindowsAfterSplash()
     connect(m_main, &Ttpform::faqRequested, this, &ApplicationShell::openFaq);
     connectLink();
     connectSettings();
+    connectSending();
+}
+
+void ApplicationShell::discoverFor(const QString& serial)
+{
+    if (!m_link->portChoice().discoveryWanted())
+        return;
+    m_discovery->SetDeviceSN(serial);
+    m_discovery->DiscoverPort(*m_link);
+}
+
+void ApplicationShell::connectSending()
+{
+    m_programFiles =
+        new ProgramFileDialogs(m_home, m_shared, *m_programs, *m_signChoice, *m_timeForm, *m_newTime, m_main);
+    SendWizard::Parts parts;
+    parts.programs = m_programs.get();
+    parts.settings = m_sendSettings.get();
+    parts.choice = m_signChoice.get();
+    parts.chooser = m_signChooser.get();
+    parts.link = m_link.get();
+    parts.animations = m_animations.get();
+    parts.files = m_programFiles;
+    parts.texts = &m_shared;
+    parts.discover = [this](const QString& serial) { discoverFor(serial); };
+    SendWizard::Windows windows;
+    windows.brightness = m_newBright;
+    windows.hours = m_timeForm;
+    windows.periods = m_newTime;
+    windows.status = m_formerror;
+    windows.main = m_main;
+    m_sendWizard = new SendWizard(m_home, std::move(parts), windows, this);
+
+    connect(m_main, &Ttpform::programSendRequested, m_sendWizard, &SendWizard::sendButton);
+    connect(m_main, &Ttpform::normalSendRequested, m_sendWizard,
+            [this] { m_sendWizard->sendButton(ProgramKind::Normal); });
+    connect(m_main, &Ttpform::clockSendRequested, m_sendWizard, [this] {
+        m_sendSettings->sendType = SendSettings::ClockOnly;
+        m_sendWizard->sendButton(ProgramKind::Normal);
+    });
 }
 
 void ApplicationShell::connectSettings()

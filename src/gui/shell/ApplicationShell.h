@@ -16,6 +16,8 @@ class DiagnosticLog;
 class SignChoice;
 class SignChooser;
 class PortDiscovery;
+class ProgramFileDialogs;
+class SendWizard;
 class ProgramStore;
 struct SendSettings;
 class QTimer;
@@ -74,6 +76,9 @@ public:
     // The two programs, and what the settings windows hand to the next send.
     ProgramStore& programs() const { return *m_programs; }
     SendSettings& sendSettings() const { return *m_sendSettings; }
+    // The editor's sends and program files.
+    SendWizard& sendWizard() const { return *m_sendWizard; }
+    ProgramFileDialogs& programFiles() const { return *m_programFiles; }
 
     Ttpform* mainWindow() const { return m_main; }
     TfrmHistory* historyWindow() const { return m_history; }
@@ -125,6 +130,10 @@ private:
     void connectLink();
     // The settings-only sends of the main menu.
     void connectSettings();
+    // The send buttons and "SET TIME".
+    void connectSending();
+    // Finds the port of a sign, unless the port is fixed.
+    void discoverFor(const QString& serial);
 
     Home m_home;
     ShellOptions m_options;
@@ -160,4 +169,6 @@ private:
     Tbrightform* m_brightform = nullptr;
     TfrmNewBright* m_newBright = nullptr;
     TfrmNonStopMsg* m_nonStopMsg = nullptr;
+    ProgramFileDialogs* m_programFiles = nullptr;
+    SendWizard* m_sendWizard = nullptr;
 };

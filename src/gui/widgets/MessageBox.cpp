@@ -1,7 +1,9 @@
 #include "MessageBox.h"
 
+#include <QQueue>
+
 namespace {
-QMessageBox::StandardButton g_nextAnswer = QMessageBox::NoButton;
+QQueue<QMessageBox::StandardButton> g_nextAnswers;
 bool g_unattended = false;
 QString g_lastText;
 } // namespace
@@ -11,11 +13,8 @@ QMessageBox::StandardButton MessageBox::show(QWidget* parent, QMessageBox::Icon 
                                              QMessageBox::StandardButton defaultButton)
 {
     g_lastText = text;
-    if (g_nextAnswer != QMessageBox::NoButton) {
-        const auto answer = g_nextAnswer;
-        g_nextAnswer = QMessageBox::NoButton;
-        return answer;
-    }
+    if (!g_nextAnswers.isEmpty())
+        return g_nextAnswers.dequeue();
     if (g_unattended)
         return defaultButton;
     QMessageBox box(icon, caption, text, buttons, parent);
@@ -47,7 +46,10 @@ void MessageBox::information(QWidget* parent, const QString& caption, const QStr
 
 void MessageBox::setNextAnswer(QMessageBox::StandardButton answer)
 {
-    g_nextAnswer = answer;
+    if (answer == QMessageBox::NoButton)
+        g_nextAnswers.clear();
+    else
+        g_nextAnswers.enqueue(answer);
 }
 
 void MessageBox::setUnattended(bool unattended)

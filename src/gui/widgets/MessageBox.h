@@ -15,7 +15,8 @@ public:
                                                        QMessageBox::StandardButton defaultButton = QMessageBox::Cancel);
     static void information(QWidget* parent, const QString& caption, const QString& text);
 
-    // The next box is not shown and answers this; NoButton shows boxes again.
+    // The next box is not shown and answers this; called again, the boxes
+    // after it answer in turn. NoButton forgets what was not asked yet.
     static void setNextAnswer(QMessageBox::StandardButton answer);
     // Tests and unattended runs: boxes are not shown, questions answer their default.
     static void setUnattended(bool unattended);

@@ -1,0 +1,115 @@
+#include "ProgramFileDialogs.h"
+
+#include "IniFile.h"
+#include "ProgramFile.h"
+#include "ProgramFolders.h"
+#include "SignChoice.h"
+#include "SpecialPeriods.h"
+#include "Translation.h"
+#include "WorkingHours.h"
+#include "settings/TnewTime.h"
+#include "settings/TtimeForm.h"
+#include "widgets/MessageBox.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+QString askForFile(QWidget* parent, const QString& folder, bool save)
+{
+    const QString filter = QStringLiteral("*.db");
+    if (!save)
+        return QFileDialog::getOpenFileName(parent, QString(), folder, filter);
+    QString path = QFileDialog::getSaveFileName(parent, QString(), folder, filter);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".db");
+    return path;
+}
+
+} // namespace
+
+ProgramFileDialogs::ProgramFileDialogs(const Home& home, const SharedTexts& texts, ProgramStore& store,
+                                       SignChoice& choice, TtimeForm& hours, TnewTime& periods, QWidget* parent)
+    : QObject(parent)
+    , m_home(home)
+    , m_texts(texts)
+    , m_store(store)
+    , m_choice(choice)
+    , m_hours(hours)
+    , m_periods(periods)
+    , m_parent(parent)
+    , m_chooser(askForFile)
+{
+    m_context.home = m_home.dir();
+}
+
+QString ProgramFileDialogs::folderOfEditing() const
+{
+    const ProgramKind kind = m_store.editing;
+    const int signClass = m_store.itemCount(kind) > 0 ? m_store.table(kind).slot(0).XBXCarray : m_choice.currentClass;
+    return ProgramFolders::relative(kind, signClass);
+}
+
+QString ProgramFileDialogs::startFolder(const QString& path)
+{
+    QString error;
+    const QString folder = ProgramFolders::ensureRelative(m_home.dir(), path, &error);
+    if (folder.isEmpty())
+        warn(error);
+    return folder;
+}
+
+void ProgramFileDialogs::warn(const QString& text) const
+{
+    MessageBox::warning(m_parent, m_texts.text(QStringLiteral("SystemMSG")), text);
+}
+
+bool ProgramFileDialogs::SaveNewDATA(const QString& path)
+{
+    const QString folder = startFolder(path);
+    if (folder.isEmpty())
+        return false;
+    const QString file = m_chooser(m_parent, folder, true);
+    if (file.isEmpty())
+        return false;
+    const ProgramKind kind = m_store.editing;
+    m_context.home = m_home.dir();
+    // The hours as stored, whether or not their window was opened in this run.
+    const IniFile ini(m_home.iniPath());
+    m_context.hoursSnapshot = kind == ProgramKind::Normal ? WorkingHours::load(ini).snapshot()
+                                                          : SpecialPeriods::load(ini, QDate::currentDate()).snapshot();
+    m_context.signChoice = m_choice.chosenOnceMark;
+    m_context.signClass = m_choice.currentClass;
+    QString error;
+    if (!ProgramFile::save(file, m_store, kind, m_context, &error)) {
+        warn(error);
+        return false;
+    }
+    return true;
+}
+
+bool ProgramFileDialogs::OpenNewDATA(const QString& path)
+{
+    const QString folder = startFolder(path);
+    if (folder.isEmpty())
+        return false;
+    const QString file = m_chooser(m_parent, folder, false);
+    if (file.isEmpty())
+        return false;
+    const ProgramKind kind = m_store.editing;
+    m_context.home = m_home.dir();
+    // The hours go through their window, which shows them and keeps them.
+    m_context.restoreHours = false;
+    QString error;
+    if (!ProgramFile::open(file, m_store, kind, m_context, &error)) {
+        warn(error);
+        return false;
+    }
+    if (kind == ProgramKind::Special)
+        m_periods.Writeini(m_context.hoursSnapshot);
+    else
+        m_hours.Writeini(m_context.hoursSnapshot);
+    Q_EMIT programOpened(kind);
+    return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Home.h"
+#include "ProgramFileContext.h"
+#include "ProgramStore.h"
+
+#include <QObject>
+#include <functional>
+
+class SharedTexts;
+class SignChoice;
+class TnewTime;
+class TtimeForm;
+class QWidget;
+
+// The editor's program files: the editing program saved and opened through
+// a file dialog that starts in a program folder of the home, the hours
+// windows taking the hours a file holds.
+class ProgramFileDialogs : public QObject
+{
+    Q_OBJECT
+public:
+    // Asks for a file in `folder`; empty when the user cancels.
+    using Chooser = std::function<QString(QWidget* parent, const QString& folder, bool save)>;
+
+    ProgramFileDialogs(const Home& home, const SharedTexts& texts, ProgramStore& store, SignChoice& choice,
+                       TtimeForm& hours, TnewTime& periods, QWidget* parent);
+
+    // `path`: a program folder relative to the home ("Data1/XB"), created when missing.
+    bool SaveNewDATA(const QString& path);
+    bool OpenNewDATA(const QString& path);
+    // The folder of the editing program for the sign class at its first position.
+    QString folderOfEditing() const;
+
+    void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
+    // The bitmap counter and the hours a file carries, kept between files.
+    ProgramFileContext& context() { return m_context; }
+
+Q_SIGNALS:
+    void programOpened(ProgramKind kind);
+
+private:
+    // The dialog's folder, created when missing; empty after a message.
+    QString startFolder(const QString& path);
+    void warn(const QString& text) const;
+
+    Home m_home;
+    const SharedTexts& m_texts;
+    ProgramStore& m_store;
+    SignChoice& m_choice;
+    TtimeForm& m_hours;
+    TnewTime& m_periods;
+    QWidget* m_parent;
+    Chooser m_chooser;
+    ProgramFileContext m_context;
+};

@@ -1,0 +1,129 @@
+#include "SendWizard.h"
+
+#include "AnimationLibrary.h"
+#include "HomeTransferSource.h"
+#include "ProgramFileDialogs.h"
+#include "RandomQuestion.h"
+#include "SendSettings.h"
+#include "SignChoice.h"
+#include "SignLink.h"
+#include "Translation.h"
+#include "link/Tformerror.h"
+#include "settings/TfrmNewBright.h"
+#include "settings/TnewTime.h"
+#include "settings/TtimeForm.h"
+#include "signs/SignChooser.h"
+#include "widgets/MessageBox.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSend, "cross.send")
+
+SendWizard::SendWizard(const Home& home, Parts parts, Windows windows, QObject* parent)
+    : QObject(parent)
+    , m_home(home)
+    , m_parts(std::move(parts))
+    , m_windows(windows)
+{
+}
+
+void SendWizard::sendButton(ProgramKind program)
+{
+    SendSettings& settings = *m_parts.settings;
+    // The status window keeps its button disabled meanwhile; a menu entry can still get here.
+    if (m_sending) {
+        qCWarning(lcSend) << "A send is already running; the new one is not started";
+        settings.sendType = SendSettings::ProgramWithSettings;
+        return;
+    }
+    m_parts.programs->editing = program;
+    if (!m_parts.chooser->chooseAtSending(program)) {
+        m_windows.status->StatusClosable = true;
+        settings.sendType = SendSettings::ProgramWithSettings;
+        return;
+    }
+    FormShowSerial();
+}
+
+bool SendWizard::ask(const QString& key) const
+{
+    return MessageBox::question(m_windows.main, m_parts.texts->text(QStringLiteral("SystemMSG")),
+                                m_parts.texts->text(key), QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool SendWizard::askRandom() const
+{
+    const AnimationLibrary& library = *m_parts.animations;
+    const RandomQuestion question = RandomQuestion::fromTranslation(
+        TranslationFile(QDir(library.homeDir()).filePath(QStringLiteral("language")), library.language()));
+    QWidget* parent = m_windows.status->isVisible() ? static_cast<QWidget*>(m_windows.status) : m_windows.main;
+    return MessageBox::question(parent, question.caption, question.text, QMessageBox::No) == QMessageBox::Yes;
+}
+
+void SendWizard::endWizard()
+{
+    m_parts.settings->sendType = SendSettings::ProgramWithSettings;
+}
+
+void SendWizard::FormShowSerial()
+{
+    SendSettings& settings = *m_parts.settings;
+    // The windows only ever set it: a previous cancel must not stop this send.
+    settings.wizardCancelled = false;
+    if (settings.sendType == SendSettings::ProgramWithSettings) {
+        m_windows.brightness->runForSend();
+        if (settings.wizardCancelled)
+            return endWizard();
+        if (m_parts.programs->editing == ProgramKind::Special)
+            m_windows.periods->runForSend();
+        else
+            m_windows.hours->runForSend();
+        if (settings.wizardCancelled)
+            return endWizard();
+        if (ask(QStringLiteral("Savehint")))
+            m_parts.files->SaveNewDATA(m_parts.files->folderOfEditing());
+        if (!ask(QStringLiteral("Sendhint")))
+            return endWizard();
+    }
+    m_windows.status->beginTransfer();
+    const TransferReport report = SendRecord();
+
+    // The outcome of the whole send, even when a port error took the window away.
+    Tformerror* status = m_windows.status;
+    if (!status->isVisible())
+        status->show();
+    status->setProgress(100);
+    status->showSendOutcome(report.lines());
+    status->finishTransfer();
+    endWizard();
+    Q_EMIT sendFinished(report.ok());
+}
+
+TransferReport SendWizard::SendRecord()
+{
+    m_sending = true;
+    HomeTransferSource source(*m_parts.animations, m_home.iniPath());
+    source.onAskRandom = [this] { return askRandom(); };
+    source.onBeforeSign = m_parts.discover;
+    source.onRecordHistory = [this](QString* error) { return !recordHistory || recordHistory(error); };
+
+    const SignChoice& choice = *m_parts.choice;
+    ProgramTransfer::Request request;
+    request.store = m_parts.programs;
+    request.program = m_parts.programs->editing;
+    request.settings = m_parts.settings;
+    request.targets = choice.targetList;
+    request.masterPayload = choice.masterPayload();
+    request.xdTarget = choice.xdTarget;
+    request.randomAnswer = &m_parts.programs->randomAnswer;
+
+    ProgramTransfer transfer(*m_parts.link, source);
+    m_lastReport = transfer.SendRecord(request);
+    m_sending = false;
+    if (m_lastReport.ok())
+        qCInfo(lcSend) << "Sent to" << request.targets;
+    else
+        qCWarning(lcSend).noquote() << "Send ended with failures:\n" << m_lastReport.summary();
+    return m_lastReport;
+}

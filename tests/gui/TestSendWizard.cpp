@@ -1,0 +1,267 @@
+// Sends from the editor's windows to a virtual sign: the wizard's windows
+// and questions, what reaches the sign, the status window's final outcome,
+// and the program files saved and opened through their dialogs.
+
+#include "DeviceList.h"
+#include "Home.h"
+#include "IniFile.h"
+#include "ProgramFile.h"
+#include "ProgramFolders.h"
+#include "ProgramStore.h"
+#include "SendSettings.h"
+#include "SignChoice.h"
+#include "TLedProgram.h"
+#include "WorkingHours.h"
+#include "link/Tformerror.h"
+#include "main/ProgramFileDialogs.h"
+#include "main/SendWizard.h"
+#include "main/Ttpform.h"
+#include "settings/TfrmNewBright.h"
+#include "settings/TtimeForm.h"
+#include "shell/ApplicationShell.h"
+#include "widgets/MessageBox.h"
+#include "widgets/Panel.h"
+
+#include "support/TestFiles.h"
+#include "support/VirtualSignProcess.h"
+#include "support/WindowSteps.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kShare = QStringLiteral(CROSS_SHARE_DIR);
+const QString kServed = QStringLiteral("XA010-0006");
+const QString kSilent = QStringLiteral("XA010-0009");
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    Home home{dir.path()};
+    VirtualSignProcess sign{QStringList{kServed}};
+    std::unique_ptr<ApplicationShell> shell;
+
+    explicit Fixture(const QStringList& signs = {kServed})
+    {
+        home.seed(kShare);
+        QVERIFY(sign.ready());
+        IniFile ini(home.iniPath());
+        QVERIFY(ini.writeString(QStringLiteral("system"), QStringLiteral("commpath"), sign.link));
+        ShellOptions options;
+        options.splashMs = 0;
+        shell = std::make_unique<ApplicationShell>(home, options);
+        shell->start();
+        for (const QString& serial : signs)
+            QVERIFY(shell->devices().add(serial));
+    }
+
+    void addClockItem(ProgramKind kind = ProgramKind::Normal) const
+    {
+        TheAnimationItem item;
+        item.nameint = KindCode::kClock;
+        item.inmodeint = item.outmodeint = 1;
+        item.inspeed = 3;
+        item.stoptime = 5;
+        item.datastring = QStringLiteral("Heure");
+        item.XBXCarray = 2; // made for an XA sign
+        QVERIFY(shell->programs().createPending(kind, item, QStringLiteral("Heure")));
+        QVERIFY(shell->programs().commitPending(kind));
+    }
+
+    QString text(const char* key) const { return shell->sharedTexts().text(QLatin1String(key)); }
+    Tformerror* status() const { return shell->statusWindow(); }
+
+    QStringList commandsTo(const QString& serial) const
+    {
+        QStringList commands;
+        for (const QJsonObject& record : sign.records()) {
+            if (record.value(QStringLiteral("type")).toString() == QLatin1String("raw"))
+                commands << QStringLiteral("raw");
+            else if (record.value(QStringLiteral("serial")).toString() == serial)
+                commands << record.value(QStringLiteral("command")).toString();
+        }
+        return commands;
+    }
+};
+
+// The answers of the wizard's questions, in the order they are asked.
+void answer(std::initializer_list<QMessageBox::StandardButton> answers)
+{
+    for (QMessageBox::StandardButton a : answers)
+        MessageBox::setNextAnswer(a);
+}
+
+} // namespace
+
+class TestSendWizard : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { MessageBox::setUnattended(true); }
+    void cleanup() { MessageBox::setNextAnswer(QMessageBox::NoButton); }
+
+    void programSendThroughTheWizard();
+    void wizardStepsThatStopTheSend_data();
+    void wizardStepsThatStopTheSend();
+    void aFailedSignIsListedAtTheEnd();
+    void setTimeSendsTheClockAlone();
+    void openingProgramFiles();
+};
+
+void TestSendWizard::programSendThroughTheWizard()
+{
+    Fixture f;
+    f.addClockItem();
+    QString savedIn;
+    const QString saved = f.dir.filePath(QStringLiteral("saved.db"));
+    f.shell->programFiles().setChooser([&](QWidget*, const QString& folder, bool save) {
+        savedIn = folder;
+        return save ? saved : QString();
+    });
+    // A cancel of an earlier wizard must not stop this one.
+    f.shell->sendSettings().wizardCancelled = true;
+    WhenShown brightness(f.shell->brightnessWindow(), [&] { clickButton(f.shell->brightnessWindow(), "Button1"); });
+    WhenShown hours(f.shell->workingHoursWindow(), [&] { clickButton(f.shell->workingHoursWindow(), "Button9"); });
+    answer({QMessageBox::Yes /* save */, QMessageBox::Yes /* send */, QMessageBox::No /* random */});
+
+    clickButton(f.shell->mainWindow(), "button6");
+
+    QCOMPARE(brightness.runs(), 1);
+    QCOMPARE(hours.runs(), 1);
+    // The sign may still be reading "Startdisplay" when the send returns.
+    QTRY_COMPARE(f.commandsTo(kServed), QStringList({"A0", "DA", "DC", "DB", "A5", "A6", "F8", "AC", "01", "raw"}));
+    QCOMPARE(f.status()->statusLabel()->text(), f.text("SendingOk"));
+    QVERIFY(!f.status()->failureList()->isVisibleTo(f.status()));
+    QVERIFY(control<QPushButton>(f.status(), "Button1")->isEnabled());
+    QCOMPARE(f.shell->sendSettings().sendType, SendSettings::ProgramWithSettings);
+    QCOMPARE(f.shell->programs().randomAnswer, 2);
+
+    // "Savehint" saved the program in the folder of its sign class.
+    QCOMPARE(QDir(savedIn), QDir(QDir(f.home.dir()).filePath(ProgramFolders::relative(ProgramKind::Normal, 2))));
+    QString error;
+    const auto rows = ProgramFile::read(saved, &error);
+    QVERIFY2(rows, qPrintable(error));
+    QCOMPARE(rows->size(), 1);
+}
+
+void TestSendWizard::wizardStepsThatStopTheSend_data()
+{
+    QTest::addColumn<bool>("confirmBrightness");
+    QTest::addColumn<bool>("confirmHours");
+    QTest::addColumn<bool>("sendAnswer");
+    QTest::addColumn<int>("hoursShown");
+    QTest::newRow("brightness closed") << false << true << true << 0;
+    QTest::newRow("hours closed") << true << false << true << 1;
+    QTest::newRow("send answered no") << true << true << false << 1;
+}
+
+void TestSendWizard::wizardStepsThatStopTheSend()
+{
+    QFETCH(bool, confirmBrightness);
+    QFETCH(bool, confirmHours);
+    QFETCH(bool, sendAnswer);
+    QFETCH(int, hoursShown);
+    Fixture f;
+    f.addClockItem();
+    WhenShown brightness(f.shell->brightnessWindow(), [&] {
+        if (confirmBrightness)
+            clickButton(f.shell->brightnessWindow(), "Button1");
+    });
+    WhenShown hours(f.shell->workingHoursWindow(), [&] {
+        if (confirmHours)
+            clickButton(f.shell->workingHoursWindow(), "Button9");
+    });
+    answer({QMessageBox::No, sendAnswer ? QMessageBox::Yes : QMessageBox::No});
+
+    clickButton(f.shell->mainWindow(), "button6");
+
+    QCOMPARE(hours.runs(), hoursShown);
+    QVERIFY(!f.status()->isVisible());
+    QCOMPARE(f.shell->sendSettings().sendType, SendSettings::ProgramWithSettings);
+    QTest::qWait(300); // anything sent would be in the log by now
+    QCOMPARE(f.commandsTo(kServed), QStringList());
+}
+
+void TestSendWizard::aFailedSignIsListedAtTheEnd()
+{
+    Fixture f({kServed, kSilent});
+    SignChoice& choice = f.shell->signChoice();
+    choice.targetList = {kSilent, kServed};
+    choice.chosenOnceMark = true;
+    // The brightness alone: one unanswered frame, the served sign after it.
+    f.shell->mainWindow()->findChild<QAction*>(QStringLiteral("BRIGHTNESSCONTROL1"))->trigger();
+    clickButton(f.shell->brightnessWindow(), "Button1");
+
+    QTRY_COMPARE(f.commandsTo(kServed), QStringList({"DC"}));
+    QCOMPARE(f.status()->statusLabel()->text(), f.text("AnswerError"));
+    QListWidget* failures = f.status()->failureList();
+    QVERIFY(failures->isVisibleTo(f.status()));
+    QCOMPARE(failures->count(), 1);
+    QVERIFY2(failures->item(0)->text().startsWith(kSilent + QStringLiteral(": brightness (DC)")),
+             qPrintable(failures->item(0)->text()));
+    QVERIFY(control<Panel>(f.status(), "Panel1")->isVisibleTo(f.status()));
+    QVERIFY(control<QPushButton>(f.status(), "Button1")->isEnabled());
+    QVERIFY(!f.shell->sendWizard().lastReport().ok());
+}
+
+void TestSendWizard::setTimeSendsTheClockAlone()
+{
+    Fixture f;
+    f.shell->mainWindow()->findChild<QAction*>(QStringLiteral("SETTIME1"))->trigger();
+    QTRY_COMPARE(f.commandsTo(kServed), QStringList({"DA"}));
+    QCOMPARE(f.status()->statusLabel()->text(), f.text("SendingOk"));
+    QCOMPARE(f.shell->sendSettings().sendType, SendSettings::ProgramWithSettings);
+}
+
+void TestSendWizard::openingProgramFiles()
+{
+    Fixture f;
+    ProgramFileDialogs& files = f.shell->programFiles();
+    QString chosen;
+    files.setChooser([&](QWidget*, const QString&, bool) { return chosen; });
+
+    // A file that is not a program file: a message, and the editor as it was.
+    f.addClockItem();
+    chosen = f.dir.filePath(QStringLiteral("notes.db"));
+    writeFile(chosen, "not a database");
+    QVERIFY(!files.OpenNewDATA(QStringLiteral("Data1/XC")));
+    QVERIFY(MessageBox::lastText().contains(QStringLiteral("notes.db")));
+    QCOMPARE(f.shell->programs().itemCount(ProgramKind::Normal), 1);
+
+    // A program file of two items with hours of its own.
+    ProgramStore other;
+    for (int i = 0; i < 2; ++i) {
+        TheAnimationItem item;
+        item.nameint = KindCode::kDate;
+        item.datastring = QStringLiteral("Date");
+        QVERIFY(other.createPending(ProgramKind::Normal, item, QStringLiteral("Date")));
+        QVERIFY(other.commitPending(ProgramKind::Normal));
+    }
+    WorkingHours hours;
+    hours.setField(1, QStringLiteral("08"));
+    ProgramFileContext context;
+    context.home = f.home.dir();
+    context.hoursSnapshot = hours.snapshot();
+    chosen = f.dir.filePath(QStringLiteral("elsewhere/program.db"));
+    QDir().mkpath(QFileInfo(chosen).absolutePath());
+    QString error;
+    QVERIFY2(ProgramFile::save(chosen, other, ProgramKind::Normal, context, &error), qPrintable(error));
+
+    QVERIFY(files.OpenNewDATA(QStringLiteral("Data1/XC")));
+    QCOMPARE(f.shell->programs().itemCount(ProgramKind::Normal), 2);
+    QListView* list = f.shell->mainWindow()->programList(ProgramKind::Normal);
+    QCOMPARE(list->model()->rowCount(), 2);
+    QCOMPARE(list->model()->index(1, 0).data().toString(), QStringLiteral("2:Date"));
+    QVERIFY(control<QWidget>(f.shell->mainWindow(), "Area_C")->isEnabled());
+    // The hours went through their window into vivizudu.ini.
+    QCOMPARE(WorkingHours::load(IniFile(f.home.iniPath())).field(1), QStringLiteral("08"));
+}
+
+QTEST_MAIN(TestSendWizard)
+#include "TestSendWizard.moc"
