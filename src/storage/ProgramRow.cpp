@@ -54,6 +54,22 @@ public:
         return value;
     }
 
+    // A number, or the words true and false that a table written by other
+    // tools may hold in a Boolean column.
+    bool boolean()
+    {
+        if (m_next < m_values.size()) {
+            const QString word = m_values.at(m_next).toString().trimmed();
+            for (const bool value : {true, false}) {
+                if (word.compare(value ? QLatin1String("true") : QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+                    ++m_next;
+                    return value;
+                }
+            }
+        }
+        return integer(kInt32Min, kInt32Max) != 0;
+    }
+
     QByteArray bytes()
     {
         const QVariant v = next();
@@ -183,7 +199,7 @@ std::optional<ProgramRow> ProgramRow::fromValues(const QVariantList& values, QSt
     row.dates = r.text();
     row.datee = r.text();
     row.Ctimeflag = r.integer(0, kByteMax);
-    row.isyesorno = r.integer(kInt32Min, kInt32Max) != 0;
+    row.isyesorno = r.boolean();
     row.XB_XCID = r.integer(kInt32Min, kInt32Max);
     if (!r.ok())
         return std::nullopt;

@@ -494,7 +494,7 @@ void TestProgramFile::roundTrip()
 void TestProgramFile::handWrittenFile()
 {
     // A file from an existing installation: written on Windows, automatic
-    // brightness, no hours snapshot.
+    // brightness, no hours snapshot, Booleans as words.
     const QString path = m_home->filePath("hand.db");
     {
         Table table(path);
@@ -514,10 +514,10 @@ void TestProgramFile::handWrittenFile()
         };
         QVERIFY(insert({"1", "2:Texte.1", "NULL", "C:\\Program Files\\Cross\\Texte.1_9.bmp", 4, 9, 133, 7, 5, "0",
                         "241", 1, 16, 0, 0, 0, 0},
-                       {"", 18, 0, QString(28, '0'), "NO", "NO", 1, 0, 2}));
+                       {"", 18, 0, QString(28, '0'), "NO", "NO", 1, "false", 2}));
         QVERIFY(insert(
             {"0", "1:Animination 3", "Animination 3", "Animination 3", 1, 1, 2, 3, 5, "1", "3", 0, 0, 0, 0, 0, 0},
-            {"", 18, 1, "0102030405060708090a0b0c0d0e", "1/3/24", "5/3/24", 0, 1, 2}));
+            {"", 18, 1, "0102030405060708090a0b0c0d0e", "1/3/24", "5/3/24", 0, "True", 2}));
     }
     ProgramStore store;
     ProgramFileContext c = context();
