@@ -13,6 +13,7 @@
 #include "link/Tsetform.h"
 #include "main/Tardmoor.h"
 #include "shell/ApplicationShell.h"
+#include "support/ShellFixture.h"
 #include "support/VirtualSignProcess.h"
 #include "widgets/LanguagePanel.h"
 #include "widgets/LinkLabel.h"
@@ -45,7 +46,6 @@
 
 namespace {
 
-const QString kShare = QStringLiteral(CROSS_SHARE_DIR);
 const QString kSystem = QStringLiteral("system");
 const QString kSerial = QStringLiteral("XA010-0006");
 const QColor kGreen(0x00, 0x80, 0x00);
@@ -93,35 +93,17 @@ QList<bool> shown(const QList<LanguagePanel*>& panels, const QWidget* window)
 
 
 // A fresh home with the shipped data, the known signs and a shell over it.
-struct Fixture
+struct Fixture : ShellFixture
 {
-    QTemporaryDir dir;
-    Home home{dir.path()};
-    std::unique_ptr<ApplicationShell> shell;
-
     explicit Fixture(const QString& language = QStringLiteral("FRANCAIS"), const QStringList& signs = {})
     {
-        home.seed(kShare);
         setLanguage(language);
         for (const QString& serial : signs)
             writeFile(home.file(QStringLiteral("Regedit/") + serial + QStringLiteral(".ini")), "[sign]\n");
     }
 
-    void setLanguage(const QString& language)
-    {
-        IniFile(home.iniPath()).writeString(QStringLiteral("Language"), QStringLiteral("Language"), language);
-    }
     void set(const QString& key, const QString& value) { IniFile(home.iniPath()).writeString(kSystem, key, value); }
     QString get(const QString& key) const { return IniFile(home.iniPath()).readString(kSystem, key, "<none>"); }
-
-    ApplicationShell& start()
-    {
-        ShellOptions options;
-        options.splashMs = 0;
-        shell = std::make_unique<ApplicationShell>(home, options);
-        shell->start();
-        return *shell;
-    }
 
     template <typename T> T* find(QWidget* window, const char* control) const
     {

@@ -22,6 +22,7 @@
 #include "widgets/MessageBox.h"
 #include "widgets/Panel.h"
 
+#include "support/ShellFixture.h"
 #include "support/TestFiles.h"
 #include "support/VirtualSignProcess.h"
 #include "support/WindowSteps.h"
@@ -35,27 +36,18 @@
 
 namespace {
 
-const QString kShare = QStringLiteral(CROSS_SHARE_DIR);
 const QString kServed = QStringLiteral("XA010-0006");
 const QString kSilent = QStringLiteral("XA010-0009");
 
-struct Fixture
+struct Fixture : ShellFixture
 {
-    QTemporaryDir dir;
-    Home home{dir.path()};
     VirtualSignProcess sign{QStringList{kServed}};
-    std::unique_ptr<ApplicationShell> shell;
 
     explicit Fixture(const QStringList& signs = {kServed})
     {
-        home.seed(kShare);
         QVERIFY(sign.ready());
-        IniFile ini(home.iniPath());
-        QVERIFY(ini.writeString(QStringLiteral("system"), QStringLiteral("commpath"), sign.link));
-        ShellOptions options;
-        options.splashMs = 0;
-        shell = std::make_unique<ApplicationShell>(home, options);
-        shell->start();
+        QVERIFY(ini().writeString(QStringLiteral("system"), QStringLiteral("commpath"), sign.link));
+        start();
         for (const QString& serial : signs)
             QVERIFY(shell->devices().add(serial));
     }

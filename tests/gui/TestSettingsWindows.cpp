@@ -20,6 +20,7 @@
 #include "widgets/Panel.h"
 #include "widgets/RadioGroup.h"
 
+#include "support/ShellFixture.h"
 #include "support/TestFiles.h"
 #include "support/WindowSteps.h"
 
@@ -46,7 +47,6 @@
 
 namespace {
 
-const QString kShare = QStringLiteral(CROSS_SHARE_DIR);
 const QString kTime = QStringLiteral("time");
 const QString kBright = QStringLiteral("bright");
 const QDate kToday(2030, 5, 6);
@@ -93,29 +93,12 @@ protected:
 
 // A fresh home with the shipped data and the given vivizudu.ini (empty by
 // default), and a shell over it.
-struct Fixture
+struct Fixture : ShellFixture
 {
-    QTemporaryDir dir;
-    Home home{dir.path()};
-    std::unique_ptr<ApplicationShell> shell;
     SendSettings ownSend; // for windows made outside the shell
 
-    explicit Fixture(const QByteArray& ini = QByteArray())
-    {
-        home.seed(kShare);
-        writeFile(home.iniPath(), ini);
-    }
+    explicit Fixture(const QByteArray& ini = QByteArray()) { writeFile(home.iniPath(), ini); }
 
-    ApplicationShell& start()
-    {
-        ShellOptions options;
-        options.splashMs = 0;
-        shell = std::make_unique<ApplicationShell>(home, options);
-        shell->start();
-        return *shell;
-    }
-
-    IniFile ini() const { return IniFile(home.iniPath()); }
     QString key(const QString& section, const QString& key) const
     {
         return ini().readString(section, key, QStringLiteral("<none>"));

@@ -14,6 +14,7 @@
 #include "widgets/MessageBox.h"
 #include "widgets/RadioGroup.h"
 
+#include "support/ShellFixture.h"
 #include "support/TestFiles.h"
 
 #include <QComboBox>
@@ -34,26 +35,13 @@ const QStringList kShippedLanguages = {"ENGLISH", "FRANCAIS", "ITALIANO", "NEDER
 
 
 // A fresh home with the shipped data and a shell over it.
-struct Fixture
+struct Fixture : ShellFixture
 {
-    QTemporaryDir dir;
-    Home home{dir.path()};
-    std::unique_ptr<ApplicationShell> shell;
-
     explicit Fixture(const QString& language = QStringLiteral("FRANCAIS"), bool seed = true)
+        : ShellFixture(seed)
     {
-        if (seed)
-            home.seed(kShare);
         if (!language.isEmpty())
-            IniFile(home.iniPath()).writeString(QStringLiteral("Language"), QStringLiteral("Language"), language);
-    }
-
-    ApplicationShell& start(ShellOptions options = {})
-    {
-        options.splashMs = 0;
-        shell = std::make_unique<ApplicationShell>(home, options);
-        shell->start();
-        return *shell;
+            setLanguage(language);
     }
 
     template <typename T>

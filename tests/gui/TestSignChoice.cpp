@@ -10,6 +10,8 @@
 #include "signs/TFRegeditShow.h"
 #include "widgets/MessageBox.h"
 
+#include "support/ShellFixture.h"
+
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -19,25 +21,16 @@
 
 namespace {
 
-struct Fixture
+struct Fixture : ShellFixture
 {
-    QTemporaryDir dir;
-    Home home{dir.path()};
-    std::unique_ptr<ApplicationShell> shell;
-
     explicit Fixture(const QStringList& signs)
     {
-        home.seed(QStringLiteral(CROSS_SHARE_DIR));
         // A typed device: the single-sign path runs no discovery.
-        IniFile(home.iniPath()).writeString(QStringLiteral("system"), QStringLiteral("commpath"),
-                                            dir.filePath(QStringLiteral("none")));
+        ini().writeString(QStringLiteral("system"), QStringLiteral("commpath"), dir.filePath(QStringLiteral("none")));
         DeviceList devices(home.file(QStringLiteral("Regedit")));
         for (const QString& serial : signs)
             devices.add(serial);
-        ShellOptions options;
-        options.splashMs = 0;
-        shell = std::make_unique<ApplicationShell>(home, options);
-        shell->start();
+        start();
     }
 
     TFRegeditShow* window() const

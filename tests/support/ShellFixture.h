@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Home.h"
+#include "IniFile.h"
+#include "shell/ApplicationShell.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+// A data folder in a temporary directory, seeded with the shipped data, and
+// the editor's windows started on it without the splash's wait.
+struct ShellFixture
+{
+    QTemporaryDir dir;
+    Home home{dir.path()};
+    std::unique_ptr<ApplicationShell> shell;
+
+    explicit ShellFixture(bool seed = true)
+    {
+        if (seed)
+            QVERIFY(home.seed(QStringLiteral(CROSS_SHARE_DIR)));
+    }
+
+    ApplicationShell& start(ShellOptions options = {})
+    {
+        options.splashMs = 0;
+        shell = std::make_unique<ApplicationShell>(home, options);
+        shell->start();
+        return *shell;
+    }
+
+    IniFile ini() const { return IniFile(home.iniPath()); }
+    void setLanguage(const QString& language)
+    {
+        QVERIFY(ini().writeString(QStringLiteral("Language"), QStringLiteral("Language"), language));
+    }
+};
