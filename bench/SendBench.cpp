@@ -332,7 +332,17 @@ void openProgramFile(benchmark::State& state)
         state.SkipWithError(qPrintable(error));
         return;
     }
+    // Arg 1: the text items' bitmap files are not there yet, as in another
+    // home; arg 0: they are, as when a program is opened again.
+    const bool fresh = state.range(0) != 0;
     for (auto _ : state) {
+        if (fresh) {
+            state.PauseTiming();
+            const QStringList bitmaps = QDir(home.dir.path()).entryList({QStringLiteral("Texte.*.bmp")}, QDir::Files);
+            for (const QString& bitmap : bitmaps)
+                QFile::remove(QDir(home.dir.path()).filePath(bitmap));
+            state.ResumeTiming();
+        }
         ProgramStore store;
         ProgramFileContext context = home.context();
         if (!ProgramFile::open(path, store, ProgramKind::Normal, context, &error)) {
@@ -346,6 +356,6 @@ void openProgramFile(benchmark::State& state)
     }
     state.counters["items"] = ProgramStore::kNormalLimit;
 }
-BENCHMARK(openProgramFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(openProgramFile)->ArgName("fresh")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
