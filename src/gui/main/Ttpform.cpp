@@ -2,7 +2,9 @@
 
 #include "AnimationLibrary.h"
 #include "FlagPictures.h"
+#include "ProgramFileDialogs.h"
 #include "ProgramStore.h"
+#include "SendWizard.h"
 #include "ShellSettings.h"
 #include "TLedProgram.h"
 #include "Translation.h"
@@ -258,6 +260,33 @@ void Ttpform::attachAnimations(ProgramStore& store, AnimationLibrary& library)
         connect(model, &QAbstractItemModel::layoutChanged, this, &Ttpform::updateAreaC);
     }
     updateAreaC();
+}
+
+void Ttpform::attachSending(SendWizard& wizard, ProgramFileDialogs& files)
+{
+    m_sendWizard = &wizard;
+    m_programFiles = &files;
+}
+
+void Ttpform::FormShowSerial()
+{
+    if (m_sendWizard)
+        m_sendWizard->FormShowSerial();
+}
+
+TransferReport Ttpform::SendRecord()
+{
+    return m_sendWizard ? m_sendWizard->SendRecord() : TransferReport();
+}
+
+bool Ttpform::SaveNewDATA(const QString& path)
+{
+    return m_programFiles && m_programFiles->SaveNewDATA(path);
+}
+
+bool Ttpform::OpenNewDATA(const QString& path)
+{
+    return m_programFiles && m_programFiles->OpenNewDATA(path);
 }
 
 bool Ttpform::PlayGif(const QString& pvPath, int pvSpeed)

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "ProgramStore.h"
+#include "ProgramTransfer.h"
 
 #include <QMainWindow>
 
 class AnimationLibrary;
 class GifPreview;
 class ImageList;
+class ProgramFileDialogs;
+class SendWizard;
 class QLabel;
 class QListView;
 class QPushButton;
@@ -40,6 +43,13 @@ public:
     // The preview of the current item after its kind or static flag changed.
     void statics(quint8 flag, int checkbbs);
     GifPreview* gifPreview() const { return m_gifPreview; }
+
+    // The sends and the program files of this window, done by their own classes.
+    void attachSending(SendWizard& wizard, ProgramFileDialogs& files);
+    void FormShowSerial();
+    TransferReport SendRecord();
+    bool SaveNewDATA(const QString& path);
+    bool OpenNewDATA(const QString& path);
 
 Q_SIGNALS:
     void firstShown();
@@ -86,4 +96,6 @@ private:
     QListView* m_specialList = nullptr;
     ProgramStore* m_programs = nullptr;
     AnimationLibrary* m_animations = nullptr;
+    SendWizard* m_sendWizard = nullptr;
+    ProgramFileDialogs* m_programFiles = nullptr;
 };
