@@ -266,16 +266,24 @@ private Q_SLOTS:
 void TestSendEndToEnd::programToTwoSynchronisedSigns()
 {
     Home home;
-    const QString program = home.save({animation(1), clockItem()});
+    const QString program = home.save({animation(1), programItem(KindCode::kDate, QStringLiteral("Date")), clockItem(),
+                                       programItem(KindCode::kTemperature, QStringLiteral("Temperature")),
+                                       home.text(QStringLiteral("Bonjour"), 2)});
     VirtualSignProcess sign({QStringLiteral("XA010-0006"), QStringLiteral("XA010-0007")});
     QVERIFY(sign.ready());
     const Result result =
         home.crossctl(sign.link, {"send", "--sync", "--random", "no", program, "XA010-0006", "XA010-0007"});
     QVERIFY2(result.status == 0, qPrintable(result.err));
     const QList<QJsonObject> records = recordsOfSend(sign);
-    const QStringList expected = {"A0", "DA", "DC", "DB", "A5", "A6", "F8", "AC", "01", "02"};
-    QCOMPARE(commandsOf(records, QStringLiteral("XA010-0006")), expected);
-    QCOMPARE(commandsOf(records, QStringLiteral("XA010-0007")), expected);
+    const QStringList expected = {"A0", "DA", "DC", "DB", "A5", "A6", "F8", "AC", "01", "02", "03", "04", "05", "05"};
+    for (const QString& serial : {QStringLiteral("XA010-0006"), QStringLiteral("XA010-0007")}) {
+        QCOMPARE(commandsOf(records, serial), expected);
+        QList<QJsonObject> ofSign;
+        std::copy_if(records.cbegin(), records.cend(), std::back_inserter(ofSign),
+                     [&](const QJsonObject& r) { return r.value(QStringLiteral("serial")).toString() == serial; });
+        QCOMPARE(itemSummary(ofSign),
+                 QStringList({"1 03 01 03", "2 F2 01 F2", "3 F3 01 F3", "4 F4 01 F4", "5 F5 20 96", "5 F5 21 96"}));
+    }
     // Both signs follow the first one.
     QCOMPARE(records.at(1).value(QStringLiteral("payload")).toString(),
              QString::fromLatin1(QByteArray("XA010-0006").toHex().toUpper()) + QStringLiteral("1D"));
@@ -412,8 +420,8 @@ void TestSendEndToEnd::signFallingSilentInsideTheProgram()
     QVERIFY2(send.result.err.contains(kSign + QStringLiteral(": program item 2 (number 2): ")),
              qPrintable(send.result.err));
     // The last line names the sign and its step.
-    QVERIFY2(send.result.err.trimmed().endsWith(QStringLiteral("crossctl: failed: ") + kSign
-                                                + QStringLiteral(": program item 2 (number 2)")),
+    QVERIFY2(send.result.err.trimmed().endsWith(QStringLiteral("crossctl: failed: ") + kSign +
+                                                QStringLiteral(": program item 2 (number 2)")),
              qPrintable(send.result.err));
 }
 
