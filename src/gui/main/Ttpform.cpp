@@ -4,7 +4,6 @@
 #include "FlagPictures.h"
 #include "ProgramFileDialogs.h"
 #include "ProgramStore.h"
-#include "SendWizard.h"
 #include "ShellSettings.h"
 #include "TLedProgram.h"
 #include "Translation.h"
@@ -262,21 +261,9 @@ void Ttpform::attachAnimations(ProgramStore& store, AnimationLibrary& library)
     updateAreaC();
 }
 
-void Ttpform::attachSending(SendWizard& wizard, ProgramFileDialogs& files)
+void Ttpform::attachProgramFiles(ProgramFileDialogs& files)
 {
-    m_sendWizard = &wizard;
     m_programFiles = &files;
-}
-
-void Ttpform::FormShowSerial()
-{
-    if (m_sendWizard)
-        m_sendWizard->FormShowSerial();
-}
-
-TransferReport Ttpform::SendRecord()
-{
-    return m_sendWizard ? m_sendWizard->SendRecord() : TransferReport();
 }
 
 bool Ttpform::SaveNewDATA(const QString& path)

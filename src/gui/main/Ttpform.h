@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ProgramStore.h"
-#include "ProgramTransfer.h"
 
 #include <QMainWindow>
 
@@ -9,7 +8,6 @@ class AnimationLibrary;
 class GifPreview;
 class ImageList;
 class ProgramFileDialogs;
-class SendWizard;
 class QLabel;
 class QListView;
 class QPushButton;
@@ -44,10 +42,8 @@ public:
     void statics(quint8 flag, int checkbbs);
     GifPreview* gifPreview() const { return m_gifPreview; }
 
-    // The sends and the program files of this window, done by their own classes.
-    void attachSending(SendWizard& wizard, ProgramFileDialogs& files);
-    void FormShowSerial();
-    TransferReport SendRecord();
+    // The program files of this window, done by their own class.
+    void attachProgramFiles(ProgramFileDialogs& files);
     bool SaveNewDATA(const QString& path);
     bool OpenNewDATA(const QString& path);
 
@@ -96,6 +92,5 @@ private:
     QListView* m_specialList = nullptr;
     ProgramStore* m_programs = nullptr;
     AnimationLibrary* m_animations = nullptr;
-    SendWizard* m_sendWizard = nullptr;
     ProgramFileDialogs* m_programFiles = nullptr;
 };

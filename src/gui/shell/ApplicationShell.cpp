@@ -248,7 +248,7 @@ void ApplicationShell::connectSending()
     windows.status = m_formerror;
     windows.main = m_main;
     m_sendWizard = new SendWizard(m_home, std::move(parts), windows, this);
-    m_main->attachSending(*m_sendWizard, *m_programFiles);
+    m_main->attachProgramFiles(*m_programFiles);
 
     connect(m_main, &Ttpform::programSendRequested, m_sendWizard, &SendWizard::sendButton);
     connect(m_main, &Ttpform::normalSendRequested, m_sendWizard,
