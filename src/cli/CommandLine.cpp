@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "SerialNumber.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -7,6 +9,78 @@ CommandLine::CommandLine(QTextStream& out, QTextStream& err)
     : m_out(out)
     , m_err(err)
 {
+}
+
+QString CommandLine::printable(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar ch : text) {
+        switch (ch.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            break;
+        default:
+            shown.append(ch);
+            continue;
+        }
+        if (ch == QLatin1Char('\n'))
+            shown.append(QLatin1String("\\n"));
+        else if (ch == QLatin1Char('\r'))
+            shown.append(QLatin1String("\\r"));
+        else if (ch == QLatin1Char('\t'))
+            shown.append(QLatin1String("\\t"));
+        else if (ch.unicode() < 0x100)
+            shown.append(QStringLiteral("\\x%1").arg(ch.unicode(), 2, 16, QLatin1Char('0')));
+        else
+            shown.append(QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0')));
+    }
+    return shown;
+}
+
+bool CommandLine::takeSerials(Context& c, const QStringList& args, QStringList* serials)
+{
+    const QStringList given = args; // serials may be args itself
+    serials->clear();
+    for (const QString& serial : given) {
+        if (!SerialNumber::isValid(serial)) {
+            c.err << "crossctl: " << printable(SerialNumber::invalidMessage(serial)) << '\n';
+            return false;
+        }
+        *serials << SerialNumber::canonical(serial);
+    }
+    return true;
+}
+
+bool CommandLine::takeFlag(Context& c, QStringList& args, const QString& name, bool* set)
+{
+    const qsizetype count = args.removeAll(name);
+    if (count > 1) {
+        c.err << "crossctl: " << name << " is given " << count << " times; give it once\n";
+        return false;
+    }
+    *set = count == 1;
+    return true;
+}
+
+bool CommandLine::takeValue(Context& c, QStringList& args, const QString& name, QString* value)
+{
+    if (args.count(name) > 1) {
+        c.err << "crossctl: " << name << " is given " << args.count(name) << " times; give it once\n";
+        return false;
+    }
+    const int at = int(args.indexOf(name));
+    if (at < 0)
+        return true;
+    if (at + 1 >= args.size()) {
+        c.err << "crossctl: " << name << " needs a value\n";
+        return false;
+    }
+    *value = args.at(at + 1);
+    args.remove(at, 2);
+    return true;
 }
 
 void CommandLine::addCommand(Command command)
@@ -47,19 +121,24 @@ int CommandLine::run(const QStringList& arguments)
             m_out << "crossctl " << QCoreApplication::applicationVersion() << '\n';
             return Ok;
         }
-        if (arg == QLatin1String("--home") || arg == QLatin1String("--port")) {
-            if (i + 1 >= arguments.size()) {
+        const QString option = arg.section(QLatin1Char('='), 0, 0);
+        if (option == QLatin1String("--home") || option == QLatin1String("--port")) {
+            QString& value = option == QLatin1String("--home") ? home : port;
+            if (!value.isNull()) {
+                m_err << "crossctl: " << option << " is given twice; give it once\n";
+                return UsageError;
+            }
+            if (arg.contains(QLatin1Char('='))) {
+                value = arg.section(QLatin1Char('='), 1);
+            } else if (i + 1 < arguments.size()) {
+                value = arguments.at(++i);
+            } else {
                 m_err << "crossctl: " << arg << " needs a value\n";
                 return UsageError;
             }
-            (arg == QLatin1String("--home") ? home : port) = arguments.at(++i);
             continue;
         }
-        if (arg.startsWith(QLatin1String("--home=")))
-            home = arg.mid(7);
-        else if (arg.startsWith(QLatin1String("--port=")))
-            port = arg.mid(7);
-        else if (arg.startsWith(QLatin1Char('-'))) {
+        if (arg.startsWith(QLatin1Char('-'))) {
             m_err << "crossctl: unknown option " << arg << '\n' << usage();
             return UsageError;
         } else

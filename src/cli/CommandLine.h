@@ -29,6 +29,19 @@ public:
 
     CommandLine(QTextStream& out, QTextStream& err);
 
+    // A text from a file, a sign or an argument, safe to print on one line:
+    // control characters, line breaks and invisible format characters are
+    // written as escapes, so a name can neither forge lines nor steer the terminal.
+    static QString printable(const QString& text);
+    // Serial numbers in their stored form (upper case); false, with a
+    // message, when one is not a serial number.
+    static bool takeSerials(Context& c, const QStringList& args, QStringList* serials);
+    // Takes a flag out of args; false, with a message, when it is given twice.
+    static bool takeFlag(Context& c, QStringList& args, const QString& name, bool* set);
+    // Takes "NAME VALUE" out of args; value untouched when it is absent;
+    // false, with a message, when it lacks its value or is given twice.
+    static bool takeValue(Context& c, QStringList& args, const QString& name, QString* value);
+
     void addCommand(Command command);
     int run(const QStringList& arguments);
     QString usage() const;

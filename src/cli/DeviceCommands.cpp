@@ -25,7 +25,7 @@ int change(Context& c, const QStringList& args, bool add)
     QString error;
     const bool done = add ? devices.add(args.first(), &error) : devices.remove(args.first(), &error);
     if (!done) {
-        c.err << "crossctl: " << error << '\n';
+        c.err << "crossctl: " << CommandLine::printable(error) << '\n';
         return CommandLine::UsageError;
     }
     return CommandLine::Ok;
@@ -38,7 +38,7 @@ int list(Context& c, const QStringList& args)
         return CommandLine::UsageError;
     }
     for (const QString& serial : devicesOf(c).serials())
-        c.out << serial << ' ' << SignClass::of(serial) << '\n';
+        c.out << CommandLine::printable(serial) << ' ' << SignClass::of(serial) << '\n';
     return CommandLine::Ok;
 }
 

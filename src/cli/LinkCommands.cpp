@@ -4,8 +4,8 @@
 #include "CommandFrame.h"
 #include "CommandLine.h"
 #include "Home.h"
-#include "PortSettings.h"
 #include "LinkResult.h"
+#include "PortSettings.h"
 #include "SerialNumber.h"
 #include "SignCommands.h"
 #include "SignLink.h"
@@ -17,19 +17,11 @@ namespace {
 
 using Context = CommandLine::Context;
 
-bool checkSerials(Context& c, const QStringList& serials)
+// The one serial of a command in its stored form; empty, with a message, when it is none.
+QString serialOf(Context& c, const QString& argument)
 {
-    if (serials.isEmpty()) {
-        c.err << "crossctl: give at least one sign serial number\n";
-        return false;
-    }
-    for (const QString& serial : serials) {
-        if (!SerialNumber::isValid(serial)) {
-            c.err << "crossctl: " << SerialNumber::invalidMessage(serial) << '\n';
-            return false;
-        }
-    }
-    return true;
+    QStringList serials;
+    return CommandLine::takeSerials(c, {argument}, &serials) ? serials.first() : QString();
 }
 
 // A whole number within [low, high] from one of the allowed texts.
@@ -38,8 +30,8 @@ bool parseValue(Context& c, const QString& what, const QString& text, int low, i
     bool ok = false;
     const int number = text.toInt(&ok);
     if (!ok || number < low || number > high) {
-        c.err << "crossctl: " << what << " must be a whole number from " << low << " to " << high << ", not \""
-              << text << "\"\n";
+        c.err << "crossctl: " << what << " must be a whole number from " << low << " to " << high << ", not \"" << text
+              << "\"\n";
         return false;
     }
     *value = number;
@@ -62,12 +54,13 @@ int status(bool allOk)
 
 int versionCommand(Context& c, const QStringList& args)
 {
-    if (args.size() != 1 || !checkSerials(c, args)) {
-        if (args.size() != 1)
-            c.err << "crossctl: usage: crossctl version SERIAL\n";
+    if (args.size() != 1) {
+        c.err << "crossctl: usage: crossctl version SERIAL\n";
         return CommandLine::UsageError;
     }
-    const QString serial = args.first();
+    const QString serial = serialOf(c, args.first());
+    if (serial.isEmpty())
+        return CommandLine::UsageError;
     CliLink cli(c);
     cli.discoverFor(serial);
     double version = 0;
@@ -80,19 +73,13 @@ int versionCommand(Context& c, const QStringList& args)
     return CommandLine::Ok;
 }
 
-// Takes "--name value" options out of args.
+// Takes "--name value" out of args as a whole number within [low, high].
 bool takeOption(Context& c, QStringList& args, const QString& name, int low, int high, int* value)
 {
-    const int at = int(args.indexOf(name));
-    if (at < 0)
-        return true;
-    if (at + 1 >= args.size()) {
-        c.err << "crossctl: " << name << " needs a value\n";
+    QString text;
+    if (!CommandLine::takeValue(c, args, name, &text))
         return false;
-    }
-    const QString text = args.at(at + 1);
-    args.remove(at, 2);
-    return parseValue(c, name, text, low, high, value);
+    return text.isNull() || parseValue(c, name, text, low, high, value);
 }
 
 // The name of a step in messages: what it sets and its command byte.
@@ -119,7 +106,8 @@ QString stepName(const QByteArray& body)
     default:
         break;
     }
-    return QStringLiteral("%1 (%2)").arg(QLatin1String(name), QStringLiteral("%1").arg(command, 2, 16, QLatin1Char('0')).toUpper());
+    return QStringLiteral("%1 (%2)").arg(QLatin1String(name),
+                                         QStringLiteral("%1").arg(command, 2, 16, QLatin1Char('0')).toUpper());
 }
 
 // Sends a window's frames in order; the first failure ends the run, as the window does.
@@ -152,17 +140,16 @@ int outlineCommand(Context& c, const QStringList& arguments)
     PortSettings::Values values = settings.values();
     int synchronise = values.synchronise ? 1 : 0;
     int random = values.random ? 1 : 0;
-    if (!takeOption(c, args, QStringLiteral("--sync"), 0, 1, &synchronise)
-        || !takeOption(c, args, QStringLiteral("--random"), 0, 1, &random))
+    if (!takeOption(c, args, QStringLiteral("--sync"), 0, 1, &synchronise) ||
+        !takeOption(c, args, QStringLiteral("--random"), 0, 1, &random))
         return CommandLine::UsageError;
     if (args.size() != 2) {
         c.err << "crossctl: usage: crossctl outline SERIAL 0|1 [--sync 0|1] [--random 0|1]\n";
         return CommandLine::UsageError;
     }
-    if (!checkSerials(c, {args.at(0)})
-        || !parseValue(c, QStringLiteral("the outline"), args.at(1), 0, 1, &values.outline))
+    values.hardSN = serialOf(c, args.at(0));
+    if (values.hardSN.isEmpty() || !parseValue(c, QStringLiteral("the outline"), args.at(1), 0, 1, &values.outline))
         return CommandLine::UsageError;
-    values.hardSN = args.at(0);
     values.synchronise = synchronise == 1;
     values.random = random == 1;
     CliLink cli(c);
@@ -182,9 +169,9 @@ int singleSettingCommand(Context& c, const QStringList& args, Setting setting, c
         c.err << "crossctl: usage: crossctl " << usage << '\n';
         return CommandLine::UsageError;
     }
-    if (!checkSerials(c, {args.at(0)}) || !parseValue(c, what, args.at(1), low, high, &value))
+    const QString serial = serialOf(c, args.at(0));
+    if (serial.isEmpty() || !parseValue(c, what, args.at(1), low, high, &value))
         return CommandLine::UsageError;
-    const QString serial = args.at(0);
     PortSettings settings{Home(c.home)};
     PortSettings::Values values = settings.values();
     values.hardSN = serial;
@@ -217,18 +204,19 @@ int summerTimeCommand(Context& c, const QStringList& args)
         c.err << "crossctl: usage: crossctl summer-time SERIAL on|off\n";
         return CommandLine::UsageError;
     }
-    if (!checkSerials(c, {args.at(0)}))
+    const QString serial = serialOf(c, args.at(0));
+    if (serial.isEmpty())
         return CommandLine::UsageError;
     PortSettings settings{Home(c.home)};
     PortSettings::Values values = settings.values();
-    values.hardSN = args.at(0);
+    values.hardSN = serial;
     const bool on = args.at(1) == QLatin1String("on");
     if (!stored(c, settings.storeSummerTime(values, on)))
         return CommandLine::UsageError;
     CliLink cli(c);
-    cli.discoverFor(args.at(0));
-    const LinkResult result = cli.link().SummerTime(args.at(0), on);
-    return status(report(c, args.at(0), QStringLiteral("summer time (A9, A2, A8)"), result));
+    cli.discoverFor(serial);
+    const LinkResult result = cli.link().SummerTime(serial, on);
+    return status(report(c, serial, QStringLiteral("summer time (A9, A2, A8)"), result));
 }
 
 } // namespace
@@ -253,17 +241,18 @@ void addLinkCommands(CommandLine& commandLine)
         const char* summary;
     };
     const Single singles[] = {
-        {Setting::Temperature, "temperature", "temperature SERIAL N", "the correction", kTemperatureMin, kTemperatureMax,
-         "correct the sign's thermometer by N degrees (-10 to 10)"},
-        {Setting::DriverStyle, "driver-style", "driver-style SERIAL 0|1", "the driver style", 0, 1, "the LED driver: DM13 (0) or 595 (1)"},
-        {Setting::Rotation, "rotation", "rotation SERIAL 0|1|2", "the rotation", 0, 2, "turn the display: choice 0, 1 or 2"},
+        {Setting::Temperature, "temperature", "temperature SERIAL N", "the correction", kTemperatureMin,
+         kTemperatureMax, "correct the sign's thermometer by N degrees (-10 to 10)"},
+        {Setting::DriverStyle, "driver-style", "driver-style SERIAL 0|1", "the driver style", 0, 1,
+         "the LED driver: DM13 (0) or 595 (1)"},
+        {Setting::Rotation, "rotation", "rotation SERIAL 0|1|2", "the rotation", 0, 2,
+         "turn the display: choice 0, 1 or 2"},
     };
     for (const Single& single : singles) {
         commandLine.addCommand({QLatin1String(single.name), QLatin1String(single.usage), QLatin1String(single.summary),
                                 [single](Context& c, const QStringList& args) {
                                     return singleSettingCommand(c, args, single.setting, single.usage,
-                                                                QLatin1String(single.what),
-                                                                single.low, single.high);
+                                                                QLatin1String(single.what), single.low, single.high);
                                 }});
     }
     commandLine.addCommand({QStringLiteral("summer-time"), QStringLiteral("summer-time SERIAL on|off"),

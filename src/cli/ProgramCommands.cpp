@@ -39,16 +39,16 @@ int programInfoCommand(Context& c, const QStringList& arguments)
     QString error;
     const std::optional<QVector<ProgramRow>> rows = ProgramFile::read(arguments.first(), &error);
     if (!rows) {
-        c.err << "crossctl: " << error << '\n';
+        c.err << "crossctl: " << CommandLine::printable(error) << '\n';
         return CommandLine::UsageError;
     }
     // The file keeps the last item first.
     for (auto row = rows->crbegin(); row != rows->crend(); ++row) {
         const bool isStatic = row->inspeed & 0x80;
-        c.out << row->index << '\t' << row->caption << '\t' << kindName(row->name.toInt()) << '\t' << "effects "
-              << row->inmode << '/' << row->outmode << '\t' << "speed " << (row->inspeed & 0x7F)
-              << (isStatic ? " static" : "") << '\t' << "pause " << row->stoptime << '\t'
-              << (row->time == QLatin1String("0") ? "checked" : "unchecked") << '\n';
+        c.out << CommandLine::printable(row->index) << '\t' << CommandLine::printable(row->caption) << '\t'
+              << kindName(row->name.toInt()) << '\t' << "effects " << row->inmode << '/' << row->outmode << '\t'
+              << "speed " << (row->inspeed & 0x7F) << (isStatic ? " static" : "") << '\t' << "pause " << row->stoptime
+              << '\t' << (row->time == QLatin1String("0") ? "checked" : "unchecked") << '\n';
     }
     return CommandLine::Ok;
 }

@@ -55,8 +55,16 @@ int renderCommand(Context& c, const QStringList& arguments)
     bool text2 = false;
     bool smallSign = false;
     QStringList positional;
+    QStringList seen;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments.at(i);
+        if (arg.startsWith(QLatin1String("--"))) {
+            if (seen.contains(arg)) {
+                c.err << "crossctl: " << arg << " is given twice; give it once\n" << kRenderUsage;
+                return CommandLine::UsageError;
+            }
+            seen << arg;
+        }
         if (arg == QLatin1String("--family") || arg == QLatin1String("--size")) {
             if (i + 1 >= arguments.size()) {
                 c.err << "crossctl: " << arg << " needs a value\n" << kRenderUsage;
@@ -149,12 +157,12 @@ int bytesCommand(Context& c, const QStringList& args)
     QString error;
     const QImage image = BitmapFile::read(path, &error);
     if (image.isNull()) {
-        c.err << "crossctl: " << error << '\n';
+        c.err << "crossctl: " << CommandLine::printable(error) << '\n';
         return CommandLine::UsageError;
     }
     const QByteArray bytes = SignBitmap::fromImage(image, &error);
     if (bytes.isEmpty()) {
-        c.err << "crossctl: cannot convert the bitmap " << path << ": " << error << '\n';
+        c.err << "crossctl: cannot convert the bitmap " << CommandLine::printable(path) << ": " << error << '\n';
         return CommandLine::UsageError;
     }
     // The page count, then one line per strip of 8 columns, top row first.

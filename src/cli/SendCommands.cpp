@@ -36,11 +36,6 @@ bool isTerminal(FILE* stream)
 #endif
 }
 
-bool takeFlag(QStringList& args, const QString& flag)
-{
-    return args.removeAll(flag) > 0;
-}
-
 // The master code: the first sign when synchronisation is asked for and
 // possible (two or more signs of one family and model).
 QString masterOf(const QStringList& serials, bool synchronise)
@@ -73,17 +68,20 @@ QString failedSteps(const TransferReport& report)
 int send(Context& c, const QStringList& arguments, SendSettings::SendType type)
 {
     QStringList args = arguments;
-    const bool special = takeFlag(args, QStringLiteral("--special"));
-    const bool synchronise = takeFlag(args, QStringLiteral("--sync"));
+    bool special = false;
+    bool synchronise = false;
+    QString random;
+    if (!CommandLine::takeFlag(c, args, QStringLiteral("--special"), &special) ||
+        !CommandLine::takeFlag(c, args, QStringLiteral("--sync"), &synchronise) ||
+        !CommandLine::takeValue(c, args, QStringLiteral("--random"), &random))
+        return CommandLine::UsageError;
     int randomAnswer = 0;
-    if (const int at = int(args.indexOf(QStringLiteral("--random"))); at >= 0) {
-        const QString answer = args.value(at + 1);
-        if (answer != QLatin1String("yes") && answer != QLatin1String("no")) {
+    if (!random.isNull()) {
+        if (random != QLatin1String("yes") && random != QLatin1String("no")) {
             c.err << "crossctl: --random takes yes or no\n";
             return CommandLine::UsageError;
         }
-        randomAnswer = answer == QLatin1String("yes") ? 1 : 2;
-        args.remove(at, 2);
+        randomAnswer = random == QLatin1String("yes") ? 1 : 2;
     }
     QString programPath;
     if (type == SendSettings::ProgramWithSettings && !args.isEmpty())
@@ -93,12 +91,8 @@ int send(Context& c, const QStringList& arguments, SendSettings::SendType type)
               << "at least one sign serial number\n";
         return CommandLine::UsageError;
     }
-    for (const QString& serial : std::as_const(args)) {
-        if (!SerialNumber::isValid(serial)) {
-            c.err << "crossctl: " << SerialNumber::invalidMessage(serial) << '\n';
-            return CommandLine::UsageError;
-        }
-    }
+    if (!CommandLine::takeSerials(c, args, &args))
+        return CommandLine::UsageError;
 
     const Home home(c.home);
     const ProgramKind kind = special ? ProgramKind::Special : ProgramKind::Normal;
@@ -110,7 +104,7 @@ int send(Context& c, const QStringList& arguments, SendSettings::SendType type)
         context.restoreHours = false; // the hours of vivizudu.ini go with the send
         QString error;
         if (!ProgramFile::open(programPath, store, kind, context, &error)) {
-            c.err << "crossctl: " << error << '\n';
+            c.err << "crossctl: " << CommandLine::printable(error) << '\n';
             return CommandLine::UsageError;
         }
     }
@@ -167,8 +161,13 @@ int send(Context& c, const QStringList& arguments, SendSettings::SendType type)
         c.err << '\n';
     if (report.ok())
         return CommandLine::Ok;
-    c.err << report.summary() << '\n';
-    c.err << "crossctl: failed: " << failedSteps(report) << '\n';
+    for (const QString& line : report.lines())
+        c.err << CommandLine::printable(line) << '\n';
+    if (report.refused) {
+        c.err << "crossctl: the program was not sent: nothing was written to the signs\n";
+        return CommandLine::UsageError;
+    }
+    c.err << "crossctl: failed: " << CommandLine::printable(failedSteps(report)) << '\n';
     return CommandLine::SignFailed;
 }
 
@@ -176,24 +175,20 @@ int send(Context& c, const QStringList& arguments, SendSettings::SendType type)
 
 void addSendCommands(CommandLine& commandLine)
 {
-    commandLine.addCommand({QStringLiteral("send"),
-                            QStringLiteral("send [--special] [--sync] [--random yes|no] PROGRAM.db SERIAL..."),
-                            QStringLiteral("send a program file with the settings of the home to the signs"),
-                            [](Context& c, const QStringList& args) {
-                                return send(c, args, SendSettings::ProgramWithSettings);
-                            }});
+    commandLine.addCommand(
+        {QStringLiteral("send"), QStringLiteral("send [--special] [--sync] [--random yes|no] PROGRAM.db SERIAL..."),
+         QStringLiteral("send a program file with the settings of the home to the signs"),
+         [](Context& c, const QStringList& args) { return send(c, args, SendSettings::ProgramWithSettings); }});
     commandLine.addCommand(
         {QStringLiteral("set-clock"), QStringLiteral("set-clock SERIAL..."),
          QStringLiteral("set the signs' clock to this computer's time"),
          [](Context& c, const QStringList& args) { return send(c, args, SendSettings::ClockOnly); }});
-    commandLine.addCommand({QStringLiteral("brightness"), QStringLiteral("brightness [--special] SERIAL..."),
-                            QStringLiteral("send the brightness of the home's settings"),
-                            [](Context& c, const QStringList& args) {
-                                return send(c, args, SendSettings::BrightnessOnly);
-                            }});
-    commandLine.addCommand({QStringLiteral("hours"), QStringLiteral("hours [--special] SERIAL..."),
-                            QStringLiteral("send the working hours (or the special periods)"),
-                            [](Context& c, const QStringList& args) {
-                                return send(c, args, SendSettings::WorkingHoursOnly);
-                            }});
+    commandLine.addCommand(
+        {QStringLiteral("brightness"), QStringLiteral("brightness [--special] SERIAL..."),
+         QStringLiteral("send the brightness of the home's settings"),
+         [](Context& c, const QStringList& args) { return send(c, args, SendSettings::BrightnessOnly); }});
+    commandLine.addCommand(
+        {QStringLiteral("hours"), QStringLiteral("hours [--special] SERIAL..."),
+         QStringLiteral("send the working hours (or the special periods)"),
+         [](Context& c, const QStringList& args) { return send(c, args, SendSettings::WorkingHoursOnly); }});
 }

@@ -20,19 +20,36 @@ QStringList DeviceList::serials() const
 {
     const QStringList files = QDir(m_folder).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name);
     QStringList serials;
+    // One sign however its file's name is written: an entry made by hand
+    // in lower case is the same sign as its upper-case twin.
     for (const QString& file : files)
-        serials << file.left(file.size() - 4);
+        serials << SerialNumber::canonical(file.left(file.size() - 4));
+    serials.removeDuplicates();
     return serials;
 }
 
 bool DeviceList::contains(const QString& serial) const
 {
-    return SerialNumber::isValid(serial) && QFile::exists(entryPath(serial));
+    return SerialNumber::isValid(serial) && !entryFiles(serial).isEmpty();
+}
+
+QStringList DeviceList::entryFiles(const QString& serial) const
+{
+    QStringList paths;
+    const QString wanted = SerialNumber::canonical(serial) + QStringLiteral(".ini");
+    const QDir folder(m_folder);
+    for (const QString& file : folder.entryList({QStringLiteral("*.ini")}, QDir::Files)) {
+        if (file.compare(wanted, Qt::CaseInsensitive) == 0)
+            paths << folder.filePath(file);
+    }
+    return paths;
 }
 
 QString DeviceList::entryPath(const QString& serial) const
 {
-    return QDir(m_folder).filePath(serial + QStringLiteral(".ini"));
+    const QString canonicalPath = QDir(m_folder).filePath(SerialNumber::canonical(serial) + QStringLiteral(".ini"));
+    const QStringList existing = entryFiles(serial);
+    return existing.isEmpty() || existing.contains(canonicalPath) ? canonicalPath : existing.first();
 }
 
 bool DeviceList::isUsing(const QString& serial) const
@@ -78,14 +95,13 @@ bool DeviceList::remove(const QString& serial, QString* error)
             *error = SerialNumber::invalidMessage(serial);
         return false;
     }
-    const QString path = entryPath(serial);
-    if (!QFile::exists(path))
-        return true;
-    QFile file(path);
-    if (!file.remove()) {
-        if (error)
-            *error = QStringLiteral("Cannot delete %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
+    for (const QString& path : entryFiles(serial)) {
+        QFile file(path);
+        if (!file.remove()) {
+            if (error)
+                *error = QStringLiteral("Cannot delete %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+            return false;
+        }
     }
     return true;
 }

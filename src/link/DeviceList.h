@@ -12,7 +12,7 @@ public:
     explicit DeviceList(QString folder);
 
     const QString& folder() const { return m_folder; }
-    // Serial numbers in the order the folder lists them.
+    // Serial numbers in upper case, in the order the folder lists them.
     QStringList serials() const;
     int count() const { return int(serials().size()); }
     bool contains(const QString& serial) const;
@@ -28,7 +28,9 @@ public:
     bool remove(const QString& serial, QString* error = nullptr);
 
 private:
+    // The entry of a serial: its existing file in any case, else the upper-case name.
     QString entryPath(const QString& serial) const;
+    QStringList entryFiles(const QString& serial) const;
 
     QString m_folder;
 };

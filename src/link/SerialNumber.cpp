@@ -6,8 +6,14 @@ namespace SerialNumber {
 
 bool isValid(const QString& serial)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z]{2}[0-9]{3}-[0-9]{4}$"));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z]{2}[0-9]{3}-[0-9]{4}")));
     return pattern.match(serial).hasMatch();
+}
+
+QString canonical(const QString& serial)
+{
+    return serial.toUpper();
 }
 
 QString family(const QString& serial)

@@ -140,13 +140,32 @@ bool BitmapFile::rewrite4Bit(const QString& path, const QImage& image, QString* 
 
 QImage BitmapFile::read(const QString& path, QString* error)
 {
-    if (!QFileInfo::exists(path)) {
+    const QFileInfo info(path);
+    // A folder or a pipe is no bitmap, and reading a pipe would wait forever.
+    const QString notAFile = !info.exists()   ? QStringLiteral("no such file")
+                             : info.isDir()   ? QStringLiteral("it is a folder")
+                             : !info.isFile() ? QStringLiteral("it is not a regular file")
+                                              : QString();
+    if (!notAFile.isEmpty()) {
         if (error)
-            *error = QStringLiteral("Cannot read the bitmap %1: no such file").arg(path);
+            *error = QStringLiteral("Cannot read the bitmap %1: %2").arg(path, notAFile);
         return QImage();
     }
     QImageReader reader(path, "bmp");
     reader.setDecideFormatFromContent(false);
+    // The header is read first: a picture claiming more dots than any sign
+    // bitmap can have is refused before memory is taken for it.
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > kMaxWidth || size.height() > kMaxHeight)) {
+        if (error)
+            *error = QStringLiteral("Cannot read the bitmap %1: %2 x %3 dots is larger than %4 x %5")
+                         .arg(path)
+                         .arg(size.width())
+                         .arg(size.height())
+                         .arg(kMaxWidth)
+                         .arg(kMaxHeight);
+        return QImage();
+    }
     QImage image = reader.read();
     if (image.isNull() && error)
         *error = QStringLiteral("Cannot read the bitmap %1: %2").arg(path, reader.errorString());

@@ -10,6 +10,11 @@
 class BitmapFile
 {
 public:
+    // The largest picture read: 255 pages of the tallest panel, and more
+    // than the editor renders.
+    static constexpr int kMaxWidth = 65535;
+    static constexpr int kMaxHeight = 256;
+
     // The palette, in the order Windows gives it: index 0 black, 9 red.
     static const QRgb kPalette[16];
 

@@ -4,9 +4,9 @@
 #include "ItemRecord.h"
 #include "RenderFamily.h"
 #include "SerialNumber.h"
+#include "SignBitmap.h"
 #include "SignClass.h"
 #include "SignCommands.h"
-#include "SignBitmap.h"
 #include "SignLink.h"
 #include "TLedProgram.h"
 
@@ -68,6 +68,10 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
     const SendSettings::SendType type = settings.sendType;
     settings.sendType = SendSettings::ProgramWithSettings;
 
+    m_signBytes.clear();
+    if (type == SendSettings::ProgramWithSettings && !prepare(request, result))
+        return result;
+
     QString error;
     if (!m_source.recordHistory(&error)) {
         result.failures.append({QString(), QStringLiteral("history"), error});
@@ -126,8 +130,8 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
         }
         QString failedStep = QStringLiteral("program");
         report(result, serial, failedStep, sendProgram(request, serial, &failedStep));
-        if (!result.failures.isEmpty() && result.failures.last().serial == serial
-            && result.failures.last().step == QLatin1String("program"))
+        if (!result.failures.isEmpty() && result.failures.last().serial == serial &&
+            result.failures.last().step == QLatin1String("program"))
             result.failures.last().step = failedStep;
     }
 
@@ -136,17 +140,57 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
     return result;
 }
 
+bool ProgramTransfer::prepare(const Request& request, TransferReport& report)
+{
+    const ProgramStore& store = *request.store;
+    const TheAnimationData& table = store.table(request.program);
+    const int count = store.itemCount(request.program);
+    QStringList families;
+    for (const QString& serial : request.targets) {
+        const QString family = RenderFamily::bitmapFamilyOf(SignClass::familyAlias(serial).left(3));
+        if (!families.contains(family))
+            families << family;
+    }
+    auto refuse = [&](int position, const QString& detail) {
+        report.failures.append({QString(), QStringLiteral("item %1").arg(position + 1), detail});
+        report.refused = true;
+    };
+    for (int i = 0; i < count; ++i) {
+        const TheAnimationItem& item = table.slot(i);
+        if (!KindCode::isText(item.nameint)) {
+            const bool animation = item.nameint != KindCode::kDate && item.nameint != KindCode::kClock &&
+                                   item.nameint != KindCode::kTemperature;
+            if (animation && !request.xdTarget && !m_source.animationCode(item.nameint))
+                refuse(i, QStringLiteral("animation %1 is not in the animation list").arg(item.nameint));
+            continue;
+        }
+        for (const QString& family : std::as_const(families)) {
+            QString error;
+            const std::optional<QByteArray> bytes = m_source.signBytes(item, family, &error);
+            if (!bytes || SignBitmap::pageCount(*bytes) < 1) {
+                refuse(i, QStringLiteral("picture for %1 cannot be read (%2)").arg(family, error));
+                continue;
+            }
+            m_signBytes[family].insert(i, *bytes);
+        }
+    }
+    if (report.refused)
+        m_signBytes.clear();
+    return !report.refused;
+}
+
 LinkResult ProgramTransfer::sendSynchronisation(const QString& serial, const QString& master)
 {
     const QByteArray code = CommandFrame::address(master);
-    return m_link.SendFrameAwaitAck(CommandFrame::body(serial, SignCommands::SetMaster, CommandFrame::withChecksum(code)));
+    return m_link.SendFrameAwaitAck(
+        CommandFrame::body(serial, SignCommands::SetMaster, CommandFrame::withChecksum(code)));
 }
 
 LinkResult ProgramTransfer::sendClock(const QString& serial)
 {
     m_source.beforeSign(serial);
-    return m_link.SendFrameAwaitEcho(CommandFrame::body(serial, SignCommands::SetClock,
-                                                        SignCommands::clockPayload(QDateTime::currentDateTime())));
+    return m_link.SendFrameAwaitEcho(
+        CommandFrame::body(serial, SignCommands::SetClock, SignCommands::clockPayload(QDateTime::currentDateTime())));
 }
 
 LinkResult ProgramTransfer::sendBrightness(const QString& serial, const QByteArray& code)
@@ -278,9 +322,9 @@ LinkResult ProgramTransfer::sendProgram(const Request& request, const QString& s
                     if (!code) {
                         // Never read outside the animation list: the item cannot be sent.
                         *failedStep = QStringLiteral("program item %1").arg(i + 1);
-                        return LinkResult::fail(LinkResult::WrongAnswer,
-                                                QStringLiteral("animation %1 is not in the animation list")
-                                                    .arg(item.nameint));
+                        return LinkResult::fail(
+                            LinkResult::WrongAnswer,
+                            QStringLiteral("animation %1 is not in the animation list").arg(item.nameint));
                     }
                     fields.wireKind = *code;
                 }
@@ -292,7 +336,10 @@ LinkResult ProgramTransfer::sendProgram(const Request& request, const QString& s
             }
 
             QString error;
-            const std::optional<QByteArray> bytes = m_source.signBytes(item, RenderFamily::bitmapFamilyOf(family), &error);
+            const QString bitmapFamily = RenderFamily::bitmapFamilyOf(family);
+            const std::optional<QByteArray> bytes = m_signBytes.value(bitmapFamily).contains(i)
+                                                        ? m_signBytes.value(bitmapFamily).value(i)
+                                                        : m_source.signBytes(item, bitmapFamily, &error);
             if (!bytes || bytes->isEmpty()) {
                 *failedStep = QStringLiteral("program item %1").arg(i + 1);
                 return LinkResult::fail(LinkResult::WrongAnswer, error);

@@ -4,6 +4,7 @@
 #include "ProgramStore.h"
 #include "SendSettings.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -51,6 +52,9 @@ struct TransferFailure
 struct TransferReport
 {
     QList<TransferFailure> failures;
+    // The program could not be sent whole, so nothing was sent: a fault of
+    // the input, not of a sign.
+    bool refused = false;
 
     bool ok() const { return failures.isEmpty(); }
     QStringList failedSigns() const;
@@ -91,10 +95,17 @@ public:
     // The program's items; failedStep names the item when one fails.
     LinkResult sendProgram(const Request& request, const QString& serial, QString* failedStep);
 
+    // Reads every item of the program for every target's bitmap family and
+    // checks it, before anything is written; failures name the item.
+    bool prepare(const Request& request, TransferReport& report);
+
 private:
     LinkResult sendFrameAwaiting(const QByteArray& frame, quint8 expected);
     void report(TransferReport& report, const QString& serial, const QString& step, const LinkResult& result);
 
     SignLink& m_link;
     TransferSource& m_source;
+    // The sign bytes of the text items by bitmap family and position, as
+    // checked by prepare(): the send uses what was checked.
+    QHash<QString, QHash<int, QByteArray>> m_signBytes;
 };

@@ -9,6 +9,7 @@
 #include "SqliteConnection.h"
 #include "StorageLogging.h"
 #include "TLedProgram.h"
+#include "TextBitmapName.h"
 #include "WorkingHours.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <filesystem>
@@ -228,6 +230,42 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
     return false;
 }
 
+QStringList journalSuffixes()
+{
+    return {QStringLiteral("-journal"), QStringLiteral("-wal")};
+}
+
+bool hasJournal(const QString& path)
+{
+    for (const QString& suffix : journalSuffixes()) {
+        if (QFileInfo(path + suffix).size() > 0)
+            return true;
+    }
+    return false;
+}
+
+// The file and its journals, with the names SQLite looks for beside the copy.
+bool copyWithJournal(const QString& path, const QString& copy, QString* error)
+{
+    QStringList suffixes = journalSuffixes();
+    suffixes.prepend(QString());
+    for (const QString& suffix : std::as_const(suffixes)) {
+        const QFileInfo from(path + suffix);
+        if (!from.exists())
+            continue;
+        if (!from.isFile() || from.size() > ProgramFile::kMaxFileBytes) {
+            *error = QStringLiteral("its journal %1 is not a file of a program").arg(shown(from.filePath()));
+            return false;
+        }
+        if (!QFile::copy(from.filePath(), copy + suffix)) {
+            *error = QStringLiteral("cannot copy %1 to read it").arg(shown(from.filePath()));
+            return false;
+        }
+        QFile::setPermissions(copy + suffix, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return true;
+}
+
 // The table of a file: the one named after the file, else its only table
 // (a file renamed by the user keeps its old table name).
 QString chooseTable(const QStringList& tables, const QString& path)
@@ -240,9 +278,42 @@ QString chooseTable(const QStringList& tables, const QString& path)
     return tables.size() == 1 ? tables.first() : QString();
 }
 
-std::optional<QVector<ProgramRow>> readRows(const QString& path, QString* message)
+// Why a table holds more than a program file may, from the sizes SQLite
+// keeps (a picture's bytes are not read to measure it); empty when it fits.
+QString oversized(QSqlQuery& query, const QString& table)
 {
-    SqliteConnection connection(path, SqliteConnection::Mode::ReadOnly);
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM %1").arg(quoted(table))) || !query.next())
+        return query.lastError().text();
+    const qint64 rowCount = query.value(0).toLongLong();
+    if (rowCount > TheAnimationData::kProgramSlots)
+        return QStringLiteral("it holds %1 items, more than the %2 a program has room for")
+            .arg(rowCount)
+            .arg(TheAnimationData::kProgramSlots);
+
+    QStringList lengths;
+    for (const ProgramRow::Column& column : ProgramRow::columns())
+        lengths.append(QStringLiteral("max(length(%1))").arg(quoted(QLatin1String(column.name))));
+    if (!query.exec(QStringLiteral("SELECT %1 FROM %2").arg(lengths.join(QLatin1String(", ")), quoted(table))) ||
+        !query.next())
+        return query.lastError().text();
+    for (int i = 0; i < ProgramRow::kColumns; ++i) {
+        const ProgramRow::Column& column = ProgramRow::columns().at(size_t(i));
+        const bool picture = QByteArray(column.declaration) == "BLOB";
+        const qint64 bound = picture ? ProgramFile::kMaxPictureBytes : ProgramFile::kMaxTextLength;
+        const qint64 longest = query.value(i).toLongLong();
+        if (longest > bound)
+            return QStringLiteral("the column \"%1\" holds %2 %3, more than the %4 a program file may hold")
+                .arg(QLatin1String(column.name))
+                .arg(longest)
+                .arg(picture ? QStringLiteral("bytes") : QStringLiteral("characters"))
+                .arg(bound);
+    }
+    return QString();
+}
+
+std::optional<QVector<ProgramRow>> readRows(const QString& path, SqliteConnection::Mode mode, QString* message)
+{
+    SqliteConnection connection(path, mode);
     if (!connection.open(message))
         return std::nullopt;
     QSqlDatabase db = connection.database();
@@ -295,6 +366,9 @@ std::optional<QVector<ProgramRow>> readRows(const QString& path, QString* messag
                                                 .arg(expected.size()));
     }
 
+    if (const QString why = oversized(query, table); !why.isEmpty())
+        return failed(why);
+
     if (!query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columnList(), quoted(table))))
         return failed(query.lastError().text());
     QVector<ProgramRow> rows;
@@ -319,6 +393,15 @@ std::optional<QVector<ProgramRow>> readRows(const QString& path, QString* messag
                               .arg(i + 1)
                               .arg(rows.at(i).index)
                               .arg(expectedPosition));
+    }
+    // The one name a file chooses files of the home by.
+    for (const ProgramRow& row : std::as_const(rows)) {
+        if (!KindCode::isText(quint8(row.name.toInt())))
+            continue;
+        const QString name = ProgramFolders::fileNamePart(row.dirtext);
+        if (!TextBitmapName::isValid(name))
+            return failed(
+                QStringLiteral("item %1: %2").arg(row.index.toInt() + 1).arg(TextBitmapName::invalidMessage(name)));
     }
     return rows;
 }
@@ -432,6 +515,12 @@ std::optional<QVector<ProgramRow>> ProgramFile::read(const QString& path, QStrin
         return failed(QStringLiteral("no such file"));
     if (info.isDir())
         return failed(QStringLiteral("it is a folder"));
+    if (!info.isFile())
+        return failed(QStringLiteral("it is not a regular file"));
+    if (info.size() > kMaxFileBytes)
+        return failed(QStringLiteral("it has %1 bytes, more than the %2 a program file may have")
+                          .arg(info.size())
+                          .arg(kMaxFileBytes));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failed(file.errorString());
@@ -440,7 +529,20 @@ std::optional<QVector<ProgramRow>> ProgramFile::read(const QString& path, QStrin
         return failed(QStringLiteral("not an SQLite database"));
     file.close();
     QString why;
-    std::optional<QVector<ProgramRow>> rows = readRows(path, &why);
+    QTemporaryDir copyFolder;
+    QString source = path;
+    if (hasJournal(path)) {
+        // A read-only connection cannot roll a hot journal back; a copy can,
+        // and the user's file and journal stay for the program that left them.
+        if (!copyFolder.isValid())
+            return failed(copyFolder.errorString());
+        source = copyFolder.filePath(info.fileName());
+        if (!copyWithJournal(path, source, &why))
+            return failed(why);
+        qCInfo(lcStorage).noquote() << "Reading" << shown(path) << "through a copy: it has a journal";
+    }
+    std::optional<QVector<ProgramRow>> rows =
+        readRows(source, source == path ? SqliteConnection::Mode::ReadOnly : SqliteConnection::Mode::ReadWrite, &why);
     if (!rows)
         return failed(why);
     return rows;

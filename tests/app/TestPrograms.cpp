@@ -145,6 +145,25 @@ void TestPrograms::crossctlKnownSigns()
     QCOMPARE(crossctl(atHome + QStringList{"signs"}).out, QStringLiteral("XA010-0006 2\nXB010-0001 1\n"));
     QCOMPARE(crossctl(atHome + QStringList{"remove-sign", "XB010-0001"}).status, 0);
     QCOMPARE(crossctl(atHome + QStringList{"signs"}).out, QStringLiteral("XA010-0006 2\n"));
+
+    // A serial typed in lower case is the same sign, stored in upper case.
+    QCOMPARE(crossctl(atHome + QStringList{"add-sign", "xa010-0006"}).status, 0);
+    QCOMPARE(crossctl(atHome + QStringList{"add-sign", "xc210-0001"}).status, 0);
+    QCOMPARE(crossctl(atHome + QStringList{"signs"}).out, QStringLiteral("XA010-0006 2\nXC210-0001 2\n"));
+    QVERIFY(QFile::exists(home.filePath("Regedit/XC210-0001.ini")));
+    // An entry written by hand in lower case is found and removed as well.
+    QVERIFY(QFile::rename(home.filePath("Regedit/XC210-0001.ini"), home.filePath("Regedit/xc210-0001.ini")));
+    QCOMPARE(crossctl(atHome + QStringList{"signs"}).out, QStringLiteral("XA010-0006 2\nXC210-0001 2\n"));
+    QCOMPARE(crossctl(atHome + QStringList{"remove-sign", "XC210-0001"}).status, 0);
+    QCOMPARE(crossctl(atHome + QStringList{"signs"}).out, QStringLiteral("XA010-0006 2\n"));
+
+    // A file name cannot forge lines or reach the terminal.
+    QFile forged(home.filePath("Regedit/XA010-0007\nXZ999-9999 \x1b[2J.ini"));
+    QVERIFY(forged.open(QIODevice::WriteOnly));
+    forged.close();
+    const QString listed = crossctl(atHome + QStringList{"signs"}).out;
+    QCOMPARE(listed.count('\n'), 2);
+    QVERIFY2(!listed.contains(QChar(0x1b)) && listed.contains("\\nXZ999-9999 \\x1b[2J"), qPrintable(listed));
 }
 
 void TestPrograms::crossctlFrontEnd_data()
@@ -154,13 +173,30 @@ void TestPrograms::crossctlFrontEnd_data()
     QTest::addColumn<QString>("stdoutHas");
     QTest::addColumn<QString>("stderrHas");
 
-    QTest::newRow("help") << QStringList({"--help"}) << 0 << "Usage: crossctl" << "";
+    QTest::newRow("help") << QStringList({"--help"}) << 0 << "Usage: crossctl"
+                          << "";
     QTest::newRow("version") << QStringList({"--version"}) << 0 << "crossctl " CROSS_VERSION << "";
-    QTest::newRow("no command") << QStringList() << 2 << "" << "Usage: crossctl";
+    QTest::newRow("no command") << QStringList() << 2 << ""
+                                << "Usage: crossctl";
     QTest::newRow("unknown command") << QStringList({"--home", "/tmp", "frobnicate"}) << 2 << ""
                                      << "unknown command frobnicate";
-    QTest::newRow("option without value") << QStringList({"--port"}) << 2 << "" << "--port needs a value";
-    QTest::newRow("unknown option") << QStringList({"--fast"}) << 2 << "" << "unknown option --fast";
+    QTest::newRow("option without value") << QStringList({"--port"}) << 2 << ""
+                                          << "--port needs a value";
+    QTest::newRow("unknown option") << QStringList({"--fast"}) << 2 << ""
+                                    << "unknown option --fast";
+    QTest::newRow("home given twice") << QStringList({"--home", "/tmp", "--home=/var", "signs"}) << 2 << ""
+                                      << "--home is given twice";
+    QTest::newRow("random given twice") << QStringList({"--home", "/nonexistent", "send", "--random", "no", "--random",
+                                                        "yes", "p.db", "XA010-0006"})
+                                        << 2 << ""
+                                        << "--random is given 2 times";
+    QTest::newRow("sync flag given twice")
+        << QStringList({"--home", "/nonexistent", "send", "--sync", "--sync", "p.db", "XA010-0006"}) << 2 << ""
+        << "--sync is given 2 times";
+    QTest::newRow("outline option given twice")
+        << QStringList({"--home", "/nonexistent", "outline", "XA010-0006", "1", "--sync", "0", "--sync", "1"}) << 2
+        << ""
+        << "--sync is given 2 times";
 }
 
 void TestPrograms::crossctlFrontEnd()

@@ -65,9 +65,8 @@ struct ScriptedSign
         const int attempt = ++attempts[record];
         if (!answers(received, attempt))
             return;
-        const QByteArray answer = kAckCommands.contains(char(received.command))
-                                      ? hex("AA")
-                                      : QByteArray(1, record.at(record.size() - 3));
+        const QByteArray answer =
+            kAckCommands.contains(char(received.command)) ? hex("AA") : QByteArray(1, record.at(record.size() - 3));
         clock->schedule(10, [this, answer] { port->feed(answer); });
     }
 };
@@ -77,7 +76,9 @@ struct FakeSource : TransferSource
 {
     int pages = 1;
     int askedRandom = 0;
+    int recorded = 0;
     bool historyFails = false;
+    QString unreadableFamily; // no bitmap of this family can be read
     std::optional<quint8> animationCode(quint8 kindCode) override
     {
         if (kindCode > 30)
@@ -86,7 +87,7 @@ struct FakeSource : TransferSource
     }
     std::optional<QByteArray> signBytes(const TheAnimationItem& item, const QString& family, QString* error) override
     {
-        if (item.dirstr.isEmpty()) {
+        if (item.dirstr.isEmpty() || family == unreadableFamily) {
             *error = QStringLiteral("cannot read %1_%2.bmp").arg(item.datastring, family);
             return std::nullopt;
         }
@@ -104,6 +105,7 @@ struct FakeSource : TransferSource
     }
     bool recordHistory(QString* error) override
     {
+        ++recorded;
         if (historyFails)
             *error = QStringLiteral("history.mdb cannot be written");
         return !historyFails;
@@ -200,6 +202,7 @@ private Q_SLOTS:
     void silentSignIsReportedAndTheOtherServed();
     void settingsOnly_data();
     void settingsOnly();
+    void unreadableItemsAreReportedNotSent_data();
     void unreadableItemsAreReportedNotSent();
     void historyFailureStopsTheSend();
     void homeSource();
@@ -216,8 +219,8 @@ void TestProgramTransfer::workedExample()
     fields.wireKind = 0x15;
     fields.data = hex("15");
     QCOMPARE(ItemRecord::build(QStringLiteral("XA010-0006"), fields),
-             hex("FF 00 58 41 30 31 30 2D 30 30 30 36 01") + QByteArray(15, '\0')
-                 + hex("01 00 00 00 00 00 01 01 03 05 00 15 01 15 15 FF 27"));
+             hex("FF 00 58 41 30 31 30 2D 30 30 30 36 01") + QByteArray(15, '\0') +
+                 hex("01 00 00 00 00 00 01 01 03 05 00 15 01 15 15 FF 27"));
 
     Fixture f;
     f.add(ProgramKind::Normal, 1); // animation code 21
@@ -371,9 +374,7 @@ void TestProgramTransfer::silentSignIsReportedAndTheOtherServed()
     f.add(ProgramKind::Normal, 2);
     f.add(ProgramKind::Normal, 3);
     // The second sign stops answering after its first item record.
-    f.sign.answers = [](const Received& r, int) {
-        return r.serial != QLatin1String("XA010-0007") || r.command != 2;
-    };
+    f.sign.answers = [](const Received& r, int) { return r.serial != QLatin1String("XA010-0007") || r.command != 2; };
     QSignalSpy status(&f.link, &SignLink::statusChanged);
     const TransferReport report = f.send(ProgramKind::Normal, {"XA010-0007", "XA010-0006"});
     QVERIFY(!report.ok());
@@ -414,25 +415,42 @@ void TestProgramTransfer::settingsOnly()
     QCOMPARE(f.settings.sendType, SendSettings::ProgramWithSettings);
 }
 
+void TestProgramTransfer::unreadableItemsAreReportedNotSent_data()
+{
+    QTest::addColumn<QStringList>("targets");
+    QTest::addColumn<QString>("unreadableFamily");
+    QTest::addColumn<quint8>("secondKind");
+    QTest::addColumn<QString>("message");
+    const QStringList twoFamilies{"XA010-0006", "XC210-0001"};
+    QTest::newRow("animation outside the list")
+        << twoFamilies << QString() << quint8(99) << "item 2: animation 99 is not in the animation list";
+    QTest::newRow("text without its bitmap") << QStringList{"XB210-0001"} << "XA0" << KindCode::kText
+                                             << "item 2: picture for XA0 cannot be read (cannot read x_XA0.bmp)";
+    // The first sign's family reads well: the second's must be checked too
+    // before the first sign receives anything.
+    QTest::newRow("second sign's family unreadable")
+        << twoFamilies << "XC2" << KindCode::kText << "item 2: picture for XC2 cannot be read";
+}
+
 void TestProgramTransfer::unreadableItemsAreReportedNotSent()
 {
+    QFETCH(QStringList, targets);
+    QFETCH(QString, unreadableFamily);
+    QFETCH(quint8, secondKind);
+    QFETCH(QString, message);
     Fixture f;
+    f.source.unreadableFamily = unreadableFamily;
     f.add(ProgramKind::Normal, 2);
-    f.add(ProgramKind::Normal, 99); // beyond the animation list
+    f.add(ProgramKind::Normal, secondKind);
     f.add(ProgramKind::Normal, 3);
-    TransferReport report = f.send(ProgramKind::Normal, {"XA010-0006"});
-    QCOMPARE(report.failures.size(), 1);
-    QVERIFY(report.summary().contains(QStringLiteral("animation 99 is not in the animation list")));
-    QCOMPARE(f.itemRecords().size(), 1);
 
-    Fixture g;
-    TheAnimationItem text;
-    text.nameint = KindCode::kText;
-    text.datastring = QStringLiteral("Texte_1");
-    QVERIFY(g.store.createPending(ProgramKind::Normal, text, "Texte_1"));
-    QVERIFY(g.store.commitPending(ProgramKind::Normal));
-    report = g.send(ProgramKind::Normal, {"XB210-0001"});
-    QVERIFY(report.summary().contains(QStringLiteral("cannot read Texte_1_XA0.bmp")));
+    const TransferReport report = f.send(ProgramKind::Normal, targets);
+    QVERIFY(report.refused);
+    QCOMPARE(report.failures.size(), 1);
+    QVERIFY2(report.summary().startsWith(message), qPrintable(report.summary()));
+    // Nothing reached the line, not even the settings, and no history was kept.
+    QVERIFY(f.port->writes.isEmpty());
+    QCOMPARE(f.source.recorded, 0);
 }
 
 void TestProgramTransfer::historyFailureStopsTheSend()

@@ -175,6 +175,9 @@ void TestRenderCommands::errors_data()
                                        << m_dir.filePath("no/a.bmp");
     QTest::newRow("missing bitmap") << QStringList{"bytes", missing} << missing;
     QTest::newRow("bytes without file") << QStringList{"bytes"} << "usage";
+    QTest::newRow("bytes of a folder") << QStringList{"bytes", m_dir.path()} << "it is a folder";
+    QTest::newRow("family given twice") << QStringList{"render", "--family", "XA0", "--family", "XC1", "A", out}
+                                        << "--family is given twice";
 }
 
 void TestRenderCommands::errors()

@@ -12,6 +12,7 @@
 #include "WorkingHours.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -236,6 +237,9 @@ private Q_SLOTS:
     void historyCopies();
     void folders();
     void programInfo();
+    void hostileBitmapNames_data();
+    void hostileBitmapNames();
+    void hotJournalIsReadThroughACopy();
 
 private:
     QString home() const { return m_home->path(); }
@@ -569,6 +573,13 @@ void TestProgramFile::refusedFiles_data()
                                       << "position";
     QTest::newRow("too many items") << "too many"
                                     << "more than the 6";
+    // Bounds checked before a row is read.
+    QTest::newRow("more rows than slots") << "46 rows"
+                                          << "46 items, more than the 45";
+    QTest::newRow("oversized picture") << "big picture"
+                                       << "the column \"Picture3\" holds 1048577 bytes";
+    QTest::newRow("overlong caption") << "long caption"
+                                      << "the column \"caption\" holds 1001 characters";
 }
 
 void TestProgramFile::refusedFiles()
@@ -600,6 +611,14 @@ void TestProgramFile::refusedFiles()
             QVERIFY(table.exec("UPDATE prog SET name = '242' WHERE \"index\" = '3'"));
         } else if (damage == "gap") {
             QVERIFY(table.exec("DELETE FROM prog WHERE \"index\" = '4'"));
+        } else if (damage == "46 rows") {
+            for (int copy = 0; copy < 39; ++copy)
+                QVERIFY(table.exec("INSERT INTO prog SELECT * FROM prog WHERE \"index\" = '0' LIMIT 1"));
+        } else if (damage == "big picture") {
+            QVERIFY(table.exec("UPDATE prog SET Picture3 = zeroblob(1048577) WHERE \"index\" = '2'"));
+        } else if (damage == "long caption") {
+            QVERIFY(table.exec(QStringLiteral("UPDATE prog SET caption = '%1' WHERE \"index\" = '2'")
+                                   .arg(QString(1001, QLatin1Char('x')))));
         }
     }
 
@@ -776,6 +795,120 @@ void TestProgramFile::programInfo()
     QCOMPARE(run({"program-info", text}, &out, &err), 2);
     QVERIFY2(err.contains(text) && err.contains("not a program file"), qPrintable(err));
     QVERIFY(out.isEmpty());
+}
+
+// The whole tree below a folder: every file's path and bytes.
+QMap<QString, QByteArray> treeOf(const QString& folder)
+{
+    QMap<QString, QByteArray> tree;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        tree.insert(QDir(folder).relativeFilePath(path), it.fileInfo().isFile() ? fileBytes(path) : QByteArray("dir"));
+    }
+    return tree;
+}
+
+void TestProgramFile::hostileBitmapNames_data()
+{
+    QTest::addColumn<QString>("dirtext");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the configuration") << "vivizudu.ini"
+                                       << "vivizudu.ini";
+    QTest::newRow("the configuration, Windows path") << "C:\\Cross\\vivizudu.ini"
+                                                     << "vivizudu.ini";
+    QTest::newRow("parent") << "../x"
+                            << "x";
+    QTest::newRow("parent itself") << ".."
+                                   << "..";
+    QTest::newRow("two letters") << "ab"
+                                 << "ab";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("absolute") << "/etc/passwd"
+                              << "passwd";
+    QTest::newRow("shipped placeholder") << "1.bmp"
+                                         << "1.bmp";
+    QTest::newRow("hidden") << ".Texte.0_1.bmp"
+                            << ".Texte.0_1.bmp";
+    QTest::newRow("line break") << "Texte.0_1.bmp\nx"
+                                << "Texte.0_1.bmp\nx";
+    QTest::newRow("final line break") << "Texte.0_1.bmp\n"
+                                      << "Texte.0_1.bmp\n";
+}
+
+void TestProgramFile::hostileBitmapNames()
+{
+    QFETCH(QString, dirtext);
+    QFETCH(QString, name);
+    // The home inside a folder of its own, so that "beside the home" is seen too.
+    QTemporaryDir outer;
+    const QString nestedHome = outer.filePath("home");
+    QVERIFY(QDir().mkpath(nestedHome));
+    writeBytes(nestedHome + "/vivizudu.ini", "[Language]\nLanguage=FRANCAIS\n");
+    writeBytes(nestedHome + "/1.bmp", bitmapBytes(48, 16, qRgb(0, 0, 0)));
+    const QString path = saveNormal();
+    {
+        Table table(path);
+        QSqlQuery q(table.db());
+        QVERIFY(q.prepare("UPDATE prog SET dirtext = ? WHERE \"index\" = '5'"));
+        q.addBindValue(dirtext);
+        QVERIFY(q.exec());
+    }
+    const QString program = outer.filePath("hostile.db");
+    QVERIFY(QFile::copy(path, program));
+    const QMap<QString, QByteArray> before = treeOf(outer.path());
+
+    QString error;
+    QVERIFY(!ProgramFile::read(program, &error));
+    const QString expected = QStringLiteral("item 6: the bitmap file name \"%1\"").arg(name);
+    QVERIFY2(error.contains(expected) && error.contains(QDir::toNativeSeparators(program)), qPrintable(error));
+
+    ProgramStore store;
+    ProgramFileContext c;
+    c.home = nestedHome;
+    QVERIFY(!ProgramFile::open(program, store, ProgramKind::Normal, c, &error));
+    QVERIFY2(error.contains(expected), qPrintable(error));
+    QCOMPARE(store.itemCount(ProgramKind::Normal), 0);
+    QCOMPARE(treeOf(outer.path()), before);
+}
+
+void TestProgramFile::hotJournalIsReadThroughACopy()
+{
+    const QString good = saveNormal();
+    const std::optional<QVector<ProgramRow>> original = ProgramFile::read(good, nullptr);
+    QVERIFY(original);
+    QStringList captions;
+    for (const ProgramRow& row : *original)
+        captions << row.caption;
+    // A writer that crashed inside a transaction: the file holds part of
+    // its change, the journal the pages to roll back.
+    const QString crashed = m_home->filePath("crashed.db");
+    {
+        Table table(good);
+        QVERIFY(table.exec("PRAGMA journal_mode = DELETE"));
+        QVERIFY(table.exec("PRAGMA cache_size = 1"));
+        QVERIFY(table.exec("BEGIN"));
+        QVERIFY(table.exec("UPDATE prog SET caption = 'changed', Picture1 = zeroblob(60000)"));
+        QVERIFY(QFileInfo(good + "-journal").size() > 0);
+        QVERIFY(QFile::copy(good, crashed));
+        QVERIFY(QFile::copy(good + "-journal", crashed + "-journal"));
+        QVERIFY(table.exec("ROLLBACK"));
+    }
+    const QByteArray fileBefore = fileBytes(crashed);
+    const QByteArray journalBefore = fileBytes(crashed + "-journal");
+
+    QString error;
+    const std::optional<QVector<ProgramRow>> rows = ProgramFile::read(crashed, &error);
+    QVERIFY2(rows, qPrintable(error));
+    QStringList read;
+    for (const ProgramRow& row : *rows)
+        read << row.caption;
+    QCOMPARE(read, captions);
+    // What the crashed program left is kept for it.
+    QCOMPARE(fileBytes(crashed), fileBefore);
+    QCOMPARE(fileBytes(crashed + "-journal"), journalBefore);
 }
 
 QTEST_MAIN(TestProgramFile)

@@ -9,9 +9,13 @@
 #include "ProgramStore.h"
 #include "RenderFamily.h"
 #include "TLedProgram.h"
+#include "support/TestFiles.h"
 #include "support/VirtualSignProcess.h"
 
 #include <QImage>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <algorithm>
 #include <iterator>
@@ -89,7 +93,7 @@ struct Home
     TheAnimationItem text(const QString& name, int pages)
     {
         TheAnimationItem text = programItem(KindCode::kText, name);
-        text.dirstr = dir.filePath(name + QStringLiteral(".bmp"));
+        text.dirstr = dir.filePath(QStringLiteral("Texte.%1_%1.bmp").arg(m_rendered.size()));
         QImage image(pages * kPageWidth, kPanelHeight, QImage::Format_RGB32);
         image.fill(Qt::black);
         for (int k = 0; k < pages; ++k) {
@@ -261,6 +265,8 @@ private Q_SLOTS:
     void itemAcknowledgedOnSecondAttempt();
     void itemAlwaysAnsweredWrongEndsTheProgram();
     void signFallingSilentInsideTheProgram();
+    void refusedProgramSendsNothing_data();
+    void refusedProgramSendsNothing();
 };
 
 void TestSendEndToEnd::programToTwoSynchronisedSigns()
@@ -423,6 +429,53 @@ void TestSendEndToEnd::signFallingSilentInsideTheProgram()
     QVERIFY2(send.result.err.trimmed().endsWith(QStringLiteral("crossctl: failed: ") + kSign +
                                                 QStringLiteral(": program item 2 (number 2)")),
              qPrintable(send.result.err));
+}
+
+void TestSendEndToEnd::refusedProgramSendsNothing_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("message");
+    // Only a file refused on opening leaves vivizudu.ini as it was: a good
+    // file brings its brightness there before the send.
+    QTest::addColumn<bool>("iniKept");
+    QTest::newRow("bitmap named after the configuration") << "dirtext = 'C:\\Cross\\vivizudu.ini'"
+                                                          << "item 2: the bitmap file name \"vivizudu.ini\"" << true;
+    QTest::newRow("bitmap name leaving the home") << "dirtext = '../x'"
+                                                  << "item 2: the bitmap file name \"x\"" << true;
+    QTest::newRow("picture that is no bitmap") << "Picture1 = X'424D00000000'"
+                                               << "item 2: picture for XA0 cannot be read" << false;
+}
+
+void TestSendEndToEnd::refusedProgramSendsNothing()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, message);
+    QFETCH(bool, iniKept);
+    Home home;
+    const QString program = home.save({clockItem(), home.text(QStringLiteral("Bonjour"), 2)});
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
+        db.setDatabaseName(program);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY2(query.exec(QStringLiteral("UPDATE program SET %1 WHERE name = '241'").arg(change)),
+                 qPrintable(query.lastError().text()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+    const QByteArray iniBefore = readFile(home.dir.filePath(QStringLiteral("vivizudu.ini")));
+
+    VirtualSignProcess sign({kSign});
+    QVERIFY(sign.ready());
+    const Result result = home.crossctl(sign.link, {"send", "--random", "no", program, kSign});
+    QCOMPARE(result.status, 2);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    if (iniKept)
+        QCOMPARE(readFile(home.dir.filePath(QStringLiteral("vivizudu.ini"))), iniBefore);
+    // crossctl refused before it opened the port: a sign that had received
+    // anything would have logged it by now.
+    QTest::qWait(200);
+    QVERIFY(sign.records().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSendEndToEnd)
