@@ -18,12 +18,6 @@
 class ProgramFile
 {
 public:
-    // What a file may hold: a file past these bounds is refused before its
-    // rows are read. A full program of text items is far below them.
-    static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
-    static constexpr int kMaxTextLength = 1000;
-    static constexpr int kMaxPictureBytes = 1024 * 1024;
-
     // The editing program of the store (count: the visible list's items).
     static bool save(const QString& path, const ProgramStore& store, ProgramKind kind,
                      const ProgramFileContext& context, QString* error);
@@ -32,9 +26,7 @@ public:
     static bool open(const QString& path, ProgramStore& store, ProgramKind kind, ProgramFileContext& context,
                      QString* error);
 
-    // The checked rows of a file in file order, touching nothing. A file
-    // left with a hot journal by a crashed writer is read through a copy
-    // that SQLite rolls back, so the file itself stays as it is.
+    // The checked rows of a file in file order, touching nothing (see ProgramTable).
     static std::optional<QVector<ProgramRow>> read(const QString& path, QString* error);
 
     // The copy of a sent program: "<folder>/<name>.db", no dialog.
