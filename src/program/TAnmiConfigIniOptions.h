@@ -6,6 +6,7 @@ class IniFile;
 
 // The settings file "Config.ini" of one animation of an upgrade package:
 // what the sign is told about the animation, and its name in each language.
+// Waiting for the upgrade run, which reads it for every animation it sends.
 class TAnmiConfigIniOptions
 {
 public:

@@ -8,6 +8,8 @@ class SignLink;
 
 // The step of an upgrade that gives a sign the options of the package's
 // "Config.ini": written with A8 (no answer), then read back with A9.
+// Waiting for the upgrade run, which will call it between the firmware and
+// the animations.
 namespace SystemOptionsStep {
 
 enum class Outcome { Skipped, Succeeded, Failed };

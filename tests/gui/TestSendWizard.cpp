@@ -245,7 +245,7 @@ void TestSendWizard::openingProgramFiles()
     QString error;
     QVERIFY2(ProgramFile::save(chosen, other, ProgramKind::Normal, context, &error), qPrintable(error));
 
-    QVERIFY(f.shell->mainWindow()->OpenNewDATA(QStringLiteral("Data1/XC")));
+    QVERIFY(f.shell->programFiles().OpenNewDATA(QStringLiteral("Data1/XC")));
     QCOMPARE(f.shell->programs().itemCount(ProgramKind::Normal), 2);
     QListView* list = f.shell->mainWindow()->programList(ProgramKind::Normal);
     QCOMPARE(list->model()->rowCount(), 2);

@@ -266,16 +266,6 @@ void Ttpform::attachProgramFiles(ProgramFileDialogs& files)
     m_programFiles = &files;
 }
 
-bool Ttpform::SaveNewDATA(const QString& path)
-{
-    return m_programFiles && m_programFiles->SaveNewDATA(path);
-}
-
-bool Ttpform::OpenNewDATA(const QString& path)
-{
-    return m_programFiles && m_programFiles->OpenNewDATA(path);
-}
-
 bool Ttpform::PlayGif(const QString& pvPath, int pvSpeed)
 {
     return m_gifPreview->PlayGif(pvPath, pvSpeed);
@@ -291,14 +281,8 @@ void Ttpform::statics(quint8 flag, int checkbbs)
         m_gifPreview->statics(*m_animations, flag, checkbbs, item.inspeed);
         return;
     }
-    if (kind != TLedProgram::mbdate && kind != TLedProgram::mbtime && kind != TLedProgram::mbtemp)
-        return;
-    // The size buttons small, medium, large stand for the size classes 2, 3, 4.
-    const int sizeClass = item.showlab >> 4;
-    for (int i = 0; i < 3; ++i) {
-        if (auto* size = findChild<QPushButton*>(QStringLiteral("Button%1").arg(7 + i)))
-            size->setStyleSheet(sizeClass == i + 2 ? QStringLiteral("color: green") : QStringLiteral("color: black"));
-    }
+    // Date, clock and temperature show their size on the property panel's
+    // size buttons, which come with the panel.
 }
 
 void Ttpform::showEvent(QShowEvent* event)

@@ -44,8 +44,6 @@ public:
 
     // The program files of this window, done by their own class.
     void attachProgramFiles(ProgramFileDialogs& files);
-    bool SaveNewDATA(const QString& path);
-    bool OpenNewDATA(const QString& path);
 
 Q_SIGNALS:
     void firstShown();

@@ -9,7 +9,8 @@ namespace IniForData {
 
 // Every key of sections "time" and "bright" as plain values, for rewriting
 // the brightness keys from the history: load all, change the brightness,
-// save all. Missing keys are created with these defaults.
+// save all. Missing keys are created with these defaults. Waiting for the
+// history window's re-apply, which will call it.
 class TIniOptions
 {
 public:
