@@ -200,6 +200,7 @@ private Q_SLOTS:
     void speedAndEffects();
     void secondAttemptAcknowledged();
     void silentSignIsReportedAndTheOtherServed();
+    void signSilentFromTheStartFailsEveryStep();
     void settingsOnly_data();
     void settingsOnly();
     void unreadableItemsAreReportedNotSent_data();
@@ -387,6 +388,24 @@ void TestProgramTransfer::silentSignIsReportedAndTheOtherServed()
     QCOMPARE(f.itemRecords(QStringLiteral("XA010-0006")).size(), 2);
     // The last transaction reported success, the send as a whole did not.
     QCOMPARE(status.last().first().value<SignLink::Status>(), SignLink::Status::Succeeded);
+}
+
+void TestProgramTransfer::signSilentFromTheStartFailsEveryStep()
+{
+    Fixture f;
+    f.add(ProgramKind::Normal, 2);
+    f.sign.answers = [](const Received& r, int) { return r.serial != QLatin1String("XA010-0009"); };
+    const TransferReport report = f.send(ProgramKind::Normal, {"XA010-0009", "XA010-0006"});
+    QCOMPARE(report.failedSigns(), QStringList({"XA010-0009"}));
+    QStringList steps;
+    for (const TransferFailure& failure : report.failures)
+        steps << failure.step;
+    // Every step is tried and named; none stops the send.
+    QCOMPARE(steps, QStringList({"synchronisation (A0)", "clock (DA)", "brightness (DC)", "working hours (DB)",
+                                 "switch-off time (A5)", "switch-on time (A6)", "random list (F8)", "random play (AC)",
+                                 "program item 1 (number 1)"}));
+    QCOMPARE(f.commands(QStringLiteral("XA010-0006")), hex("A0 DA DC DB A5 A6 F8 AC"));
+    QCOMPARE(f.itemRecords(QStringLiteral("XA010-0006")).size(), 1);
 }
 
 void TestProgramTransfer::settingsOnly_data()

@@ -298,16 +298,17 @@ void TestSendEndToEnd::programToTwoSynchronisedSigns()
 
 void TestSendEndToEnd::aSilentSignIsNamedAndTheOtherServed()
 {
+    // Every step of a whole program to a silent sign is checked with the
+    // injected clock; in real time the shortest send waits out one step.
     Home home;
-    const QString program = home.save({animation(1), clockItem()});
     VirtualSignProcess sign({QStringLiteral("XA010-0006")});
     QVERIFY(sign.ready());
-    const Result result = home.crossctl(sign.link, {"send", "--random", "no", program, "XA010-0009", "XA010-0006"});
+    const Result result = home.crossctl(sign.link, {"brightness", "XA010-0009", "XA010-0006"});
     QVERIFY2(result.status == 1, qPrintable(result.err));
-    QVERIFY2(result.err.contains(QStringLiteral("crossctl: failed: XA010-0009")), qPrintable(result.err));
+    QVERIFY2(result.err.contains(QStringLiteral("crossctl: failed: XA010-0009: brightness (DC)")),
+             qPrintable(result.err));
     QVERIFY(!result.err.contains(QStringLiteral("XA010-0006:")));
-    QCOMPARE(commandsOf(recordsOfSend(sign), QStringLiteral("XA010-0006")),
-             QStringList({"A0", "DA", "DC", "DB", "A5", "A6", "F8", "AC", "01", "02"}));
+    QCOMPARE(commandsOf(sign.records(), QStringLiteral("XA010-0006")), QStringList({"DC"}));
 }
 
 void TestSendEndToEnd::workedExampleByteForByte()
