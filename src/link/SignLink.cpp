@@ -2,6 +2,7 @@
 
 #include "CommandFrame.h"
 #include "LinkClock.h"
+#include "PortLock.h"
 #include "SignCommands.h"
 #include "SignPort.h"
 #include "StuffedFrame.h"
@@ -21,6 +22,8 @@ SignLink::SignLink(std::unique_ptr<SignPort> port, std::unique_ptr<LinkClock> cl
     : QObject(parent)
     , m_port(std::move(port))
     , m_clock(std::move(clock))
+    , m_lockFolder(PortLock::defaultFolder())
+    , m_commandText(PortLock::defaultCommand())
 {
 }
 
@@ -28,6 +31,91 @@ SignLink::~SignLink()
 {
     if (m_port->isOpen())
         m_port->close();
+}
+
+LinkResult SignLink::refuse(const QString& why)
+{
+    QString message = why;
+    message[0] = message.at(0).toUpper();
+    Q_EMIT refused(message);
+    return LinkResult::fail(LinkResult::Busy, why);
+}
+
+LinkResult SignLink::lockPort(const QString& path)
+{
+    // No device: the opening fails and says so.
+    if (path.isEmpty())
+        return LinkResult::ok();
+    const QString port = PortLock::portOf(path);
+    for (const auto& lock : m_locks) {
+        if (lock->port() == port)
+            return LinkResult::ok();
+    }
+    auto lock = std::make_unique<PortLock>(path, m_lockFolder);
+    QString error;
+    switch (lock->acquire(m_commandText, m_clock.get(), kPortLockWait, &error)) {
+    case PortLock::Outcome::Taken:
+        m_locks.push_back(std::move(lock));
+        return LinkResult::ok();
+    case PortLock::Outcome::NoLockFolder:
+        // Better a send that nothing guards than none at all.
+        qCWarning(lcLink) << error << "- the port is used without its lock";
+        return LinkResult::ok();
+    case PortLock::Outcome::HeldElsewhere:
+        break;
+    }
+    qCInfo(lcLink) << "refused:" << error;
+    return refuse(error + QStringLiteral("; nothing was written, try again when it has ended."));
+}
+
+void SignLink::unlockPortsUnlessHeld()
+{
+    if (m_holds == 0)
+        m_locks.clear();
+}
+
+LinkResult SignLink::holdPort()
+{
+    if (m_busy)
+        return refuse(QStringLiteral("an exchange with a sign is already running; try again when it has ended."));
+    ++m_holds;
+    // Nothing else may start while the lock is awaited: the wait processes events.
+    m_busy = true;
+    const LinkResult locked = lockPort(devicePath());
+    m_busy = false;
+    if (!locked)
+        releasePort();
+    return locked;
+}
+
+void SignLink::releasePort()
+{
+    if (m_holds > 0)
+        --m_holds;
+    if (!m_busy)
+        unlockPortsUnlessHeld();
+}
+
+bool SignLink::holdsPort(const QString& devicePath) const
+{
+    const QString port = PortLock::portOf(devicePath);
+    for (const auto& lock : m_locks) {
+        if (lock->port() == port)
+            return true;
+    }
+    return false;
+}
+
+SignLink::PortHold::PortHold(SignLink& link)
+    : m_link(link)
+    , m_result(link.holdPort())
+{
+}
+
+SignLink::PortHold::~PortHold()
+{
+    if (m_result)
+        m_link.releasePort();
 }
 
 void SignLink::PauseWithMessages(int ms)
@@ -39,17 +127,20 @@ void SignLink::PauseWithMessages(int ms)
 
 LinkResult SignLink::run(Clear clear, const std::function<LinkResult(LinkTransaction&)>& body)
 {
-    if (m_busy) {
-        const QString message = QStringLiteral("An exchange with a sign is already running; try again when it has ended.");
-        Q_EMIT refused(message);
-        return LinkResult::fail(LinkResult::Busy, message);
-    }
+    if (m_busy)
+        return refuse(QStringLiteral("an exchange with a sign is already running; try again when it has ended."));
     m_busy = true;
-    PauseWithMessages(kOpenPause);
     const QString path = devicePath();
+    const LinkResult locked = lockPort(path);
+    if (!locked) {
+        m_busy = false;
+        return locked;
+    }
+    PauseWithMessages(kOpenPause);
     QString error;
     if (!m_port->open(path, &error)) {
         m_busy = false;
+        unlockPortsUnlessHeld();
         qCWarning(lcLink) << "cannot open" << path << error;
         Q_EMIT portOpenFailed(path, error);
         return LinkResult::fail(LinkResult::PortUnavailable, error);
@@ -63,6 +154,7 @@ LinkResult SignLink::run(Clear clear, const std::function<LinkResult(LinkTransac
     transaction.stopPollTimer();
     transaction.closePort();
     m_busy = false;
+    unlockPortsUnlessHeld();
     return result;
 }
 

@@ -6,15 +6,19 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class LinkClock;
 class SignPort;
 class LinkTransaction;
+class PortLock;
 
 // The link to the signs: one port, opened for each transaction and closed
 // after it, and the transactions every part of the program talks through.
 // Transactions are synchronous but keep processing events while they wait;
 // only one runs at a time, and a second one asked for meanwhile is refused.
+// Each takes the port's lock (PortLock) so that no other program writes to
+// the transmitter in the middle; a whole send holds it across its transactions.
 class SignLink : public QObject
 {
     Q_OBJECT
@@ -30,6 +34,8 @@ public:
     static constexpr int kVersionQueryWait = 5000;
     static constexpr int kPollTimerInterval = 50;
     static constexpr int kMaxAnswerBytes = 11;
+    // How long an exchange waits for another program's send to end before it refuses.
+    static constexpr int kPortLockWait = 3000;
 
     SignLink(std::unique_ptr<SignPort> port, std::unique_ptr<LinkClock> clock, QObject* parent = nullptr);
     ~SignLink() override;
@@ -43,6 +49,38 @@ public:
     bool isBusy() const { return m_busy; }
 
     void PauseWithMessages(int ms);
+
+    // Where the port locks lie (PortLock::defaultFolder unless a test chooses).
+    void setLockFolder(const QString& folder) { m_lockFolder = folder; }
+    QString lockFolder() const { return m_lockFolder; }
+    // What the lock's note says this program is doing (its command line by default).
+    void setCommandText(const QString& text) { m_commandText = text; }
+    QString commandText() const { return m_commandText; }
+
+    // Keeps the port locked from now until the matching releasePort(), across
+    // all the transactions between: a send holds it from its first frame to
+    // its last. Waits up to kPortLockWait while another program holds the
+    // port, then refuses (Busy, naming that program) without writing anything.
+    LinkResult holdPort();
+    void releasePort();
+    // Whether this link holds the lock of the port devicePath names.
+    bool holdsPort(const QString& devicePath) const;
+
+    // holdPort() for the life of a scope.
+    class PortHold
+    {
+    public:
+        explicit PortHold(SignLink& link);
+        ~PortHold();
+        PortHold(const PortHold&) = delete;
+        PortHold& operator=(const PortHold&) = delete;
+        const LinkResult& result() const { return m_result; }
+        explicit operator bool() const { return bool(m_result); }
+
+    private:
+        SignLink& m_link;
+        LinkResult m_result;
+    };
 
     // Raw bytes without framing or answer ("Startdisplay", the radio service sequence).
     LinkResult WriteRaw(const QByteArray& bytes);
@@ -82,6 +120,10 @@ Q_SIGNALS:
 private:
     friend class LinkTransaction;
     void runPollTimer();
+    LinkResult lockPort(const QString& path);
+    void unlockPortsUnlessHeld();
+    // Busy, and the refused() signal with the reason.
+    LinkResult refuse(const QString& why);
 
     std::unique_ptr<SignPort> m_port;
     std::unique_ptr<LinkClock> m_clock;
@@ -93,6 +135,10 @@ private:
     bool m_pollTimerEnabled = false;
     qint64 m_pollTimerNext = 0;
     bool m_pollTimerTookAck = false;
+    QString m_lockFolder;
+    QString m_commandText;
+    int m_holds = 0;
+    std::vector<std::unique_ptr<PortLock>> m_locks;
 };
 
 // A transaction in progress: the port is open until the transaction ends.

@@ -4,9 +4,9 @@
 #include "ItemRecord.h"
 #include "RenderFamily.h"
 #include "SerialNumber.h"
+#include "SignBitmap.h"
 #include "SignClass.h"
 #include "SignCommands.h"
-#include "SignBitmap.h"
 #include "SignLink.h"
 #include "TLedProgram.h"
 
@@ -68,6 +68,14 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
     const SendSettings::SendType type = settings.sendType;
     settings.sendType = SendSettings::ProgramWithSettings;
 
+    // The whole send keeps other programs off the port; refused, nothing is
+    // recorded and nothing sent.
+    const SignLink::PortHold hold(m_link);
+    if (!hold) {
+        result.failures.append({QString(), QStringLiteral("port"), hold.result().message()});
+        return result;
+    }
+
     QString error;
     if (!m_source.recordHistory(&error)) {
         result.failures.append({QString(), QStringLiteral("history"), error});
@@ -126,8 +134,8 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
         }
         QString failedStep = QStringLiteral("program");
         report(result, serial, failedStep, sendProgram(request, serial, &failedStep));
-        if (!result.failures.isEmpty() && result.failures.last().serial == serial
-            && result.failures.last().step == QLatin1String("program"))
+        if (!result.failures.isEmpty() && result.failures.last().serial == serial &&
+            result.failures.last().step == QLatin1String("program"))
             result.failures.last().step = failedStep;
     }
 
@@ -139,14 +147,15 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
 LinkResult ProgramTransfer::sendSynchronisation(const QString& serial, const QString& master)
 {
     const QByteArray code = CommandFrame::address(master);
-    return m_link.SendFrameAwaitAck(CommandFrame::body(serial, SignCommands::SetMaster, CommandFrame::withChecksum(code)));
+    return m_link.SendFrameAwaitAck(
+        CommandFrame::body(serial, SignCommands::SetMaster, CommandFrame::withChecksum(code)));
 }
 
 LinkResult ProgramTransfer::sendClock(const QString& serial)
 {
     m_source.beforeSign(serial);
-    return m_link.SendFrameAwaitEcho(CommandFrame::body(serial, SignCommands::SetClock,
-                                                        SignCommands::clockPayload(QDateTime::currentDateTime())));
+    return m_link.SendFrameAwaitEcho(
+        CommandFrame::body(serial, SignCommands::SetClock, SignCommands::clockPayload(QDateTime::currentDateTime())));
 }
 
 LinkResult ProgramTransfer::sendBrightness(const QString& serial, const QByteArray& code)
@@ -278,9 +287,9 @@ LinkResult ProgramTransfer::sendProgram(const Request& request, const QString& s
                     if (!code) {
                         // Never read outside the animation list: the item cannot be sent.
                         *failedStep = QStringLiteral("program item %1").arg(i + 1);
-                        return LinkResult::fail(LinkResult::WrongAnswer,
-                                                QStringLiteral("animation %1 is not in the animation list")
-                                                    .arg(item.nameint));
+                        return LinkResult::fail(
+                            LinkResult::WrongAnswer,
+                            QStringLiteral("animation %1 is not in the animation list").arg(item.nameint));
                     }
                     fields.wireKind = *code;
                 }
@@ -292,7 +301,8 @@ LinkResult ProgramTransfer::sendProgram(const Request& request, const QString& s
             }
 
             QString error;
-            const std::optional<QByteArray> bytes = m_source.signBytes(item, RenderFamily::bitmapFamilyOf(family), &error);
+            const std::optional<QByteArray> bytes =
+                m_source.signBytes(item, RenderFamily::bitmapFamilyOf(family), &error);
             if (!bytes || bytes->isEmpty()) {
                 *failedStep = QStringLiteral("program item %1").arg(i + 1);
                 return LinkResult::fail(LinkResult::WrongAnswer, error);

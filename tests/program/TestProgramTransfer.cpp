@@ -7,11 +7,11 @@
 #include "HomeTransferSource.h"
 #include "IniFile.h"
 #include "ItemRecord.h"
+#include "PortLock.h"
 #include "ProgramTransfer.h"
 #include "SignLink.h"
 #include "TLedProgram.h"
-#include "support/FakeClock.h"
-#include "support/MemoryPort.h"
+#include "support/MemoryLink.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -65,9 +65,8 @@ struct ScriptedSign
         const int attempt = ++attempts[record];
         if (!answers(received, attempt))
             return;
-        const QByteArray answer = kAckCommands.contains(char(received.command))
-                                      ? hex("AA")
-                                      : QByteArray(1, record.at(record.size() - 3));
+        const QByteArray answer =
+            kAckCommands.contains(char(received.command)) ? hex("AA") : QByteArray(1, record.at(record.size() - 3));
         clock->schedule(10, [this, answer] { port->feed(answer); });
     }
 };
@@ -78,6 +77,9 @@ struct FakeSource : TransferSource
     int pages = 1;
     int askedRandom = 0;
     bool historyFails = false;
+    int historyRecorded = 0;
+    // Runs where the transfer is between transactions.
+    std::function<void()> between = [] {};
     std::optional<quint8> animationCode(quint8 kindCode) override
     {
         if (kindCode > 30)
@@ -97,8 +99,10 @@ struct FakeSource : TransferSource
     }
     int pageSize(const QString& family) override { return family.startsWith(QLatin1String("XC")) ? 216 : 96; }
     QByteArray randomList(int signClass) override { return signClass == 3 ? QByteArray() : hex("01 02 05"); }
+    void beforeSign(const QString&) override { between(); }
     bool askRandom() override
     {
+        between();
         ++askedRandom;
         return true;
     }
@@ -106,15 +110,14 @@ struct FakeSource : TransferSource
     {
         if (historyFails)
             *error = QStringLiteral("history.mdb cannot be written");
+        historyRecorded += historyFails ? 0 : 1;
+        between();
         return !historyFails;
     }
 };
 
-struct Fixture
+struct Fixture : MemoryLink
 {
-    FakeClock* clock = new FakeClock;
-    MemoryPort* port = new MemoryPort(*clock);
-    SignLink link{std::unique_ptr<SignPort>(port), std::unique_ptr<LinkClock>(clock)};
     ScriptedSign sign;
     FakeSource source;
     ProgramStore store;
@@ -124,9 +127,6 @@ struct Fixture
 
     Fixture()
     {
-        PortChoice choice;
-        choice.devicePath = QStringLiteral("/dev/sign");
-        link.setPortChoice(choice);
         sign.port = port;
         sign.clock = clock;
         port->onWrite = [this](const QByteArray& bytes) { sign.onWrite(bytes); };
@@ -202,6 +202,8 @@ private Q_SLOTS:
     void settingsOnly();
     void unreadableItemsAreReportedNotSent();
     void historyFailureStopsTheSend();
+    void theSendHoldsThePortThroughout();
+    void aPortAnotherProgramSendsThroughIsLeftAlone();
     void homeSource();
 };
 
@@ -216,8 +218,8 @@ void TestProgramTransfer::workedExample()
     fields.wireKind = 0x15;
     fields.data = hex("15");
     QCOMPARE(ItemRecord::build(QStringLiteral("XA010-0006"), fields),
-             hex("FF 00 58 41 30 31 30 2D 30 30 30 36 01") + QByteArray(15, '\0')
-                 + hex("01 00 00 00 00 00 01 01 03 05 00 15 01 15 15 FF 27"));
+             hex("FF 00 58 41 30 31 30 2D 30 30 30 36 01") + QByteArray(15, '\0') +
+                 hex("01 00 00 00 00 00 01 01 03 05 00 15 01 15 15 FF 27"));
 
     Fixture f;
     f.add(ProgramKind::Normal, 1); // animation code 21
@@ -371,9 +373,7 @@ void TestProgramTransfer::silentSignIsReportedAndTheOtherServed()
     f.add(ProgramKind::Normal, 2);
     f.add(ProgramKind::Normal, 3);
     // The second sign stops answering after its first item record.
-    f.sign.answers = [](const Received& r, int) {
-        return r.serial != QLatin1String("XA010-0007") || r.command != 2;
-    };
+    f.sign.answers = [](const Received& r, int) { return r.serial != QLatin1String("XA010-0007") || r.command != 2; };
     QSignalSpy status(&f.link, &SignLink::statusChanged);
     const TransferReport report = f.send(ProgramKind::Normal, {"XA010-0007", "XA010-0006"});
     QVERIFY(!report.ok());
@@ -444,6 +444,51 @@ void TestProgramTransfer::historyFailureStopsTheSend()
     QVERIFY(!report.ok());
     QCOMPARE(report.failures.first().step, QStringLiteral("history"));
     QVERIFY(f.port->writes.isEmpty());
+}
+
+void TestProgramTransfer::theSendHoldsThePortThroughout()
+{
+    Fixture f;
+    f.add(ProgramKind::Normal, 2);
+    f.add(ProgramKind::Normal, KindCode::kClock);
+    // Another program tries the port before the first transaction, between
+    // the transactions, and during the pauses inside them.
+    PortLock other(f.link.devicePath(), f.locks.path());
+    int tries = 0;
+    int taken = 0;
+    auto tryPort = [&] {
+        ++tries;
+        if (other.acquire(QString(), nullptr, 0, nullptr) == PortLock::Outcome::Taken) {
+            ++taken;
+            other.release();
+        }
+    };
+    f.source.between = tryPort;
+    std::function<void()> everyFewMs = [&] {
+        tryPort();
+        f.clock->schedule(20, everyFewMs);
+    };
+    f.clock->schedule(0, everyFewMs);
+    const TransferReport report = f.send(ProgramKind::Normal, {"XA010-0006", "XA010-0007"});
+    QVERIFY2(report.ok(), qPrintable(report.summary()));
+    QVERIFY2(tries > 100, qPrintable(QString::number(tries)));
+    QCOMPARE(taken, 0);
+    QCOMPARE(other.acquire(QString(), nullptr, 0, nullptr), PortLock::Outcome::Taken);
+}
+
+void TestProgramTransfer::aPortAnotherProgramSendsThroughIsLeftAlone()
+{
+    Fixture f;
+    f.add(ProgramKind::Normal, 2);
+    PortLock other(f.link.devicePath(), f.locks.path());
+    QCOMPARE(other.acquire(QStringLiteral("crossedit"), nullptr, 0, nullptr), PortLock::Outcome::Taken);
+    const TransferReport report = f.send(ProgramKind::Normal, {"XA010-0006"});
+    QCOMPARE(report.failures.size(), 1);
+    QCOMPARE(report.failures.first().step, QStringLiteral("port"));
+    QVERIFY2(report.summary().contains(QStringLiteral("crossedit")), qPrintable(report.summary()));
+    // Refused before anything: no history, no byte on the line.
+    QCOMPARE(f.source.historyRecorded, 0);
+    QVERIFY(f.port->openedPaths.isEmpty());
 }
 
 void TestProgramTransfer::homeSource()
