@@ -135,17 +135,20 @@ bool PortDiscovery::ProbePort(const QString& name, const QString& port, qint64 r
     const QByteArray frame =
         StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromPc, m_deviceSN.toLatin1(), StuffedFrame::kVersion);
     for (int attempt = 0; attempt < kProbeAttempts && timer.elapsed() < remainingMs; ++attempt) {
-        device->clear(false);
-        for (const char byte : frame)
-            device->writeByte(byte);
+        for (qsizetype i = 0; i < frame.size(); ++i) {
+            // What came before the frame was whole is no answer to it.
+            if (i == frame.size() - 1)
+                device->clear(false);
+            device->writeByte(frame.at(i));
+        }
         QElapsedTimer wait;
         wait.start();
         while (wait.elapsed() <= kProbeAttemptMs && timer.elapsed() < remainingMs) {
             if (device->bytesAvailable() >= StuffedFrame::kVersionAnswerSize) {
                 const QByteArray answer = device->read(48);
-                const bool valid = answer.size() >= 2 && answer.at(0) == StuffedFrame::kDelimiter &&
-                                   quint8(answer.at(1)) == StuffedFrame::kFromSign &&
-                                   answer.back() == StuffedFrame::kDelimiter;
+                // From the sign asked, to this question: not a stale answer of another.
+                const bool valid =
+                    StuffedFrame::AnswersFrame(answer, frame) && answer.back() == StuffedFrame::kDelimiter;
                 if (valid) {
                     remember(name, port);
                     device->close();

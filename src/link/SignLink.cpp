@@ -233,6 +233,9 @@ LinkResult SignLink::ExchangeStuffedFrame(const QByteArray& frame, quint8 comman
         const QByteArray& answer = read.answer;
         if (answer.at(0) != kDelimiter)
             return LinkResult::fail(LinkResult::WrongAnswer, QStringLiteral("not a stuffed frame"), answer);
+        if (!AnswersFrame(answer, frame))
+            return LinkResult::fail(LinkResult::WrongAnswer,
+                                    QStringLiteral("the answer of another sign or to another command"), answer);
         switch (command) {
         case kUpgradeStart:
         case kUpgradeData:
@@ -272,6 +275,12 @@ LinkResult SignLink::QueryVersion(const QByteArray& frame, double* version)
                 return last.answer.isEmpty() ? read : last;
             if (read.answer.at(0) != kDelimiter) {
                 last = LinkResult::fail(LinkResult::WrongAnswer, QStringLiteral("not a stuffed frame"), read.answer);
+                continue;
+            }
+            if (!AnswersFrame(read.answer, frame)) {
+                last =
+                    LinkResult::fail(LinkResult::WrongAnswer,
+                                     QStringLiteral("the answer of another sign or to another command"), read.answer);
                 continue;
             }
             const VersionAnswer decoded = DecodeVersion(read.answer);
@@ -373,13 +382,43 @@ bool LinkTransaction::portLost() const
 
 bool LinkTransaction::write(const QByteArray& bytes, bool pauseBeforeF0)
 {
-    for (const char byte : bytes) {
+    letLateAnswerPass(bytes);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char byte = bytes.at(i);
         if (pauseBeforeF0 && quint8(byte) == 0xF0)
             m_link.PauseWithMessages(SignLink::kF0Pause);
+        // The sign answers a frame only once it has its last byte: anything
+        // received until then belongs to something earlier.
+        if (i == bytes.size() - 1)
+            clear(false);
         if (!m_link.m_port->writeByte(byte))
             return false;
     }
+    m_lastWritten = bytes;
     return true;
+}
+
+void LinkTransaction::noteUnanswered()
+{
+    m_link.m_unansweredFrame = m_lastWritten;
+    m_link.m_lateAnswerUntil = m_link.m_clock->now() + SignLink::kLateAnswerGrace;
+}
+
+void LinkTransaction::letLateAnswerPass(const QByteArray& next)
+{
+    SignLink& link = m_link;
+    if (link.m_unansweredFrame.isEmpty() || next == link.m_unansweredFrame)
+        return;
+    for (qint64 left = link.m_lateAnswerUntil - link.m_clock->now(); left > 0;
+         left = link.m_lateAnswerUntil - link.m_clock->now()) {
+        link.m_clock->processEvents(0);
+        if (portLost())
+            break;
+        clear(false);
+        link.m_port->waitForData(int(qMin<qint64>(kPollSlice, left)));
+    }
+    clear(false);
+    link.m_unansweredFrame.clear();
 }
 
 void LinkTransaction::clear(bool abortReads)
@@ -422,6 +461,7 @@ LinkResult LinkTransaction::awaitAnswerByte(quint8 expected, int timeoutMs)
         link.m_port->waitForData(int(qMin<qint64>(kPollSlice, timeoutMs - (link.m_clock->now() - start))));
     }
     stopPollTimer();
+    noteUnanswered();
     return LinkResult::fail(LinkResult::NoAnswer, QStringLiteral("nothing within %1 ms").arg(timeoutMs));
 }
 
@@ -438,6 +478,7 @@ LinkResult LinkTransaction::readExactly(int count, int timeoutMs)
         link.m_port->waitForData(int(qMin<qint64>(kPollSlice, timeoutMs - (link.m_clock->now() - start))));
     }
     const QByteArray partial = link.m_port->read(count);
+    noteUnanswered();
     return LinkResult::fail(partial.isEmpty() ? LinkResult::NoAnswer : LinkResult::WrongAnswer,
                             QStringLiteral("nothing complete within %1 ms").arg(timeoutMs), partial);
 }

@@ -36,6 +36,9 @@ public:
     static constexpr int kMaxAnswerBytes = 11;
     // How long an exchange waits for another program's send to end before it refuses.
     static constexpr int kPortLockWait = 3000;
+    // After a wait that ended without an answer, how long the sign is given
+    // to answer late before a different frame goes out (see LinkTransaction::write).
+    static constexpr int kLateAnswerGrace = 2000;
 
     SignLink(std::unique_ptr<SignPort> port, std::unique_ptr<LinkClock> clock, QObject* parent = nullptr);
     ~SignLink() override;
@@ -135,6 +138,9 @@ private:
     bool m_pollTimerEnabled = false;
     qint64 m_pollTimerNext = 0;
     bool m_pollTimerTookAck = false;
+    // The last frame whose answer did not come, and until when it may still come.
+    QByteArray m_unansweredFrame;
+    qint64 m_lateAnswerUntil = 0;
     QString m_lockFolder;
     QString m_commandText;
     int m_holds = 0;
@@ -142,6 +148,23 @@ private:
 };
 
 // A transaction in progress: the port is open until the transaction ends.
+//
+// Answers that belong to an earlier frame are kept from counting as this
+// frame's answer as far as the line allows:
+// - whatever arrives before the last byte of a frame is written is thrown
+//   away: no sign answers a frame it has not received whole;
+// - after a wait that ended without an answer, a different frame goes out
+//   only once the sign has had kLateAnswerGrace more to answer, and what
+//   arrives meanwhile is thrown away (a repetition of the same frame goes at
+//   once: a late answer to it is its own);
+// - stuffed answers must carry the address and command of the frame sent.
+// What the line cannot tell: a one-byte acknowledgement (AA) or checksum echo
+// that comes later still, after the next frame is written, is the same byte
+// as that frame's own answer and is taken as it; likewise an echo of an
+// earlier frame with the same checksum, the counter (A2) and options (A9)
+// answers, and a late status answer to an earlier block of the same upgrade
+// command. A program that ends right after an unanswered wait cannot warn the
+// next one either.
 class LinkTransaction
 {
 public:
@@ -149,6 +172,7 @@ public:
 
     SignLink& link() { return m_link; }
     // Writes byte by byte; with pauseBeforeF0 a 5 ms pause precedes each F0.
+    // Received bytes are thrown away before the last byte goes out.
     bool write(const QByteArray& bytes, bool pauseBeforeF0);
     void clear(bool abortReads);
     // Waits for one answer byte; true when the first byte read equals expected.
@@ -162,5 +186,11 @@ public:
 
 private:
     bool portLost() const;
+    // The answer to the last frame written did not come within the wait.
+    void noteUnanswered();
+    // Before a frame other than the unanswered one: listens out the grace.
+    void letLateAnswerPass(const QByteArray& next);
+
     SignLink& m_link;
+    QByteArray m_lastWritten;
 };

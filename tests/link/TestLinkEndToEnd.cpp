@@ -2,10 +2,10 @@
 // the line, the answers, and what a technician reads when a sign fails.
 
 #include "CommandFrame.h"
+#include "IniFile.h"
 #include "SignCommands.h"
 #include "StuffedFrame.h"
 #include "support/VirtualSignProcess.h"
-#include "IniFile.h"
 
 #include <QTest>
 
@@ -51,6 +51,7 @@ private Q_SLOTS:
     void commands();
     void summerTimeSequence();
     void storesWhatTheWindowStores();
+    void aLateAnswerIsNotTakenForTheNextSign();
 };
 
 void TestLinkEndToEnd::commands_data()
@@ -67,14 +68,17 @@ void TestLinkEndToEnd::commands_data()
     const QString syncRandom = QStringLiteral("55FF55FF0058413031302D30303036AD010102FF28");
     QTest::newRow("outline with synchronise and random")
         << QStringList{"outline", "XA010-0006", "1", "--sync", "1", "--random", "1"} << QStringList() << 0
-        << QStringList{outline, syncRandom} << "" << "";
+        << QStringList{outline, syncRandom} << ""
+        << "";
     QTest::newRow("version") << QStringList{"version", "XA010-0007"} << QStringList() << 0
-                             << QStringList{"7E0158413031302D30303037E400007DE1277E"} << "190123.5\n" << "";
+                             << QStringList{"7E0158413031302D30303037E400007DE1277E"} << "190123.5\n"
+                             << "";
     QTest::newRow("temperature -3") << QStringList{"temperature", "XA010-0006", "-3"} << QStringList() << 0
-                                    << QStringList{frameHex("XA010-0006", TemperatureCorrection, "\xFD\xFD")}
-                                    << "" << "";
+                                    << QStringList{frameHex("XA010-0006", TemperatureCorrection, "\xFD\xFD")} << ""
+                                    << "";
     QTest::newRow("driver style") << QStringList{"driver-style", "XA010-0006", "1"} << QStringList() << 0
-                                  << QStringList{frameHex("XA010-0006", DriverStyle, "\x02\x02")} << "" << "";
+                                  << QStringList{frameHex("XA010-0006", DriverStyle, "\x02\x02")} << ""
+                                  << "";
     QTest::newRow("rotation 2 travels as 3") << QStringList{"rotation", "XA010-0006", "2"} << QStringList() << 0
                                              << QStringList{frameHex("XA010-0006", Rotation, "\x03\x03")} << ""
                                              << "";
@@ -83,8 +87,8 @@ void TestLinkEndToEnd::commands_data()
                                  << "XA010-0006: outline (E0) failed: no answer";
     QTest::newRow("wrong echo names the step")
         << QStringList{"outline", "XA010-0006", "1", "--sync", "1", "--random", "0"}
-        << QStringList{"--fault", "wrong-echo"} << 1
-        << QStringList{outline} << "" << "XA010-0006: outline (E0) failed: wrong answer (received AB)";
+        << QStringList{"--fault", "wrong-echo"} << 1 << QStringList{outline} << ""
+        << "XA010-0006: outline (E0) failed: wrong answer (received AB)";
     QTest::newRow("sign of another serial stays silent")
         << QStringList{"set-clock", "XA010-0009"} << QStringList() << 1 << QStringList() << ""
         << "XA010-0009: clock (DA): no answer";
@@ -126,8 +130,8 @@ void TestLinkEndToEnd::summerTimeSequence()
     // Options 00 01 02 06 and the counter at 3000: summer time on with 31 months.
     VirtualSignProcess sign({QStringLiteral("XA010-0006")}, {QStringLiteral("--counter"), QStringLiteral("3000")});
     QVERIFY(sign.ready());
-    const Result on = crossctl(sign.link, {QStringLiteral("summer-time"), QStringLiteral("XA010-0006"),
-                                           QStringLiteral("on")});
+    const Result on =
+        crossctl(sign.link, {QStringLiteral("summer-time"), QStringLiteral("XA010-0006"), QStringLiteral("on")});
     QVERIFY2(on.status == 0, qPrintable(on.err));
     QStringList commands;
     for (const QJsonObject& record : sign.records())
@@ -136,8 +140,8 @@ void TestLinkEndToEnd::summerTimeSequence()
     QCOMPARE(sign.records().last().value(QStringLiteral("payload")).toString(), QStringLiteral("0101021F23"));
 
     // Already on: only the query.
-    const Result again = crossctl(sign.link, {QStringLiteral("summer-time"), QStringLiteral("XA010-0006"),
-                                              QStringLiteral("on")});
+    const Result again =
+        crossctl(sign.link, {QStringLiteral("summer-time"), QStringLiteral("XA010-0006"), QStringLiteral("on")});
     QCOMPARE(again.status, 0);
     QCOMPARE(sign.records().size(), 4);
     QCOMPARE(sign.records().last().value(QStringLiteral("command")).toString(), QStringLiteral("A9"));
@@ -167,6 +171,24 @@ void TestLinkEndToEnd::storesWhatTheWindowStores()
     // Outline values not given keep what is stored.
     QCOMPARE(crossctl(sign.link, {"outline", "XA010-0006", "1"}, home.path()).status, 0);
     QCOMPARE(sign.records().last().value(QStringLiteral("payload")).toString(), QStringLiteral("010001"));
+}
+
+void TestLinkEndToEnd::aLateAnswerIsNotTakenForTheNextSign()
+{
+    // Every answer comes a second after the wait is over: the first sign's AA
+    // arrives while the link would wait for the second sign's.
+    VirtualSignProcess sign({QStringLiteral("XA010-0006"), QStringLiteral("XA010-0007")},
+                            {QStringLiteral("--fault"), QStringLiteral("late")});
+    QVERIFY(sign.ready());
+    const Result result = crossctl(sign.link, {"set-clock", "XA010-0006", "XA010-0007"});
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("crossctl: failed: XA010-0006: clock (DA); XA010-0007: clock (DA)")),
+             qPrintable(result.err));
+    // Both clocks went out, each whole.
+    QStringList serials;
+    for (const QJsonObject& record : sign.records())
+        serials << record.value(QStringLiteral("serial")).toString();
+    QCOMPARE(serials, QStringList({"XA010-0006", "XA010-0007"}));
 }
 
 QTEST_GUILESS_MAIN(TestLinkEndToEnd)

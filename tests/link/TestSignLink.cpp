@@ -80,6 +80,8 @@ private Q_SLOTS:
     void anotherProgramHoldsThePort();
     void aDeadHoldersLockIsTakenOver();
     void aHoldSpansTransactions();
+    void staleAnswersAreNotTaken_data();
+    void staleAnswersAreNotTaken();
     void portThatCannotBeOpened();
     void transmitterUnpluggedDuringTheWait();
     void awaitFourSkipsGroupsThatDoNotMatch();
@@ -337,6 +339,59 @@ void TestSignLink::aHoldSpansTransactions()
     QVERIFY(otherGetsIn());
 }
 
+void TestSignLink::staleAnswersAreNotTaken_data()
+{
+    QTest::addColumn<QList<QByteArray>>("bodies"); // sent in turn with SendFrameAwaitAck
+    QTest::addColumn<QList<int>>("answerAfter");   // per frame: ms after its end, or one of the two below
+    QTest::addColumn<LinkResult::Code>("last");    // the outcome of the last exchange
+
+    constexpr int kWhileWritten = -1; // while the frame is still being written
+    constexpr int kNever = -2;
+    constexpr int kLate = 6000; // past the wait, as the virtual sign's late fault
+    const QByteArray temperature =
+        CommandFrame::body(kSerial, SignCommands::TemperatureCorrection, SignCommands::temperaturePayload(-3));
+    QTest::newRow("an AA that comes before the frame is whole")
+        << QList<QByteArray>{outlineBody()} << QList<int>{kWhileWritten} << LinkResult::NoAnswer;
+    QTest::newRow("the late AA of the frame before")
+        << QList<QByteArray>{outlineBody(), temperature} << QList<int>{kLate, kLate} << LinkResult::NoAnswer;
+    QTest::newRow("a repeated frame takes its own late AA")
+        << QList<QByteArray>{outlineBody(), outlineBody()} << QList<int>{kLate, kLate} << LinkResult::Ok;
+    QTest::newRow("a prompt AA after a silent frame")
+        << QList<QByteArray>{outlineBody(), temperature} << QList<int>{kNever, 20} << LinkResult::Ok;
+}
+
+void TestSignLink::staleAnswersAreNotTaken()
+{
+    QFETCH(QList<QByteArray>, bodies);
+    QFETCH(QList<int>, answerAfter);
+    QFETCH(LinkResult::Code, last);
+
+    Fixture f;
+    int frame = 0;
+    f.port->onWrite = [&](const QByteArray& written) {
+        const int after = answerAfter.value(frame, -2);
+        if (after == -1 && written.size() == 8) {
+            f.port->feed(hex("AA"));
+            ++frame;
+        } else if (written.endsWith(hex("FF 28"))) {
+            if (after >= 0)
+                f.clock->schedule(after, [&f] { f.port->feed(hex("AA")); });
+            if (after != -1)
+                ++frame;
+        }
+    };
+    LinkResult result;
+    for (const QByteArray& body : std::as_const(bodies))
+        result = f.link.SendFrameAwaitAck(body);
+    QCOMPARE(result.code, last);
+    QCOMPARE(f.port->written(), [&] {
+        QByteArray all;
+        for (const QByteArray& body : std::as_const(bodies))
+            all += CommandFrame::frame(body);
+        return all;
+    }());
+}
+
 void TestSignLink::portThatCannotBeOpened()
 {
     Fixture f;
@@ -404,6 +459,11 @@ void TestSignLink::stuffedExchanges_data()
     QTest::newRow("refused") << 0xE3 << answer(0xE3, hex("01")) << false << -1.0;
     QTest::newRow("E5 never succeeds") << 0xE5 << answer(0xE5, hex("00")) << false << -1.0;
     QTest::newRow("silent") << 0xE4 << QByteArray() << false << -1.0;
+    // Left over from an exchange before: the answer must name this sign and this command.
+    QTest::newRow("another sign's version")
+        << 0xE4 << StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromSign, "XA010-0006", 0xE4, hex("19 01 23 05"))
+        << false << -1.0;
+    QTest::newRow("the answer to another command") << 0xE1 << answer(0xE3, hex("00")) << false << -1.0;
 }
 
 void TestSignLink::stuffedExchanges()
