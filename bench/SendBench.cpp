@@ -4,6 +4,10 @@
 // and the protocol's waits allow; and the same program saved to and opened
 // from a program file in a home where its text items' bitmaps lie.
 //
+// The send runs behind a simulated USB adapter that holds every answer:
+// 16 ms as an FTDI chip does by default, 1 ms as it does once the driver is
+// asked for low latency, and 0 (no adapter) for reference.
+//
 // Run: build-bench/bin/bench_send (needs build-bench/bin/virtualsign).
 
 #include "AnimationLibrary.h"
@@ -198,18 +202,24 @@ struct ProgramHome
     }
 };
 
-// Bytes of every record the sign logged.
-qint64 loggedBytes(const QString& log)
+// Bytes of every record the sign logged, and how many of them it answered.
+struct Logged
+{
+    qint64 bytes = -1;
+    qint64 answers = -1;
+};
+Logged logged(const QString& log)
 {
     QFile file(log);
     if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    qint64 bytes = 0;
+        return {};
+    Logged logged{0, 0};
     while (!file.atEnd()) {
         const QJsonObject record = QJsonDocument::fromJson(file.readLine()).object();
-        bytes += QByteArray::fromHex(record.value(QStringLiteral("bytes")).toString().toLatin1()).size();
+        logged.bytes += QByteArray::fromHex(record.value(QStringLiteral("bytes")).toString().toLatin1()).size();
+        logged.answers += record.value(QStringLiteral("answer")).toString().isEmpty() ? 0 : 1;
     }
-    return bytes;
+    return logged;
 }
 
 void sendFullProgram(benchmark::State& state)
@@ -226,7 +236,8 @@ void sendFullProgram(benchmark::State& state)
     QProcess sign;
     sign.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("virtualsign")),
                {QStringLiteral("--link"), link, QStringLiteral("--sign"), kSerial, QStringLiteral("--baud"),
-                QStringLiteral("9600"), QStringLiteral("--log"), log});
+                QStringLiteral("9600"), QStringLiteral("--log"), log, QStringLiteral("--answer-delay"),
+                QString::number(state.range(0))});
     if (!sign.waitForReadyRead(5000)) {
         state.SkipWithError("virtualsign did not start");
         return;
@@ -291,12 +302,23 @@ void sendFullProgram(benchmark::State& state)
 
         // The sign logs a frame's loose ends after a second of quiet.
         QThread::msleep(1500);
-        state.counters["sign_bytes"] = double(loggedBytes(log));
+        const Logged sign = logged(log);
+        state.counters["sign_bytes"] = double(sign.bytes);
+        // Request-answer turnarounds, each held by the adapter.
+        state.counters["answers"] = double(sign.answers);
+        state.counters["over_floor_ms"] = totalMs - floorMs;
     }
     sign.terminate();
     sign.waitForFinished(3000);
 }
-BENCHMARK(sendFullProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(sendFullProgram)
+    ->ArgName("answer_delay_ms")
+    ->Arg(16)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void saveProgramFile(benchmark::State& state)
 {

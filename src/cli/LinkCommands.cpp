@@ -113,6 +113,9 @@ QString stepName(const QByteArray& body)
 // Sends a window's frames in order; the first failure ends the run, as the window does.
 int sendCommands(Context& c, CliLink& cli, const QString& serial, const QList<PortSettings::Command>& commands)
 {
+    const SignLink::PortHold hold(cli.link());
+    if (!report(c, serial, QStringLiteral("port"), hold.result()))
+        return CommandLine::SignFailed;
     for (const PortSettings::Command& command : commands) {
         const LinkResult result = command.answer == PortSettings::Command::Ack
                                       ? cli.link().SendFrameAwaitAck(command.body)

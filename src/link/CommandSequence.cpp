@@ -16,6 +16,9 @@ bool endsTheRun(const LinkResult& result)
 
 LinkResult send(SignLink& link, const QList<PortSettings::Command>& commands)
 {
+    const SignLink::PortHold hold(link);
+    if (!hold)
+        return hold.result();
     LinkResult result;
     for (const PortSettings::Command& command : commands) {
         result = command.answer == PortSettings::Command::Ack ? link.SendFrameAwaitAck(command.body)
@@ -28,6 +31,9 @@ LinkResult send(SignLink& link, const QList<PortSettings::Command>& commands)
 
 LinkResult writeRadioService(SignLink& link)
 {
+    const SignLink::PortHold hold(link);
+    if (!hold)
+        return hold.result();
     LinkResult result;
     for (int i = 0; i < SignCommands::kRadioServiceRepeats; ++i) {
         result = link.WriteRaw(SignCommands::kRadioServiceSequence);

@@ -4,6 +4,7 @@
 #include "DiagnosticLog.h"
 #include "IniFile.h"
 #include "LinkClock.h"
+#include "PortLock.h"
 #include "SignLink.h"
 #include "SignPort.h"
 #include "StuffedFrame.h"
@@ -64,7 +65,8 @@ bool PortDiscovery::DiscoverPort(SignLink& link)
         {
             QReadLocker lock(&m_lock);
             for (const KnownPort& entry : std::as_const(m_knownPorts))
-                known = known || (entry.first == device.name && entry.second.compare(device.port, Qt::CaseInsensitive) == 0);
+                known = known ||
+                        (entry.first == device.name && entry.second.compare(device.port, Qt::CaseInsensitive) == 0);
         }
         if (known) {
             // Still where it was: no need to ask again.
@@ -86,10 +88,13 @@ bool PortDiscovery::DiscoverPort(SignLink& link)
     QElapsedTimer timer;
     timer.start();
     const qint64 deadline = kGroupLimitMs;
+    m_lockFolder = link.lockFolder();
+    m_commandText = link.commandText();
     QList<QFuture<bool>> jobs;
     for (const SerialDevice& candidate : std::as_const(candidates)) {
-        jobs << QtConcurrent::run([this, candidate, deadline, timer] {
-            return ProbePort(candidate.name, candidate.port, deadline - timer.elapsed());
+        const bool held = link.holdsPort(candidate.port);
+        jobs << QtConcurrent::run([this, candidate, deadline, timer, held] {
+            return ProbePort(candidate.name, candidate.port, deadline - timer.elapsed(), held);
         });
     }
     // The window stays responsive while the probes run.
@@ -109,11 +114,19 @@ bool PortDiscovery::DiscoverPort(SignLink& link)
     return true;
 }
 
-bool PortDiscovery::ProbePort(const QString& name, const QString& port, qint64 remainingMs)
+bool PortDiscovery::ProbePort(const QString& name, const QString& port, qint64 remainingMs, bool portHeld)
 {
     log(QStringLiteral("2"), name + QLatin1Char('-') + port);
     QElapsedTimer timer;
     timer.start();
+    // A port another program is sending through is not asked: the question
+    // would land in the middle of its send. Discovery goes on without it.
+    PortLock lock(port, m_lockFolder.isEmpty() ? PortLock::defaultFolder() : m_lockFolder);
+    QString busy;
+    if (!portHeld && lock.acquire(m_commandText, nullptr, 0, &busy) == PortLock::Outcome::HeldElsewhere) {
+        log(QStringLiteral("2"), name + QLatin1Char('-') + port + QStringLiteral(": ") + busy);
+        return false;
+    }
     std::unique_ptr<SignPort> device = m_portFactory();
     QString error;
     if (!device->open(port, &error))
@@ -122,17 +135,20 @@ bool PortDiscovery::ProbePort(const QString& name, const QString& port, qint64 r
     const QByteArray frame =
         StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromPc, m_deviceSN.toLatin1(), StuffedFrame::kVersion);
     for (int attempt = 0; attempt < kProbeAttempts && timer.elapsed() < remainingMs; ++attempt) {
-        device->clear(false);
-        for (const char byte : frame)
-            device->writeByte(byte);
+        for (qsizetype i = 0; i < frame.size(); ++i) {
+            // What came before the frame was whole is no answer to it.
+            if (i == frame.size() - 1)
+                device->clear(false);
+            device->writeByte(frame.at(i));
+        }
         QElapsedTimer wait;
         wait.start();
         while (wait.elapsed() <= kProbeAttemptMs && timer.elapsed() < remainingMs) {
             if (device->bytesAvailable() >= StuffedFrame::kVersionAnswerSize) {
                 const QByteArray answer = device->read(48);
-                const bool valid = answer.size() >= 2 && answer.at(0) == StuffedFrame::kDelimiter
-                                   && quint8(answer.at(1)) == StuffedFrame::kFromSign
-                                   && answer.back() == StuffedFrame::kDelimiter;
+                // From the sign asked, to this question: not a stale answer of another.
+                const bool valid =
+                    StuffedFrame::AnswersFrame(answer, frame) && answer.back() == StuffedFrame::kDelimiter;
                 if (valid) {
                     remember(name, port);
                     device->close();

@@ -40,8 +40,9 @@ public:
     QList<KnownPort> KnownPorts() const;
 
     // Asks one port for the version of the sign DeviceSN (on a worker thread);
-    // true when the sign answered there.
-    bool ProbePort(const QString& name, const QString& port, qint64 deadlineMs);
+    // true when the sign answered there. A port another program holds
+    // (PortLock) is left alone; portHeld: this program holds it already.
+    bool ProbePort(const QString& name, const QString& port, qint64 deadlineMs, bool portHeld = false);
 
 Q_SIGNALS:
     // The port settings window follows the port taken.
@@ -57,6 +58,9 @@ private:
     DiagnosticLog* m_log;
     QString m_iniPath;
     QString m_deviceSN;
+    // The link's lock folder and command, for the probes' port locks.
+    QString m_lockFolder;
+    QString m_commandText;
     mutable QReadWriteLock m_lock;
     QList<KnownPort> m_knownPorts;
 };

@@ -1,6 +1,9 @@
 #include "QtSignPort.h"
 
-QtSignPort::QtSignPort() = default;
+QtSignPort::QtSignPort(SerialLatency::Driver& driver)
+    : m_latency(driver)
+{
+}
 
 bool QtSignPort::open(const QString& devicePath, QString* error)
 {
@@ -15,15 +18,20 @@ bool QtSignPort::open(const QString& devicePath, QString* error)
             *error = QStringLiteral("%1: %2").arg(devicePath, m_port.errorString());
         return false;
     }
-    const bool configured = m_port.setBaudRate(QSerialPort::Baud9600) && m_port.setDataBits(QSerialPort::Data8)
-                            && m_port.setParity(QSerialPort::NoParity) && m_port.setStopBits(QSerialPort::OneStop)
-                            && m_port.setFlowControl(QSerialPort::NoFlowControl);
+    const bool configured = m_port.setBaudRate(QSerialPort::Baud9600) && m_port.setDataBits(QSerialPort::Data8) &&
+                            m_port.setParity(QSerialPort::NoParity) && m_port.setStopBits(QSerialPort::OneStop) &&
+                            m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!configured) {
         if (error)
-            *error = QStringLiteral("%1: the line settings cannot be applied: %2").arg(devicePath, m_port.errorString());
+            *error =
+                QStringLiteral("%1: the line settings cannot be applied: %2").arg(devicePath, m_port.errorString());
         m_port.close();
         return false;
     }
+#ifdef Q_OS_LINUX
+    // Every answer of a send would otherwise wait out the adapter's latency timer.
+    m_latency.lower(m_port.handle());
+#endif
     return true;
 }
 
@@ -35,6 +43,7 @@ void QtSignPort::close()
         // whole timeout after a write the event loop has not seen yet.
         if (m_port.bytesToWrite() > 0)
             m_port.waitForBytesWritten(100);
+        m_latency.restore();
         m_port.close();
     }
 }

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "SerialLatency.h"
 #include "SignPort.h"
 
 #include <QSerialPort>
 
-// The real serial port (a USB transmitter, or a virtual sign's pty).
+// The real serial port (a USB transmitter, or a virtual sign's pty). On
+// Linux the driver is asked for low latency while the port is open.
 class QtSignPort : public SignPort
 {
 public:
-    QtSignPort();
+    explicit QtSignPort(SerialLatency::Driver& driver = SerialLatency::systemDriver());
 
     bool open(const QString& devicePath, QString* error) override;
     void close() override;
@@ -22,4 +24,5 @@ public:
 
 private:
     QSerialPort m_port;
+    SerialLatency m_latency;
 };

@@ -2,6 +2,7 @@
 
 #include "CommandFrame.h"
 #include "LinkClock.h"
+#include "PortLock.h"
 #include "SignCommands.h"
 #include "SignPort.h"
 #include "StuffedFrame.h"
@@ -21,6 +22,8 @@ SignLink::SignLink(std::unique_ptr<SignPort> port, std::unique_ptr<LinkClock> cl
     : QObject(parent)
     , m_port(std::move(port))
     , m_clock(std::move(clock))
+    , m_lockFolder(PortLock::defaultFolder())
+    , m_commandText(PortLock::defaultCommand())
 {
 }
 
@@ -28,6 +31,91 @@ SignLink::~SignLink()
 {
     if (m_port->isOpen())
         m_port->close();
+}
+
+LinkResult SignLink::refuse(const QString& why)
+{
+    QString message = why;
+    message[0] = message.at(0).toUpper();
+    Q_EMIT refused(message);
+    return LinkResult::fail(LinkResult::Busy, why);
+}
+
+LinkResult SignLink::lockPort(const QString& path)
+{
+    // No device: the opening fails and says so.
+    if (path.isEmpty())
+        return LinkResult::ok();
+    const QString port = PortLock::portOf(path);
+    for (const auto& lock : m_locks) {
+        if (lock->port() == port)
+            return LinkResult::ok();
+    }
+    auto lock = std::make_unique<PortLock>(path, m_lockFolder);
+    QString error;
+    switch (lock->acquire(m_commandText, m_clock.get(), kPortLockWait, &error)) {
+    case PortLock::Outcome::Taken:
+        m_locks.push_back(std::move(lock));
+        return LinkResult::ok();
+    case PortLock::Outcome::NoLockFolder:
+        // Better a send that nothing guards than none at all.
+        qCWarning(lcLink) << error << "- the port is used without its lock";
+        return LinkResult::ok();
+    case PortLock::Outcome::HeldElsewhere:
+        break;
+    }
+    qCInfo(lcLink) << "refused:" << error;
+    return refuse(error + QStringLiteral("; nothing was written, try again when it has ended."));
+}
+
+void SignLink::unlockPortsUnlessHeld()
+{
+    if (m_holds == 0)
+        m_locks.clear();
+}
+
+LinkResult SignLink::holdPort()
+{
+    if (m_busy)
+        return refuse(QStringLiteral("an exchange with a sign is already running; try again when it has ended."));
+    ++m_holds;
+    // Nothing else may start while the lock is awaited: the wait processes events.
+    m_busy = true;
+    const LinkResult locked = lockPort(devicePath());
+    m_busy = false;
+    if (!locked)
+        releasePort();
+    return locked;
+}
+
+void SignLink::releasePort()
+{
+    if (m_holds > 0)
+        --m_holds;
+    if (!m_busy)
+        unlockPortsUnlessHeld();
+}
+
+bool SignLink::holdsPort(const QString& devicePath) const
+{
+    const QString port = PortLock::portOf(devicePath);
+    for (const auto& lock : m_locks) {
+        if (lock->port() == port)
+            return true;
+    }
+    return false;
+}
+
+SignLink::PortHold::PortHold(SignLink& link)
+    : m_link(link)
+    , m_result(link.holdPort())
+{
+}
+
+SignLink::PortHold::~PortHold()
+{
+    if (m_result)
+        m_link.releasePort();
 }
 
 void SignLink::PauseWithMessages(int ms)
@@ -39,17 +127,20 @@ void SignLink::PauseWithMessages(int ms)
 
 LinkResult SignLink::run(Clear clear, const std::function<LinkResult(LinkTransaction&)>& body)
 {
-    if (m_busy) {
-        const QString message = QStringLiteral("An exchange with a sign is already running; try again when it has ended.");
-        Q_EMIT refused(message);
-        return LinkResult::fail(LinkResult::Busy, message);
-    }
+    if (m_busy)
+        return refuse(QStringLiteral("an exchange with a sign is already running; try again when it has ended."));
     m_busy = true;
-    PauseWithMessages(kOpenPause);
     const QString path = devicePath();
+    const LinkResult locked = lockPort(path);
+    if (!locked) {
+        m_busy = false;
+        return locked;
+    }
+    PauseWithMessages(kOpenPause);
     QString error;
     if (!m_port->open(path, &error)) {
         m_busy = false;
+        unlockPortsUnlessHeld();
         qCWarning(lcLink) << "cannot open" << path << error;
         Q_EMIT portOpenFailed(path, error);
         return LinkResult::fail(LinkResult::PortUnavailable, error);
@@ -63,6 +154,7 @@ LinkResult SignLink::run(Clear clear, const std::function<LinkResult(LinkTransac
     transaction.stopPollTimer();
     transaction.closePort();
     m_busy = false;
+    unlockPortsUnlessHeld();
     return result;
 }
 
@@ -141,6 +233,9 @@ LinkResult SignLink::ExchangeStuffedFrame(const QByteArray& frame, quint8 comman
         const QByteArray& answer = read.answer;
         if (answer.at(0) != kDelimiter)
             return LinkResult::fail(LinkResult::WrongAnswer, QStringLiteral("not a stuffed frame"), answer);
+        if (!AnswersFrame(answer, frame))
+            return LinkResult::fail(LinkResult::WrongAnswer,
+                                    QStringLiteral("the answer of another sign or to another command"), answer);
         switch (command) {
         case kUpgradeStart:
         case kUpgradeData:
@@ -180,6 +275,12 @@ LinkResult SignLink::QueryVersion(const QByteArray& frame, double* version)
                 return last.answer.isEmpty() ? read : last;
             if (read.answer.at(0) != kDelimiter) {
                 last = LinkResult::fail(LinkResult::WrongAnswer, QStringLiteral("not a stuffed frame"), read.answer);
+                continue;
+            }
+            if (!AnswersFrame(read.answer, frame)) {
+                last =
+                    LinkResult::fail(LinkResult::WrongAnswer,
+                                     QStringLiteral("the answer of another sign or to another command"), read.answer);
                 continue;
             }
             const VersionAnswer decoded = DecodeVersion(read.answer);
@@ -281,13 +382,43 @@ bool LinkTransaction::portLost() const
 
 bool LinkTransaction::write(const QByteArray& bytes, bool pauseBeforeF0)
 {
-    for (const char byte : bytes) {
+    letLateAnswerPass(bytes);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char byte = bytes.at(i);
         if (pauseBeforeF0 && quint8(byte) == 0xF0)
             m_link.PauseWithMessages(SignLink::kF0Pause);
+        // The sign answers a frame only once it has its last byte: anything
+        // received until then belongs to something earlier.
+        if (i == bytes.size() - 1)
+            clear(false);
         if (!m_link.m_port->writeByte(byte))
             return false;
     }
+    m_lastWritten = bytes;
     return true;
+}
+
+void LinkTransaction::noteUnanswered()
+{
+    m_link.m_unansweredFrame = m_lastWritten;
+    m_link.m_lateAnswerUntil = m_link.m_clock->now() + SignLink::kLateAnswerGrace;
+}
+
+void LinkTransaction::letLateAnswerPass(const QByteArray& next)
+{
+    SignLink& link = m_link;
+    if (link.m_unansweredFrame.isEmpty() || next == link.m_unansweredFrame)
+        return;
+    for (qint64 left = link.m_lateAnswerUntil - link.m_clock->now(); left > 0;
+         left = link.m_lateAnswerUntil - link.m_clock->now()) {
+        link.m_clock->processEvents(0);
+        if (portLost())
+            break;
+        clear(false);
+        link.m_port->waitForData(int(qMin<qint64>(kPollSlice, left)));
+    }
+    clear(false);
+    link.m_unansweredFrame.clear();
 }
 
 void LinkTransaction::clear(bool abortReads)
@@ -330,6 +461,7 @@ LinkResult LinkTransaction::awaitAnswerByte(quint8 expected, int timeoutMs)
         link.m_port->waitForData(int(qMin<qint64>(kPollSlice, timeoutMs - (link.m_clock->now() - start))));
     }
     stopPollTimer();
+    noteUnanswered();
     return LinkResult::fail(LinkResult::NoAnswer, QStringLiteral("nothing within %1 ms").arg(timeoutMs));
 }
 
@@ -346,6 +478,7 @@ LinkResult LinkTransaction::readExactly(int count, int timeoutMs)
         link.m_port->waitForData(int(qMin<qint64>(kPollSlice, timeoutMs - (link.m_clock->now() - start))));
     }
     const QByteArray partial = link.m_port->read(count);
+    noteUnanswered();
     return LinkResult::fail(partial.isEmpty() ? LinkResult::NoAnswer : LinkResult::WrongAnswer,
                             QStringLiteral("nothing complete within %1 ms").arg(timeoutMs), partial);
 }

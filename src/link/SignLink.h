@@ -6,15 +6,19 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class LinkClock;
 class SignPort;
 class LinkTransaction;
+class PortLock;
 
 // The link to the signs: one port, opened for each transaction and closed
 // after it, and the transactions every part of the program talks through.
 // Transactions are synchronous but keep processing events while they wait;
 // only one runs at a time, and a second one asked for meanwhile is refused.
+// Each takes the port's lock (PortLock) so that no other program writes to
+// the transmitter in the middle; a whole send holds it across its transactions.
 class SignLink : public QObject
 {
     Q_OBJECT
@@ -30,6 +34,11 @@ public:
     static constexpr int kVersionQueryWait = 5000;
     static constexpr int kPollTimerInterval = 50;
     static constexpr int kMaxAnswerBytes = 11;
+    // How long an exchange waits for another program's send to end before it refuses.
+    static constexpr int kPortLockWait = 3000;
+    // After a wait that ended without an answer, how long the sign is given
+    // to answer late before a different frame goes out (see LinkTransaction::write).
+    static constexpr int kLateAnswerGrace = 2000;
 
     SignLink(std::unique_ptr<SignPort> port, std::unique_ptr<LinkClock> clock, QObject* parent = nullptr);
     ~SignLink() override;
@@ -43,6 +52,38 @@ public:
     bool isBusy() const { return m_busy; }
 
     void PauseWithMessages(int ms);
+
+    // Where the port locks lie (PortLock::defaultFolder unless a test chooses).
+    void setLockFolder(const QString& folder) { m_lockFolder = folder; }
+    QString lockFolder() const { return m_lockFolder; }
+    // What the lock's note says this program is doing (its command line by default).
+    void setCommandText(const QString& text) { m_commandText = text; }
+    QString commandText() const { return m_commandText; }
+
+    // Keeps the port locked from now until the matching releasePort(), across
+    // all the transactions between: a send holds it from its first frame to
+    // its last. Waits up to kPortLockWait while another program holds the
+    // port, then refuses (Busy, naming that program) without writing anything.
+    LinkResult holdPort();
+    void releasePort();
+    // Whether this link holds the lock of the port devicePath names.
+    bool holdsPort(const QString& devicePath) const;
+
+    // holdPort() for the life of a scope.
+    class PortHold
+    {
+    public:
+        explicit PortHold(SignLink& link);
+        ~PortHold();
+        PortHold(const PortHold&) = delete;
+        PortHold& operator=(const PortHold&) = delete;
+        const LinkResult& result() const { return m_result; }
+        explicit operator bool() const { return bool(m_result); }
+
+    private:
+        SignLink& m_link;
+        LinkResult m_result;
+    };
 
     // Raw bytes without framing or answer ("Startdisplay", the radio service sequence).
     LinkResult WriteRaw(const QByteArray& bytes);
@@ -82,6 +123,10 @@ Q_SIGNALS:
 private:
     friend class LinkTransaction;
     void runPollTimer();
+    LinkResult lockPort(const QString& path);
+    void unlockPortsUnlessHeld();
+    // Busy, and the refused() signal with the reason.
+    LinkResult refuse(const QString& why);
 
     std::unique_ptr<SignPort> m_port;
     std::unique_ptr<LinkClock> m_clock;
@@ -93,9 +138,33 @@ private:
     bool m_pollTimerEnabled = false;
     qint64 m_pollTimerNext = 0;
     bool m_pollTimerTookAck = false;
+    // The last frame whose answer did not come, and until when it may still come.
+    QByteArray m_unansweredFrame;
+    qint64 m_lateAnswerUntil = 0;
+    QString m_lockFolder;
+    QString m_commandText;
+    int m_holds = 0;
+    std::vector<std::unique_ptr<PortLock>> m_locks;
 };
 
 // A transaction in progress: the port is open until the transaction ends.
+//
+// Answers that belong to an earlier frame are kept from counting as this
+// frame's answer as far as the line allows:
+// - whatever arrives before the last byte of a frame is written is thrown
+//   away: no sign answers a frame it has not received whole;
+// - after a wait that ended without an answer, a different frame goes out
+//   only once the sign has had kLateAnswerGrace more to answer, and what
+//   arrives meanwhile is thrown away (a repetition of the same frame goes at
+//   once: a late answer to it is its own);
+// - stuffed answers must carry the address and command of the frame sent.
+// What the line cannot tell: a one-byte acknowledgement (AA) or checksum echo
+// that comes later still, after the next frame is written, is the same byte
+// as that frame's own answer and is taken as it; likewise an echo of an
+// earlier frame with the same checksum, the counter (A2) and options (A9)
+// answers, and a late status answer to an earlier block of the same upgrade
+// command. A program that ends right after an unanswered wait cannot warn the
+// next one either.
 class LinkTransaction
 {
 public:
@@ -103,6 +172,7 @@ public:
 
     SignLink& link() { return m_link; }
     // Writes byte by byte; with pauseBeforeF0 a 5 ms pause precedes each F0.
+    // Received bytes are thrown away before the last byte goes out.
     bool write(const QByteArray& bytes, bool pauseBeforeF0);
     void clear(bool abortReads);
     // Waits for one answer byte; true when the first byte read equals expected.
@@ -116,5 +186,11 @@ public:
 
 private:
     bool portLost() const;
+    // The answer to the last frame written did not come within the wait.
+    void noteUnanswered();
+    // Before a frame other than the unanswered one: listens out the grace.
+    void letLateAnswerPass(const QByteArray& next);
+
     SignLink& m_link;
+    QByteArray m_lastWritten;
 };

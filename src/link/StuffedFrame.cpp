@@ -63,8 +63,7 @@ std::optional<QByteArray> UnstuffBytes(const QByteArray& bytes)
     return out;
 }
 
-QByteArray BuildStuffedFrame(quint8 direction, const QByteArray& address, quint8 command,
-                             const QByteArray& payload)
+QByteArray BuildStuffedFrame(quint8 direction, const QByteArray& address, quint8 command, const QByteArray& payload)
 {
     QByteArray content;
     content.append(char(direction)).append(address).append(char(command));
@@ -75,6 +74,19 @@ QByteArray BuildStuffedFrame(quint8 direction, const QByteArray& address, quint8
     QByteArray frame;
     frame.append(kDelimiter).append(StuffBytes(content)).append(kDelimiter);
     return frame;
+}
+
+bool AnswersFrame(const QByteArray& answer, const QByteArray& frame)
+{
+    // Direction, address and command of what was sent, as the sign sends them back.
+    constexpr int kHeader = 12;
+    const std::optional<QByteArray> sent = UnstuffBytes(frame.mid(1, frame.size() - 2));
+    if (!sent || sent->size() < kHeader)
+        return false;
+    QByteArray header = sent->left(kHeader);
+    header[0] = char(kFromSign);
+    const QByteArray expected = QByteArray(1, kDelimiter) + StuffBytes(header);
+    return answer.startsWith(expected);
 }
 
 bool IsStatusAccepted(const QByteArray& answer)

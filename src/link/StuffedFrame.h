@@ -42,6 +42,12 @@ QByteArray BuildStuffedFrame(quint8 direction, const QByteArray& address, quint8
 // the raw bytes: the sign's answers are read as they arrive, not unstuffed.
 bool IsStatusAccepted(const QByteArray& answer);
 
+// Whether answer starts as the answer to frame does: 7E, from the sign, the
+// address and the command the frame carried. An answer left over from
+// another sign or another command is not taken for this one's. (Answers to
+// the same command of the same sign, such as two upgrade blocks, look alike.)
+bool AnswersFrame(const QByteArray& answer, const QByteArray& frame);
+
 // The version of an E4 answer: bytes 15 to 17 as hexadecimal digits, a point,
 // byte 18 in decimal (19 01 23 05 gives 190123.5), the same number whatever
 // the locale's decimal separator. Byte 15 FF means the sign has no version to

@@ -72,6 +72,14 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
     if (type == SendSettings::ProgramWithSettings && !prepare(request, result))
         return result;
 
+    // The whole send keeps other programs off the port; refused, nothing is
+    // recorded and nothing sent.
+    const SignLink::PortHold hold(m_link);
+    if (!hold) {
+        result.failures.append({QString(), QStringLiteral("port"), hold.result().message()});
+        return result;
+    }
+
     QString error;
     if (!m_source.recordHistory(&error)) {
         result.failures.append({QString(), QStringLiteral("history"), error});

@@ -30,6 +30,9 @@ public:
         Fault fault = Fault::None;
         int dropAfter = 0;   // with DropAfter: how many answers are given before falling silent
         int wrongEchoAt = 0; // with WrongEchoAt: which answer, counted from 1, is wrong
+        // How long each answer is held before it goes back, as a USB serial
+        // adapter holds what it receives until its latency timer runs out.
+        int answerDelayMs = 0;
         QByteArray version = QByteArray::fromHex("19012305");
         QByteArray systemOptions = QByteArray::fromHex("00010206");
         quint16 counter = 3000;

@@ -16,6 +16,8 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
+// Far beyond any adapter; longer holds are what --fault late is for.
+constexpr int kLongestAnswerDelayMs = 60000;
 
 int usageError(const QString& message)
 {
@@ -27,8 +29,7 @@ int usageError(const QString& message)
 std::optional<QByteArray> fourBytes(const QString& text)
 {
     static const QString kDigits = QStringLiteral("0123456789abcdefABCDEF");
-    if (text.size() != 8 ||
-        !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return kDigits.contains(c); }))
+    if (text.size() != 8 || !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return kDigits.contains(c); }))
         return std::nullopt;
     return QByteArray::fromHex(text.toLatin1());
 }
@@ -42,23 +43,20 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(CROSS_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Plays the signs' side of the link on a pseudo-terminal: PATH becomes a symbolic link to the "
-        "terminal, which the editor opens as its serial port. Prints \"ready PATH\" once listening."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help."));
+    parser.setApplicationDescription(
+        QStringLiteral("Plays the signs' side of the link on a pseudo-terminal: PATH becomes a symbolic link to the "
+                       "terminal, which the editor opens as its serial port. Prints \"ready PATH\" once listening."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     const QCommandLineOption link(QStringLiteral("link"), QStringLiteral("The symbolic link to create."),
                                   QStringLiteral("PATH"));
     const QCommandLineOption sign(QStringLiteral("sign"),
                                   QStringLiteral("A serial number to answer for, as XA010-0006; repeat for "
                                                  "several signs."),
                                   QStringLiteral("SERIAL"));
-    const QCommandLineOption log(QStringLiteral("log"),
-                                 QStringLiteral("Write every received record as a JSON line."),
+    const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Write every received record as a JSON line."),
                                  QStringLiteral("FILE"));
-    const QCommandLineOption baud(QStringLiteral("baud"),
-                                  QStringLiteral("Pace reception and answers at this line speed."),
-                                  QStringLiteral("B"));
+    const QCommandLineOption baud(
+        QStringLiteral("baud"), QStringLiteral("Pace reception and answers at this line speed."), QStringLiteral("B"));
     const QCommandLineOption fault(
         QStringLiteral("fault"),
         QStringLiteral("Misbehave: silent, wrong-echo, late, garbage, drop-after=N (silent after N answers) "
@@ -73,7 +71,12 @@ int main(int argc, char* argv[])
     const QCommandLineOption counter(QStringLiteral("counter"),
                                      QStringLiteral("The counter value, 0 to 65535 (default 3000)."),
                                      QStringLiteral("N"));
-    parser.addOptions({help, link, sign, log, baud, fault, version, options, counter});
+    const QCommandLineOption answerDelay(
+        QStringLiteral("answer-delay"),
+        QStringLiteral("Hold every answer MS milliseconds, as a USB serial adapter does (an FTDI chip: 16 by "
+                       "default, 1 at low latency)."),
+        QStringLiteral("MS"));
+    parser.addOptions({help, link, sign, log, baud, fault, version, options, counter, answerDelay});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
@@ -115,6 +118,14 @@ int main(int argc, char* argv[])
         if (!ok || value > 0xFFFF)
             return usageError(QStringLiteral("--counter needs a number from 0 to 65535"));
         signOptions.counter = quint16(value);
+    }
+    if (parser.isSet(answerDelay)) {
+        bool ok = false;
+        const int ms = parser.value(answerDelay).toInt(&ok);
+        if (!ok || ms < 0 || ms > kLongestAnswerDelayMs)
+            return usageError(
+                QStringLiteral("--answer-delay needs milliseconds from 0 to %1").arg(kLongestAnswerDelayMs));
+        signOptions.answerDelayMs = ms;
     }
     int baudRate = 0;
     if (parser.isSet(baud)) {

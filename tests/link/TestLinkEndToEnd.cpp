@@ -51,6 +51,7 @@ private Q_SLOTS:
     void commands();
     void summerTimeSequence();
     void storesWhatTheWindowStores();
+    void aLateAnswerIsNotTakenForTheNextSign();
 };
 
 void TestLinkEndToEnd::commands_data()
@@ -174,6 +175,24 @@ void TestLinkEndToEnd::storesWhatTheWindowStores()
     // Outline values not given keep what is stored.
     QCOMPARE(crossctl(sign.link, {"outline", "XA010-0006", "1"}, home.path()).status, 0);
     QCOMPARE(sign.records().last().value(QStringLiteral("payload")).toString(), QStringLiteral("010001"));
+}
+
+void TestLinkEndToEnd::aLateAnswerIsNotTakenForTheNextSign()
+{
+    // Every answer comes a second after the wait is over: the first sign's AA
+    // arrives while the link would wait for the second sign's.
+    VirtualSignProcess sign({QStringLiteral("XA010-0006"), QStringLiteral("XA010-0007")},
+                            {QStringLiteral("--fault"), QStringLiteral("late")});
+    QVERIFY(sign.ready());
+    const Result result = crossctl(sign.link, {"set-clock", "XA010-0006", "XA010-0007"});
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("crossctl: failed: XA010-0006: clock (DA); XA010-0007: clock (DA)")),
+             qPrintable(result.err));
+    // Both clocks went out, each whole.
+    QStringList serials;
+    for (const QJsonObject& record : sign.records())
+        serials << record.value(QStringLiteral("serial")).toString();
+    QCOMPARE(serials, QStringList({"XA010-0006", "XA010-0007"}));
 }
 
 QTEST_GUILESS_MAIN(TestLinkEndToEnd)

@@ -4,14 +4,13 @@
 
 #include "CommandFrame.h"
 #include "CommandSequence.h"
-#include "support/FakeClock.h"
 #include "Home.h"
 #include "IniFile.h"
 #include "LinkHelp.h"
-#include "support/MemoryPort.h"
 #include "PortSettings.h"
 #include "SignCommands.h"
 #include "SignLink.h"
+#include "support/MemoryLink.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,17 +57,10 @@ struct HomeFixture
 };
 
 // A link over a memory port whose sign answers every frame with answer.
-struct LinkFixture
+struct LinkFixture : MemoryLink
 {
-    FakeClock* clock = new FakeClock;
-    MemoryPort* port = new MemoryPort(*clock);
-    SignLink link{std::unique_ptr<SignPort>(port), std::unique_ptr<LinkClock>(clock)};
-
     LinkFixture()
     {
-        PortChoice choice;
-        choice.devicePath = QStringLiteral("/dev/sign");
-        link.setPortChoice(choice);
         port->onWrite = [this](const QByteArray& written) {
             if (!written.endsWith(hex("FF 28")))
                 return;

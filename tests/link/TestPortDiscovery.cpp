@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "LinkClock.h"
 #include "PortDiscovery.h"
+#include "PortLock.h"
 #include "QtSignPort.h"
 #include "SignLink.h"
 #include "support/VirtualSignProcess.h"
@@ -30,6 +31,8 @@ struct Fixture
     QString ini = home.filePath(QStringLiteral("vivizudu.ini"));
     PortDiscovery discovery{map, [] { return std::make_unique<QtSignPort>(); }, &log, ini};
     SignLink link{std::make_unique<QtSignPort>(), std::make_unique<SystemClock>()};
+
+    Fixture() { link.setLockFolder(home.filePath(QStringLiteral("locks"))); }
 };
 
 } // namespace
@@ -41,6 +44,8 @@ class TestPortDiscovery : public QObject
 private Q_SLOTS:
     void theAnsweringTransmitterIsTaken();
     void aLoneTransmitterIsTakenWithoutAsking();
+    void aPortInUseIsNotAsked_data();
+    void aPortInUseIsNotAsked();
     void nothingWithoutTransmitters();
 };
 
@@ -85,6 +90,43 @@ void TestPortDiscovery::aLoneTransmitterIsTakenWithoutAsking()
     QCOMPARE(f.link.devicePath(), sign.link);
     QTest::qWait(200);
     QVERIFY(sign.records().isEmpty()); // no probe frame was sent
+}
+
+void TestPortDiscovery::aPortInUseIsNotAsked_data()
+{
+    QTest::addColumn<bool>("byThisProgram");
+    QTest::newRow("another program sends through it") << false;
+    QTest::newRow("this program's own send holds it") << true;
+}
+
+void TestPortDiscovery::aPortInUseIsNotAsked()
+{
+    QFETCH(bool, byThisProgram);
+    VirtualSignProcess other({QStringLiteral("XB010-0001")});
+    VirtualSignProcess wanted({QStringLiteral("XA010-0006")});
+    QVERIFY(other.ready());
+    QVERIFY(wanted.ready());
+    Fixture f;
+    f.map.list = {{QStringLiteral("\\Device\\VCP0"), other.link}, {QStringLiteral("\\Device\\VCP1"), wanted.link}};
+    f.discovery.SetDeviceSN(QStringLiteral("XA010-0006"));
+
+    PortLock otherProgram(wanted.link, f.link.lockFolder());
+    PortChoice choice;
+    choice.devicePath = wanted.link;
+    std::unique_ptr<SignLink::PortHold> hold;
+    if (byThisProgram) {
+        f.link.setPortChoice(choice);
+        hold = std::make_unique<SignLink::PortHold>(f.link);
+        QVERIFY(*hold);
+    } else {
+        QCOMPARE(otherProgram.acquire(QStringLiteral("crossctl send"), nullptr, 0, nullptr), PortLock::Outcome::Taken);
+    }
+
+    QCOMPARE(f.discovery.DiscoverPort(f.link), byThisProgram);
+    QTest::qWait(100);
+    QCOMPARE(wanted.records().isEmpty(), !byThisProgram);
+    if (byThisProgram)
+        QCOMPARE(f.link.portChoice().portName, wanted.link);
 }
 
 void TestPortDiscovery::nothingWithoutTransmitters()

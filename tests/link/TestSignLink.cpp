@@ -3,12 +3,13 @@
 // how every kind of answer is judged.
 
 #include "CommandFrame.h"
-#include "support/FakeClock.h"
-#include "support/MemoryPort.h"
+#include "PortLock.h"
 #include "SignCommands.h"
 #include "SignLink.h"
 #include "StuffedFrame.h"
+#include "support/MemoryLink.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -23,18 +24,9 @@ QByteArray hex(const char* text)
 const QString kSerial = QStringLiteral("XA010-0006");
 
 // A link over a memory port; the test scripts the sign's answers.
-struct Fixture
+struct Fixture : MemoryLink
 {
-    FakeClock* clock = new FakeClock;
-    MemoryPort* port = new MemoryPort(*clock);
-    SignLink link{std::unique_ptr<SignPort>(port), std::unique_ptr<LinkClock>(clock)};
-
-    Fixture()
-    {
-        PortChoice choice;
-        choice.devicePath = QStringLiteral("/dev/sign");
-        link.setPortChoice(choice);
-    }
+    using MemoryLink::MemoryLink;
 
     // Every frame that ends with `end` is answered with `answer` after `delay` ms.
     void answer(const QByteArray& answer, int delay = 20, const QByteArray& end = hex("FF 28"))
@@ -84,6 +76,12 @@ private Q_SLOTS:
     void pollTimerAckEndsTheWaitAtOnce();
     void pollTimerTakesAWrongByte();
     void secondTransactionIsRefused();
+    void anotherProgramHoldsThePort_data();
+    void anotherProgramHoldsThePort();
+    void aDeadHoldersLockIsTakenOver();
+    void aHoldSpansTransactions();
+    void staleAnswersAreNotTaken_data();
+    void staleAnswersAreNotTaken();
     void portThatCannotBeOpened();
     void transmitterUnpluggedDuringTheWait();
     void awaitFourSkipsGroupsThatDoNotMatch();
@@ -122,22 +120,22 @@ void TestSignLink::answers_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QByteArray>("answer"); // empty: the sign stays silent
     QTest::addColumn<LinkResult::Code>("code");
-    QTest::addColumn<qint64>("endsBy");    // the clock when the transaction has ended, at the latest
+    QTest::addColumn<qint64>("endsBy"); // the clock when the transaction has ended, at the latest
 
     const QByteArray ad = CommandFrame::body(kSerial, SignCommands::SynchroniseRandom,
                                              SignCommands::synchroniseRandomPayload(true, true));
     QTest::newRow("ack") << false << outlineBody() << hex("AA") << LinkResult::Ok << qint64(400);
     QTest::newRow("ack: wrong byte") << false << outlineBody() << hex("55") << LinkResult::WrongAnswer << qint64(400);
-    QTest::newRow("ack: silent sign waits 5000 ms, not more") << false << outlineBody() << QByteArray()
-                                                              << LinkResult::NoAnswer << qint64(200 + 5000 + 10);
+    QTest::newRow("ack: silent sign waits 5000 ms, not more")
+        << false << outlineBody() << QByteArray() << LinkResult::NoAnswer << qint64(200 + 5000 + 10);
     QTest::newRow("ack: twelve bytes overflow even if the first is right")
         << false << outlineBody() << hex("AA 00 00 00 00 00 00 00 00 00 00 00") << LinkResult::Overflow << qint64(400);
-    QTest::newRow("ack: eleven bytes are an answer") << false << outlineBody() << hex("AA 00 00 00 00 00 00 00 00 00 00")
-                                                     << LinkResult::Ok << qint64(400);
+    QTest::newRow("ack: eleven bytes are an answer")
+        << false << outlineBody() << hex("AA 00 00 00 00 00 00 00 00 00 00") << LinkResult::Ok << qint64(400);
     QTest::newRow("echo of the checksum") << true << ad << hex("02") << LinkResult::Ok << qint64(400);
     QTest::newRow("echo: AA is wrong here") << true << ad << hex("AA") << LinkResult::WrongAnswer << qint64(400);
-    QTest::newRow("echo: AA for a body without echo") << true << outlineBody() << hex("AA") << LinkResult::Ok
-                                                      << qint64(400);
+    QTest::newRow("echo: AA for a body without echo")
+        << true << outlineBody() << hex("AA") << LinkResult::Ok << qint64(400);
     QTest::newRow("echo: silent") << true << ad << QByteArray() << LinkResult::NoAnswer << qint64(200 + 5000 + 10);
 }
 
@@ -230,6 +228,170 @@ void TestSignLink::secondTransactionIsRefused()
     QVERIFY(f.link.SendFrameAwaitAck(outlineBody()));
 }
 
+void TestSignLink::anotherProgramHoldsThePort_data()
+{
+    QTest::addColumn<QString>("held");      // the path the other program opened
+    QTest::addColumn<qint64>("releasedAt"); // when it ends its send; -1 never
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("refused after the wait, naming the holder") << "sign" << qint64(-1) << false;
+    QTest::newRow("the other send ends within the wait") << "sign" << qint64(1200) << true;
+    QTest::newRow("a symbolic link and its terminal are one port") << "pts-7" << qint64(-1) << false;
+    QTest::newRow("another port is free") << "pts-8" << qint64(-1) << true;
+}
+
+void TestSignLink::anotherProgramHoldsThePort()
+{
+    QFETCH(QString, held);
+    QFETCH(qint64, releasedAt);
+    QFETCH(bool, ok);
+
+    // "sign" is a symbolic link to the terminal "pts-7", as a virtual sign makes it.
+    QTemporaryDir devices;
+    for (const char* name : {"pts-7", "pts-8"}) {
+        QFile device(devices.filePath(QLatin1String(name)));
+        QVERIFY(device.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::link(devices.filePath("pts-7"), devices.filePath("sign")));
+
+    Fixture f(devices.filePath("sign"));
+    f.answer(hex("AA"));
+    PortLock other(devices.filePath(held), f.locks.path());
+    QCOMPARE(other.acquire(QStringLiteral("crossctl send vitrine.db XA010-0006"), nullptr, 0, nullptr),
+             PortLock::Outcome::Taken);
+    if (releasedAt >= 0)
+        f.clock->schedule(releasedAt, [&other] { other.release(); });
+    QSignalSpy refused(&f.link, &SignLink::refused);
+
+    const LinkResult result = f.link.SendFrameAwaitAck(outlineBody());
+    QCOMPARE(bool(result), ok);
+    if (ok) {
+        QCOMPARE(f.port->written(), CommandFrame::frame(outlineBody()));
+        if (releasedAt >= 0)
+            QVERIFY(f.port->writes.first().at >= releasedAt + SignLink::kOpenPause);
+        return;
+    }
+    // Nothing reached the port, and the refusal came once the wait was over.
+    QCOMPARE(result.code, LinkResult::Busy);
+    QVERIFY(f.port->openedPaths.isEmpty());
+    QVERIFY(f.port->writes.isEmpty());
+    QVERIFY(f.clock->now() >= SignLink::kPortLockWait);
+    QVERIFY(f.clock->now() < SignLink::kPortLockWait + SignLink::kOpenPause);
+    QCOMPARE(refused.count(), 1);
+    const QString message = refused.first().first().toString();
+    QVERIFY2(
+        message.contains(
+            QStringLiteral("process %1, crossctl send vitrine.db XA010-0006").arg(QCoreApplication::applicationPid())),
+        qPrintable(message));
+    QVERIFY2(message.contains(devices.filePath("pts-7")), qPrintable(message));
+    QVERIFY(!f.link.isBusy());
+}
+
+void TestSignLink::aDeadHoldersLockIsTakenOver()
+{
+    // A crossctl that was killed in the middle of a send left its lock behind.
+    QProcess gone;
+    gone.start(QStringLiteral("true"));
+    QVERIFY(gone.waitForStarted());
+    const qint64 pid = gone.processId();
+    QVERIFY(gone.waitForFinished());
+
+    Fixture f;
+    f.answer(hex("AA"));
+    PortLock lock(f.link.devicePath(), f.locks.path());
+    {
+        QFile file(lock.lockFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::number(pid) + "\ncrossctl\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    const LinkResult result = f.link.SendFrameAwaitAck(outlineBody());
+    QVERIFY2(result, qPrintable(result.message()));
+    QVERIFY(f.clock->now() < SignLink::kPortLockWait);
+    // Released with the transaction.
+    QVERIFY(!lock.holder());
+    QCOMPARE(lock.acquire(QString(), nullptr, 0, nullptr), PortLock::Outcome::Taken);
+}
+
+void TestSignLink::aHoldSpansTransactions()
+{
+    Fixture f;
+    f.answer(hex("AA"));
+    PortLock other(f.link.devicePath(), f.locks.path());
+    auto otherGetsIn = [&] {
+        const bool taken = other.acquire(QString(), nullptr, 0, nullptr) == PortLock::Outcome::Taken;
+        other.release();
+        return taken;
+    };
+    {
+        const SignLink::PortHold hold(f.link);
+        QVERIFY(hold);
+        QVERIFY(f.link.SendFrameAwaitAck(outlineBody()));
+        QVERIFY(!otherGetsIn()); // between the transactions
+        QVERIFY(f.link.SendFrameAwaitAck(outlineBody()));
+        const std::optional<PortLock::Holder> holder = other.holder();
+        QVERIFY(holder);
+        QCOMPARE(holder->pid, QCoreApplication::applicationPid());
+        QCOMPARE(holder->command, f.link.commandText());
+    }
+    QVERIFY(otherGetsIn());
+    // Without a hold each transaction lets go at its end.
+    QVERIFY(f.link.SendFrameAwaitAck(outlineBody()));
+    QVERIFY(otherGetsIn());
+}
+
+void TestSignLink::staleAnswersAreNotTaken_data()
+{
+    QTest::addColumn<QList<QByteArray>>("bodies"); // sent in turn with SendFrameAwaitAck
+    QTest::addColumn<QList<int>>("answerAfter");   // per frame: ms after its end, or one of the two below
+    QTest::addColumn<LinkResult::Code>("last");    // the outcome of the last exchange
+
+    constexpr int kWhileWritten = -1; // while the frame is still being written
+    constexpr int kNever = -2;
+    constexpr int kLate = 6000; // past the wait, as the virtual sign's late fault
+    const QByteArray temperature =
+        CommandFrame::body(kSerial, SignCommands::TemperatureCorrection, SignCommands::temperaturePayload(-3));
+    QTest::newRow("an AA that comes before the frame is whole")
+        << QList<QByteArray>{outlineBody()} << QList<int>{kWhileWritten} << LinkResult::NoAnswer;
+    QTest::newRow("the late AA of the frame before")
+        << QList<QByteArray>{outlineBody(), temperature} << QList<int>{kLate, kLate} << LinkResult::NoAnswer;
+    QTest::newRow("a repeated frame takes its own late AA")
+        << QList<QByteArray>{outlineBody(), outlineBody()} << QList<int>{kLate, kLate} << LinkResult::Ok;
+    QTest::newRow("a prompt AA after a silent frame")
+        << QList<QByteArray>{outlineBody(), temperature} << QList<int>{kNever, 20} << LinkResult::Ok;
+}
+
+void TestSignLink::staleAnswersAreNotTaken()
+{
+    QFETCH(QList<QByteArray>, bodies);
+    QFETCH(QList<int>, answerAfter);
+    QFETCH(LinkResult::Code, last);
+
+    Fixture f;
+    int frame = 0;
+    f.port->onWrite = [&](const QByteArray& written) {
+        const int after = answerAfter.value(frame, -2);
+        if (after == -1 && written.size() == 8) {
+            f.port->feed(hex("AA"));
+            ++frame;
+        } else if (written.endsWith(hex("FF 28"))) {
+            if (after >= 0)
+                f.clock->schedule(after, [&f] { f.port->feed(hex("AA")); });
+            if (after != -1)
+                ++frame;
+        }
+    };
+    LinkResult result;
+    for (const QByteArray& body : std::as_const(bodies))
+        result = f.link.SendFrameAwaitAck(body);
+    QCOMPARE(result.code, last);
+    QCOMPARE(f.port->written(), [&] {
+        QByteArray all;
+        for (const QByteArray& body : std::as_const(bodies))
+            all += CommandFrame::frame(body);
+        return all;
+    }());
+}
+
 void TestSignLink::portThatCannotBeOpened()
 {
     Fixture f;
@@ -297,6 +459,11 @@ void TestSignLink::stuffedExchanges_data()
     QTest::newRow("refused") << 0xE3 << answer(0xE3, hex("01")) << false << -1.0;
     QTest::newRow("E5 never succeeds") << 0xE5 << answer(0xE5, hex("00")) << false << -1.0;
     QTest::newRow("silent") << 0xE4 << QByteArray() << false << -1.0;
+    // Left over from an exchange before: the answer must name this sign and this command.
+    QTest::newRow("another sign's version")
+        << 0xE4 << StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromSign, "XA010-0006", 0xE4, hex("19 01 23 05"))
+        << false << -1.0;
+    QTest::newRow("the answer to another command") << 0xE1 << answer(0xE3, hex("00")) << false << -1.0;
 }
 
 void TestSignLink::stuffedExchanges()
@@ -322,8 +489,8 @@ void TestSignLink::stuffedExchanges()
 void TestSignLink::upgradeVersionQuerySkipsForeignAnswers()
 {
     Fixture f;
-    const QByteArray answer = StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromSign, "XA010-0007", 0xE4,
-                                                              hex("06 02 10 00"));
+    const QByteArray answer =
+        StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromSign, "XA010-0007", 0xE4, hex("06 02 10 00"));
     f.answer(QByteArray(20, '\x11') + answer, 20, hex("7E"));
     double version = 0;
     const QByteArray frame = StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromPc, "XA010-0007", 0xE4);

@@ -7,11 +7,11 @@
 #include "HomeTransferSource.h"
 #include "IniFile.h"
 #include "ItemRecord.h"
+#include "PortLock.h"
 #include "ProgramTransfer.h"
 #include "SignLink.h"
 #include "TLedProgram.h"
-#include "support/FakeClock.h"
-#include "support/MemoryPort.h"
+#include "support/MemoryLink.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -76,9 +76,11 @@ struct FakeSource : TransferSource
 {
     int pages = 1;
     int askedRandom = 0;
-    int recorded = 0;
     bool historyFails = false;
     QString unreadableFamily; // no bitmap of this family can be read
+    int historyRecorded = 0;
+    // Runs where the transfer is between transactions.
+    std::function<void()> between = [] {};
     std::optional<quint8> animationCode(quint8 kindCode) override
     {
         if (kindCode > 30)
@@ -98,25 +100,25 @@ struct FakeSource : TransferSource
     }
     int pageSize(const QString& family) override { return family.startsWith(QLatin1String("XC")) ? 216 : 96; }
     QByteArray randomList(int signClass) override { return signClass == 3 ? QByteArray() : hex("01 02 05"); }
+    void beforeSign(const QString&) override { between(); }
     bool askRandom() override
     {
+        between();
         ++askedRandom;
         return true;
     }
     bool recordHistory(QString* error) override
     {
-        ++recorded;
         if (historyFails)
             *error = QStringLiteral("history.mdb cannot be written");
+        historyRecorded += historyFails ? 0 : 1;
+        between();
         return !historyFails;
     }
 };
 
-struct Fixture
+struct Fixture : MemoryLink
 {
-    FakeClock* clock = new FakeClock;
-    MemoryPort* port = new MemoryPort(*clock);
-    SignLink link{std::unique_ptr<SignPort>(port), std::unique_ptr<LinkClock>(clock)};
     ScriptedSign sign;
     FakeSource source;
     ProgramStore store;
@@ -126,9 +128,6 @@ struct Fixture
 
     Fixture()
     {
-        PortChoice choice;
-        choice.devicePath = QStringLiteral("/dev/sign");
-        link.setPortChoice(choice);
         sign.port = port;
         sign.clock = clock;
         port->onWrite = [this](const QByteArray& bytes) { sign.onWrite(bytes); };
@@ -206,6 +205,8 @@ private Q_SLOTS:
     void unreadableItemsAreReportedNotSent_data();
     void unreadableItemsAreReportedNotSent();
     void historyFailureStopsTheSend();
+    void theSendHoldsThePortThroughout();
+    void aPortAnotherProgramSendsThroughIsLeftAlone();
     void homeSource();
 };
 
@@ -469,7 +470,7 @@ void TestProgramTransfer::unreadableItemsAreReportedNotSent()
     QVERIFY2(report.summary().startsWith(message), qPrintable(report.summary()));
     // Nothing reached the line, not even the settings, and no history was kept.
     QVERIFY(f.port->writes.isEmpty());
-    QCOMPARE(f.source.recorded, 0);
+    QCOMPARE(f.source.historyRecorded, 0);
 }
 
 void TestProgramTransfer::historyFailureStopsTheSend()
@@ -481,6 +482,51 @@ void TestProgramTransfer::historyFailureStopsTheSend()
     QVERIFY(!report.ok());
     QCOMPARE(report.failures.first().step, QStringLiteral("history"));
     QVERIFY(f.port->writes.isEmpty());
+}
+
+void TestProgramTransfer::theSendHoldsThePortThroughout()
+{
+    Fixture f;
+    f.add(ProgramKind::Normal, 2);
+    f.add(ProgramKind::Normal, KindCode::kClock);
+    // Another program tries the port before the first transaction, between
+    // the transactions, and during the pauses inside them.
+    PortLock other(f.link.devicePath(), f.locks.path());
+    int tries = 0;
+    int taken = 0;
+    auto tryPort = [&] {
+        ++tries;
+        if (other.acquire(QString(), nullptr, 0, nullptr) == PortLock::Outcome::Taken) {
+            ++taken;
+            other.release();
+        }
+    };
+    f.source.between = tryPort;
+    std::function<void()> everyFewMs = [&] {
+        tryPort();
+        f.clock->schedule(20, everyFewMs);
+    };
+    f.clock->schedule(0, everyFewMs);
+    const TransferReport report = f.send(ProgramKind::Normal, {"XA010-0006", "XA010-0007"});
+    QVERIFY2(report.ok(), qPrintable(report.summary()));
+    QVERIFY2(tries > 100, qPrintable(QString::number(tries)));
+    QCOMPARE(taken, 0);
+    QCOMPARE(other.acquire(QString(), nullptr, 0, nullptr), PortLock::Outcome::Taken);
+}
+
+void TestProgramTransfer::aPortAnotherProgramSendsThroughIsLeftAlone()
+{
+    Fixture f;
+    f.add(ProgramKind::Normal, 2);
+    PortLock other(f.link.devicePath(), f.locks.path());
+    QCOMPARE(other.acquire(QStringLiteral("crossedit"), nullptr, 0, nullptr), PortLock::Outcome::Taken);
+    const TransferReport report = f.send(ProgramKind::Normal, {"XA010-0006"});
+    QCOMPARE(report.failures.size(), 1);
+    QCOMPARE(report.failures.first().step, QStringLiteral("port"));
+    QVERIFY2(report.summary().contains(QStringLiteral("crossedit")), qPrintable(report.summary()));
+    // Refused before anything: no history, no byte on the line.
+    QCOMPARE(f.source.historyRecorded, 0);
+    QVERIFY(f.port->openedPaths.isEmpty());
 }
 
 void TestProgramTransfer::homeSource()

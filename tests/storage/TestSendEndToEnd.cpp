@@ -19,6 +19,7 @@
 #include <QTest>
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -130,9 +131,21 @@ struct Home
 
     Result crossctl(const QString& port, const QStringList& arguments, int waitMs = kLongestSendMs) const
     {
-        QProcess process;
-        process.start(QDir(QStringLiteral(CROSS_BIN_DIR)).filePath(QStringLiteral("crossctl")),
-                      QStringList{QStringLiteral("--home"), dir.path(), QStringLiteral("--port"), port} + arguments);
+        const std::unique_ptr<QProcess> process = start(port, arguments);
+        return finish(*process, waitMs);
+    }
+
+    // crossctl running in the background, for several at once.
+    std::unique_ptr<QProcess> start(const QString& port, const QStringList& arguments) const
+    {
+        auto process = std::make_unique<QProcess>();
+        process->start(QDir(QStringLiteral(CROSS_BIN_DIR)).filePath(QStringLiteral("crossctl")),
+                       QStringList{QStringLiteral("--home"), dir.path(), QStringLiteral("--port"), port} + arguments);
+        return process;
+    }
+
+    static Result finish(QProcess& process, int waitMs = kLongestSendMs)
+    {
         Result result;
         result.finished = process.waitForFinished(waitMs);
         if (!result.finished)
@@ -267,6 +280,8 @@ private Q_SLOTS:
     void signFallingSilentInsideTheProgram();
     void refusedProgramSendsNothing_data();
     void refusedProgramSendsNothing();
+    void twoSendsAtOnceNeverInterleave();
+    void aSecondSendIsRefusedWhileOneRuns();
 };
 
 void TestSendEndToEnd::programToTwoSynchronisedSigns()
@@ -477,6 +492,71 @@ void TestSendEndToEnd::refusedProgramSendsNothing()
     // anything would have logged it by now.
     QTest::qWait(200);
     QVERIFY(sign.records().isEmpty());
+}
+
+void TestSendEndToEnd::twoSendsAtOnceNeverInterleave()
+{
+    Home home;
+    const QString program = home.save({animation(1), clockItem()});
+    VirtualSignProcess sign({kSign});
+    QVERIFY(sign.ready());
+    const QStringList send{"send", "--random", "no", program, kSign};
+    const std::unique_ptr<QProcess> first = home.start(sign.link, send);
+    const std::unique_ptr<QProcess> second = home.start(sign.link, send);
+    const Result results[] = {Home::finish(*first), Home::finish(*second)};
+
+    // The later one waits for the earlier; if that takes longer than it
+    // waits, it refuses without a byte. Never do both go half way.
+    int completed = 0;
+    for (const Result& result : results) {
+        QVERIFY2(result.status == 0 || result.status == 1, qPrintable(result.err));
+        if (result.status == 0)
+            ++completed;
+        else
+            QVERIFY2(result.err.contains(QStringLiteral("another program is sending through ") + sign.link),
+                     qPrintable(result.err));
+    }
+    QVERIFY(completed >= 1);
+    const QStringList once = {"A0", "DA", "DC", "DB", "A5", "A6", "F8", "AC", "01", "02"};
+    QStringList expected;
+    for (int i = 0; i < completed; ++i)
+        expected += once;
+    QTest::qWait(1200); // the sign logs a send's last end mark after a moment of quiet
+    QCOMPARE(commandsOf(sign.records(), kSign), expected);
+}
+
+void TestSendEndToEnd::aSecondSendIsRefusedWhileOneRuns()
+{
+    // Three twelve-page texts at the line's real speed: several seconds, far
+    // longer than a second send waits for the port.
+    Home home;
+    const QString program = home.save({home.text(QStringLiteral("One"), 12), home.text(QStringLiteral("Two"), 12),
+                                       home.text(QStringLiteral("Three"), 12)});
+    VirtualSignProcess sign({kSign}, {QStringLiteral("--baud"), QStringLiteral("9600")});
+    QVERIFY(sign.ready());
+    const QStringList send{"send", "--random", "no", program, kSign};
+    const std::unique_ptr<QProcess> running = home.start(sign.link, send);
+    QVERIFY(running->waitForStarted());
+    const qint64 pid = running->processId();
+    for (int i = 0; i < 100 && sign.records().isEmpty(); ++i)
+        QTest::qWait(50);
+    QVERIFY(!sign.records().isEmpty());
+
+    const Result refused = home.crossctl(sign.link, {"set-clock", kSign});
+    const Result completed = Home::finish(*running);
+    QVERIFY2(completed.status == 0, qPrintable(completed.err));
+    QCOMPARE(refused.status, 1);
+    // It names the program that sends: its process and its command.
+    QVERIFY2(refused.err.contains(QStringLiteral("another program is sending through %1 (%2): process %3, crossctl ")
+                                      .arg(sign.link, QFileInfo(sign.link).canonicalFilePath())
+                                      .arg(pid)),
+             qPrintable(refused.err));
+    QVERIFY2(refused.err.contains(QStringLiteral(" send --random no ") + program + QLatin1Char(' ') + kSign),
+             qPrintable(refused.err));
+    // Nothing of the refused command reached the sign: one clock, the send's.
+    const QList<QJsonObject> records = recordsOfSend(sign);
+    QCOMPARE(commandsOf(records, kSign).count(QStringLiteral("DA")), 1);
+    QVERIFY(isStart(records.last()));
 }
 
 QTEST_GUILESS_MAIN(TestSendEndToEnd)

@@ -1,0 +1,186 @@
+#include "PortLock.h"
+
+#include "LinkClock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QUrl>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+// How often a waiting exchange looks at the lock again.
+constexpr int kRetryMs = 50;
+
+} // namespace
+
+QString PortLock::Holder::describe() const
+{
+    const QString what = command.isEmpty() ? program : command;
+    return what.isEmpty() ? QStringLiteral("process %1").arg(pid) : QStringLiteral("process %1, %2").arg(pid).arg(what);
+}
+
+PortLock::PortLock(const QString& devicePath, const QString& folder)
+    : m_devicePath(devicePath)
+    , m_port(portOf(devicePath))
+    , m_folder(folder)
+{
+}
+
+PortLock::~PortLock()
+{
+    release();
+}
+
+QString PortLock::defaultFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return QDir(runtime).filePath(QStringLiteral("pharmacross"));
+#ifdef Q_OS_UNIX
+    // The temporary folder is shared: one folder per user keeps the users' locks apart.
+    return QDir::temp().filePath(QStringLiteral("pharmacross-%1").arg(::getuid()));
+#else
+    return QDir::temp().filePath(QStringLiteral("pharmacross"));
+#endif
+}
+
+QString PortLock::defaultCommand()
+{
+    if (!QCoreApplication::instance())
+        return QString();
+    QStringList words = QCoreApplication::arguments();
+    if (words.isEmpty())
+        return QCoreApplication::applicationName();
+    words.first() = QFileInfo(words.first()).fileName();
+    return words.join(QLatin1Char(' '));
+}
+
+QString PortLock::portOf(const QString& devicePath)
+{
+#ifdef Q_OS_WIN
+    QString name = devicePath;
+    if (name.startsWith(QLatin1String("\\\\.\\")))
+        name.remove(0, 4);
+    return name.toUpper();
+#else
+    const QFileInfo info(devicePath);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+#endif
+}
+
+QString PortLock::lockFilePath() const
+{
+    // Percent-encoded, so that no two ports share a file name.
+    return QDir(m_folder).filePath(
+        QStringLiteral("port-%1.lock").arg(QString::fromLatin1(QUrl::toPercentEncoding(m_port))));
+}
+
+QString PortLock::notePath() const
+{
+    return lockFilePath() + QStringLiteral(".holder");
+}
+
+bool PortLock::isHeld() const
+{
+    return m_lock && m_lock->isLocked();
+}
+
+PortLock::Outcome PortLock::acquire(const QString& command, LinkClock* clock, int waitMs, QString* error)
+{
+    if (isHeld())
+        return Outcome::Taken;
+    const bool created = !QFileInfo::exists(m_folder);
+    if (!QDir().mkpath(m_folder)) {
+        if (error)
+            *error = QStringLiteral("the lock folder %1 cannot be made").arg(m_folder);
+        return Outcome::NoLockFolder;
+    }
+    if (created)
+        QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    m_lock = std::make_unique<QLockFile>(lockFilePath());
+    // A send may last minutes: only a holder that has died loses the lock.
+    m_lock->setStaleLockTime(0);
+    const qint64 start = clock ? clock->now() : 0;
+    for (;;) {
+        if (m_lock->tryLock(0)) {
+            writeNote(command);
+            return Outcome::Taken;
+        }
+        if (m_lock->error() != QLockFile::LockFailedError) {
+            if (error)
+                *error = QStringLiteral("the lock file %1 cannot be made").arg(lockFilePath());
+            m_lock.reset();
+            return Outcome::NoLockFolder;
+        }
+        const qint64 waited = clock ? clock->now() - start : waitMs;
+        if (waited >= waitMs)
+            break;
+        clock->processEvents(int(qMin<qint64>(kRetryMs, waitMs - waited)));
+    }
+    if (error)
+        *error = refusal();
+    m_lock.reset();
+    return Outcome::HeldElsewhere;
+}
+
+void PortLock::release()
+{
+    if (!isHeld())
+        return;
+    // The note first: once the lock is gone the next holder writes its own.
+    QFile::remove(notePath());
+    m_lock->unlock();
+    m_lock.reset();
+}
+
+std::optional<PortLock::Holder> PortLock::holder() const
+{
+    const QLockFile lock(lockFilePath());
+    Holder holder;
+    QString host;
+    if (!lock.getLockInfo(&holder.pid, &host, &holder.program))
+        return std::nullopt;
+    holder.program = QFileInfo(holder.program).fileName();
+    // The note is the holder's only if it names the same process: a note
+    // left by an earlier holder is not read as the current one's.
+    QFile note(notePath());
+    if (note.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> lines = note.read(4096).split('\n');
+        if (lines.size() >= 3 && lines.at(0).toLongLong() == holder.pid) {
+            holder.program = QString::fromUtf8(lines.at(1));
+            holder.command = QString::fromUtf8(lines.at(2));
+        }
+    }
+    return holder;
+}
+
+bool PortLock::writeNote(const QString& command) const
+{
+    QSaveFile note(notePath());
+    if (!note.open(QIODevice::WriteOnly))
+        return false;
+    QString oneLine = command;
+    oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    note.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+               QCoreApplication::applicationName().toUtf8() + '\n' + oneLine.toUtf8() + '\n');
+    return note.commit();
+}
+
+QString PortLock::refusal() const
+{
+    const std::optional<Holder> current = holder();
+    const QString through = m_devicePath == m_port ? m_devicePath : QStringLiteral("%1 (%2)").arg(m_devicePath, m_port);
+    if (!current)
+        return QStringLiteral("another program is sending through %1").arg(through);
+    return QStringLiteral("another program is sending through %1: %2").arg(through, current->describe());
+}

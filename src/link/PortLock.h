@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+class LinkClock;
+class QLockFile;
+
+// Keeps other programs off a serial port while this one talks through it.
+// Two programs writing to one transmitter interleave their frames and each
+// sign gets half of two sends; so every exchange takes this lock first, and
+// a whole send keeps it from its first transaction to its last.
+//
+// One lock file per port in the user's runtime folder, named after the device
+// the path resolves to (a symbolic link and the terminal it points to are one
+// port). Beside it, a note names the holder (process id, program, command) so
+// that a refusal can say who is sending. The lock of a process that has died
+// is taken over.
+class PortLock
+{
+public:
+    struct Holder
+    {
+        qint64 pid = 0;
+        QString program;
+        QString command; // empty when the holder's note could not be read
+        // "process 4711, crossctl --port /tmp/sign send vitrine.db XA010-0006".
+        QString describe() const;
+    };
+
+    enum class Outcome {
+        Taken,
+        HeldElsewhere, // another program holds the port
+        NoLockFolder,  // the lock file cannot be made: nothing can be checked
+    };
+
+    explicit PortLock(const QString& devicePath, const QString& folder = defaultFolder());
+    ~PortLock();
+    PortLock(const PortLock&) = delete;
+    PortLock& operator=(const PortLock&) = delete;
+
+    // $XDG_RUNTIME_DIR/pharmacross, else a folder of this user's in the temporary folder.
+    static QString defaultFolder();
+    // What this process is doing, for the holder's note: the program and its arguments.
+    static QString defaultCommand();
+    // The port a device path names: its target with every symbolic link resolved.
+    static QString portOf(const QString& devicePath);
+
+    QString devicePath() const { return m_devicePath; }
+    QString port() const { return m_port; }
+    QString lockFilePath() const;
+
+    // Takes the lock for command; while another program holds it, tries again
+    // until waitMs have passed, letting clock process events in between (no
+    // clock: a single try). On HeldElsewhere, *error names the holder.
+    Outcome acquire(const QString& command, LinkClock* clock, int waitMs, QString* error);
+    void release();
+    bool isHeld() const;
+    // Who holds the port now, as far as the files tell; nothing when it is free.
+    std::optional<Holder> holder() const;
+
+private:
+    QString notePath() const;
+    bool writeNote(const QString& command) const;
+    QString refusal() const;
+
+    QString m_devicePath;
+    QString m_port;
+    QString m_folder;
+    std::unique_ptr<QLockFile> m_lock;
+};
