@@ -3,6 +3,7 @@
 #include "CliLink.h"
 #include "CommandFrame.h"
 #include "CommandLine.h"
+#include "CommandSequence.h"
 #include "Home.h"
 #include "LinkResult.h"
 #include "PortSettings.h"
@@ -110,20 +111,20 @@ QString stepName(const QByteArray& body)
                                          QStringLiteral("%1").arg(command, 2, 16, QLatin1Char('0')).toUpper());
 }
 
-// Sends a window's frames in order; the first failure ends the run, as the window does.
+// Sends a window's frames as the window does, naming every frame that failed.
 int sendCommands(Context& c, CliLink& cli, const QString& serial, const QList<PortSettings::Command>& commands)
 {
-    const SignLink::PortHold hold(cli.link());
-    if (!report(c, serial, QStringLiteral("port"), hold.result()))
+    bool allOk = true;
+    int sent = 0;
+    const LinkResult last = CommandSequence::send(
+        cli.link(), commands, [&](const PortSettings::Command& command, const LinkResult& result) {
+            ++sent;
+            allOk = report(c, serial, stepName(command.body), result) && allOk;
+        });
+    // Refused before the first frame: the port was not to be had.
+    if (sent == 0 && !report(c, serial, QStringLiteral("port"), last))
         return CommandLine::SignFailed;
-    for (const PortSettings::Command& command : commands) {
-        const LinkResult result = command.answer == PortSettings::Command::Ack
-                                      ? cli.link().SendFrameAwaitAck(command.body)
-                                      : cli.link().SendFrameAwaitEcho(command.body);
-        if (!report(c, serial, stepName(command.body), result))
-            return CommandLine::SignFailed;
-    }
-    return CommandLine::Ok;
+    return status(allOk);
 }
 
 // What the port settings window would store; a file that cannot be made

@@ -14,7 +14,7 @@ bool endsTheRun(const LinkResult& result)
 
 } // namespace
 
-LinkResult send(SignLink& link, const QList<PortSettings::Command>& commands)
+LinkResult send(SignLink& link, const QList<PortSettings::Command>& commands, const Reporter& report)
 {
     const SignLink::PortHold hold(link);
     if (!hold)
@@ -23,6 +23,8 @@ LinkResult send(SignLink& link, const QList<PortSettings::Command>& commands)
     for (const PortSettings::Command& command : commands) {
         result = command.answer == PortSettings::Command::Ack ? link.SendFrameAwaitAck(command.body)
                                                               : link.SendFrameAwaitEcho(command.body);
+        if (report)
+            report(command, result);
         if (endsTheRun(result))
             break;
     }

@@ -86,12 +86,17 @@ void TestLinkEndToEnd::commands_data()
     QTest::newRow("rotation 2 travels as 3") << QStringList{"rotation", "XA010-0006", "2"} << QStringList() << 0
                                              << QStringList{frameHex("XA010-0006", Rotation, "\x03\x03")} << ""
                                              << "";
-    QTest::newRow("silent sign") << QStringList{"outline", "XA010-0006", "0"} << QStringList{"--fault", "silent"} << 1
-                                 << QStringList{frameHex("XA010-0006", Outline, QByteArray("\x00\x00", 2))} << ""
-                                 << "XA010-0006: outline (E0) failed: no answer";
+    // Each frame sets a value of its own: the second goes even when the first failed.
+    QTest::newRow("silent sign") << QStringList{"outline", "XA010-0006", "0", "--sync", "0", "--random", "0"}
+                                 << QStringList{"--fault", "silent"} << 1
+                                 << QStringList{frameHex("XA010-0006", Outline, QByteArray("\x00\x00", 2)),
+                                                frameHex("XA010-0006", SynchroniseRandom, QByteArray(3, '\0'))}
+                                 << ""
+                                 << "XA010-0006: synchronise and random (AD) failed: no answer";
     QTest::newRow("wrong echo names the step")
         << QStringList{"outline", "XA010-0006", "1", "--sync", "1", "--random", "0"}
-        << QStringList{"--fault", "wrong-echo"} << 1 << QStringList{outline} << ""
+        << QStringList{"--fault", "wrong-echo"} << 1
+        << QStringList{outline, frameHex("XA010-0006", SynchroniseRandom, QByteArray("\x01\x00\x01", 3))} << ""
         << "XA010-0006: outline (E0) failed: wrong answer (received AB)";
     QTest::newRow("sign of another serial stays silent")
         << QStringList{"set-clock", "XA010-0009"} << QStringList() << 1 << QStringList() << ""
