@@ -141,8 +141,7 @@ int itemLength(const QByteArray& bytes, int pageSize, QString* note)
     QList<int> sizes{1};
     if (bitmap) {
         const bool singlePage = byteAt(bytes, kItemPageAt) == kSinglePageByte;
-        sizes = pageSize > kSmallestPage && singlePage ? QList<int>{kSmallestPage, pageSize}
-                                                       : QList<int>{pageSize};
+        sizes = pageSize > kSmallestPage && singlePage ? QList<int>{kSmallestPage, pageSize} : QList<int>{pageSize};
     }
     for (const int size : sizes) {
         const int sumAt = kItemDataAt + size;
@@ -293,12 +292,13 @@ QList<VirtualSign::Answer> VirtualSign::feed(const QByteArray& received)
 void VirtualSign::lineIdle()
 {
     flushRaw();
-    if (m_buffer.isEmpty())
+    if (m_buffer.isEmpty() && m_prefix.isEmpty())
         return;
     Record record;
-    record.type = byteAt(m_buffer, 0) == 0x7E   ? RecordType::Stuffed
-                  : byteAt(m_buffer, 0) == 0xFF ? RecordType::Command
-                                                : RecordType::Raw;
+    // A preamble that no record followed is a command frame cut short too.
+    record.type = m_buffer.isEmpty() || byteAt(m_buffer, 0) == 0xFF ? RecordType::Command
+                  : byteAt(m_buffer, 0) == 0x7E                     ? RecordType::Stuffed
+                                                                    : RecordType::Raw;
     record.bytes = m_prefix + m_buffer;
     if (record.type == RecordType::Command && m_buffer.size() > kCommandAt) {
         record.serial = QString::fromLatin1(m_buffer.mid(kAddressAt, kAddressSize));
@@ -432,14 +432,17 @@ bool VirtualSign::stepStuffed(QList<Answer>* answers)
                    unstuffed->size() < kStuffedMinimum + int(bigEndian(*unstuffed, 12, 2));
     }
     if (cutShort) {
-        if (!content.isEmpty()) {
-            flushRaw();
-            Record record;
-            record.type = RecordType::Stuffed;
-            record.bytes = m_buffer.left(close);
-            record.note = QStringLiteral("incomplete");
-            m_records.append(record);
+        // Two delimiters in a row: the first opened nothing, but it was received.
+        if (content.isEmpty()) {
+            takeRawByte();
+            return true;
         }
+        flushRaw();
+        Record record;
+        record.type = RecordType::Stuffed;
+        record.bytes = m_buffer.left(close);
+        record.note = QStringLiteral("incomplete");
+        m_records.append(record);
         consume(close);
         return true;
     }
@@ -479,8 +482,7 @@ void VirtualSign::flushRaw()
     Record record;
     record.type = RecordType::Raw;
     record.bytes = m_raw;
-    const bool printable =
-        std::all_of(m_raw.cbegin(), m_raw.cend(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    const bool printable = std::all_of(m_raw.cbegin(), m_raw.cend(), [](char c) { return c >= 0x20 && c < 0x7F; });
     if (printable)
         record.details.insert(QStringLiteral("text"), QString::fromLatin1(m_raw));
     m_records.append(record);
@@ -503,14 +505,12 @@ void VirtualSign::answerRecord(Record* record, QList<Answer>* answers)
     // The payloads that end with a sum say whether it is right; the answer is
     // the byte received all the same, as the sign echoes what it got.
     const bool item = command < SetMaster;
-    const bool summed = item || (fixedPayloadLength(command).value_or(0) >= 2 && command != SetClock) ||
-                        command == RandomList;
+    const bool summed =
+        item || (fixedPayloadLength(command).value_or(0) >= 2 && command != SetClock) || command == RandomList;
     if (summed && !payload.isEmpty()) {
-        const QByteArray data = item
-                                    ? payload.mid(kItemDataInPayload, payload.size() - kItemDataInPayload - 1)
-                                    : payload.chopped(1);
-        record->details.insert(QStringLiteral("sum_ok"),
-                               CommandFrame::checksum(data) == quint8(payload.back()));
+        const QByteArray data =
+            item ? payload.mid(kItemDataInPayload, payload.size() - kItemDataInPayload - 1) : payload.chopped(1);
+        record->details.insert(QStringLiteral("sum_ok"), CommandFrame::checksum(data) == quint8(payload.back()));
     }
 
     if (!m_serials.contains(record->serial) && !toEverySign) {
@@ -555,9 +555,8 @@ void VirtualSign::answerRecord(Record* record, QList<Answer>* answers)
         break;
     }
     if (expected.isEmpty()) {
-        record->note = item || fixedPayloadLength(command) || command == RandomList
-                           ? QStringLiteral("empty payload")
-                           : QStringLiteral("unknown command");
+        record->note = item || fixedPayloadLength(command) || command == RandomList ? QStringLiteral("empty payload")
+                                                                                    : QStringLiteral("unknown command");
         return;
     }
     deliver(expected, lastByteFlipped(expected), record, answers);
@@ -610,8 +609,7 @@ void VirtualSign::answerStuffed(Record* record, const QByteArray& content, QList
         return;
     }
     deliver(StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromSign, address, command, payload),
-            StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromSign, address, command, wrong), record,
-            answers);
+            StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromSign, address, command, wrong), record, answers);
 }
 
 void VirtualSign::keepUpgrade(quint8 command, const QByteArray& payload, Record* record)
@@ -654,8 +652,7 @@ void VirtualSign::keepUpgrade(quint8 command, const QByteArray& payload, Record*
     }
 }
 
-void VirtualSign::deliver(const QByteArray& expected, const QByteArray& wrong, Record* record,
-                          QList<Answer>* answers)
+void VirtualSign::deliver(const QByteArray& expected, const QByteArray& wrong, Record* record, QList<Answer>* answers)
 {
     ++m_answerable;
     Answer answer{expected, 0};

@@ -73,7 +73,7 @@ public:
     // The line went quiet: bytes outside frames become a raw record and a
     // frame cut short is logged and dropped, so the next frame starts clean.
     void lineIdle();
-    bool hasPendingInput() const { return !m_buffer.isEmpty() || !m_raw.isEmpty(); }
+    bool hasPendingInput() const { return !m_buffer.isEmpty() || !m_raw.isEmpty() || !m_prefix.isEmpty(); }
 
     QList<Record> takeRecords();
 

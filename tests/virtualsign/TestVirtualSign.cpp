@@ -42,8 +42,7 @@ QByteArray frame(const QString& serial, quint8 command, const QByteArray& payloa
 
 QByteArray stuffed(const QString& serial, quint8 command, const QByteArray& payload = {})
 {
-    return StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromPc, CommandFrame::address(serial), command,
-                                           payload);
+    return StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromPc, CommandFrame::address(serial), command, payload);
 }
 
 QByteArray bigEndian32(quint32 value)
@@ -157,18 +156,15 @@ void TestVirtualSign::commandAnswers_data()
     QTest::newRow("driver style A3: echo") << frame(kSerial, DriverStyle, hexBytes("0202")) << hexBytes("02");
     QTest::newRow("rotation AB: echo") << frame(kSerial, Rotation, hexBytes("0303")) << hexBytes("03");
     QTest::newRow("random play AC: echo") << frame(kSerial, RandomPlay, hexBytes("0101")) << hexBytes("01");
-    QTest::newRow("switch-off A5: sum")
-        << frame(kSerial, SwitchOffTime, CommandFrame::withChecksum("2330")) << hexBytes("C8");
-    QTest::newRow("switch-on A6: sum")
-        << frame(kSerial, SwitchOnTime, CommandFrame::withChecksum("0830")) << hexBytes("CB");
-    QTest::newRow("working hours DB: sum")
-        << frame(kSerial, WorkingHours, CommandFrame::withChecksum(workingHours))
-        << QByteArray(1, char(CommandFrame::checksum(workingHours)));
-    QTest::newRow("special periods DD: sum")
-        << frame(kSerial, SpecialPeriods, CommandFrame::withChecksum(periods))
-        << QByteArray(1, char(CommandFrame::checksum(periods)));
-    QTest::newRow("clock DA: AA") << frame(kSerial, SetClock, hexBytes("45303234303331353530393035"))
-                                  << hexBytes("AA");
+    QTest::newRow("switch-off A5: sum") << frame(kSerial, SwitchOffTime, CommandFrame::withChecksum("2330"))
+                                        << hexBytes("C8");
+    QTest::newRow("switch-on A6: sum") << frame(kSerial, SwitchOnTime, CommandFrame::withChecksum("0830"))
+                                       << hexBytes("CB");
+    QTest::newRow("working hours DB: sum") << frame(kSerial, WorkingHours, CommandFrame::withChecksum(workingHours))
+                                           << QByteArray(1, char(CommandFrame::checksum(workingHours)));
+    QTest::newRow("special periods DD: sum") << frame(kSerial, SpecialPeriods, CommandFrame::withChecksum(periods))
+                                             << QByteArray(1, char(CommandFrame::checksum(periods)));
+    QTest::newRow("clock DA: AA") << frame(kSerial, SetClock, hexBytes("45303234303331353530393035")) << hexBytes("AA");
     QTest::newRow("brightness DC: AA") << frame(kSerial, BrightnessNormal, "3") << hexBytes("AA");
     QTest::newRow("brightness DE: AA") << frame(kSerial, BrightnessSpecial, "0") << hexBytes("AA");
     QTest::newRow("temperature E1 of -1: AA")
@@ -177,18 +173,14 @@ void TestVirtualSign::commandAnswers_data()
     QTest::newRow("options A9: four bytes") << frame(kSerial, ReadSystemOptions) << hexBytes("00010206");
     QTest::newRow("random list F8 holding FF 27: sum")
         << frame(kSerial, RandomList, CommandFrame::withChecksum(hexBytes("0003FF2705"))) << hexBytes("2E");
-    QTest::newRow("empty random list F8: sum 00")
-        << frame(kSerial, RandomList, hexBytes("000000")) << hexBytes("00");
+    QTest::newRow("empty random list F8: sum 00") << frame(kSerial, RandomList, hexBytes("000000")) << hexBytes("00");
     QTest::newRow("item record: its sum")
         << hexBytes("55FF55 FF00 58413031302D30303036 01 000000000000000000000000000000 01 00000000 00"
                     "0101030500 15 01 15 15 FF27 FF28")
         << hexBytes("15");
-    QTest::newRow("service A4 to every sign: AA")
-        << frame(SerialNumber::kEverySign, ServiceToAll) << hexBytes("AA");
-    QTest::newRow("second serial played")
-        << frame(kSecondSerial, Outline, hexBytes("0000")) << hexBytes("AA");
-    QTest::newRow("another sign's frame: nothing")
-        << frame(kStranger, Outline, hexBytes("0101")) << QByteArray();
+    QTest::newRow("service A4 to every sign: AA") << frame(SerialNumber::kEverySign, ServiceToAll) << hexBytes("AA");
+    QTest::newRow("second serial played") << frame(kSecondSerial, Outline, hexBytes("0000")) << hexBytes("AA");
+    QTest::newRow("another sign's frame: nothing") << frame(kStranger, Outline, hexBytes("0101")) << QByteArray();
     QTest::newRow("another sign's A4: nothing") << frame(kStranger, ServiceToAll) << QByteArray();
     QTest::newRow("every-sign address for E0: nothing")
         << frame(SerialNumber::kEverySign, Outline, hexBytes("0101")) << QByteArray();
@@ -309,8 +301,7 @@ void TestVirtualSign::anyChunkingGivesTheSameAnswersAndLog()
     line += CommandFrame::kEnd;
     line += kVersionQuery;
     line += stuffed(kSerial, StuffedFrame::kUpgradeData, hexBytes("00000000") + trickyData(300, 9));
-    line +=
-        frame(kSerial, SignCommands::WriteSystemOptions, CommandFrame::withChecksum(hexBytes("01050310")));
+    line += frame(kSerial, SignCommands::WriteSystemOptions, CommandFrame::withChecksum(hexBytes("01050310")));
     line += frame(kSerial, SignCommands::ReadSystemOptions);
     line += SignCommands::kRadioServiceSequence;
     line += "Startdisplay";
@@ -371,11 +362,9 @@ void TestVirtualSign::stuffedFramesLeftUnanswered_data()
     QTest::newRow("bad CRC") << badCrc << QStringLiteral("bad crc");
     QTest::newRow("unknown escape") << hexBytes("7E01 58413031302D30303037 E4 0000 7D0127 7E")
                                     << QStringLiteral("unknown escape");
-    QTest::newRow("another sign") << stuffed(kStranger, StuffedFrame::kVersion)
-                                  << QStringLiteral("not addressed");
-    QTest::newRow("from a sign") << StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromSign,
-                                                                    CommandFrame::address(kSerial),
-                                                                    StuffedFrame::kVersion)
+    QTest::newRow("another sign") << stuffed(kStranger, StuffedFrame::kVersion) << QStringLiteral("not addressed");
+    QTest::newRow("from a sign") << StuffedFrame::BuildStuffedFrame(
+                                        StuffedFrame::kFromSign, CommandFrame::address(kSerial), StuffedFrame::kVersion)
                                  << QStringLiteral("direction 02");
     QTest::newRow("unknown command") << stuffed(kSerial, 0xE9) << QStringLiteral("unknown command");
 }
@@ -401,8 +390,8 @@ void TestVirtualSign::upgradeIsAssembled()
     const QByteArray firmware = trickyData(1500, 3);
     const QByteArray animation = trickyData(1000, 4);
     const auto animationBlock = [&](int offset, int size) {
-        const QByteArray payload = hexBytes("0007 1312068D 0003 007E") +
-                                   bigEndian32(quint32(animation.size())) + bigEndian32(quint32(offset));
+        const QByteArray payload =
+            hexBytes("0007 1312068D 0003 007E") + bigEndian32(quint32(animation.size())) + bigEndian32(quint32(offset));
         return stuffed(kSerial, StuffedFrame::kUpgradeE7, payload + animation.mid(offset, size));
     };
     const QList<QByteArray> frames{
@@ -439,8 +428,7 @@ void TestVirtualSign::writtenOptionsAreReadBack()
     VirtualSign sign({kSerial}, options);
     QCOMPARE(answerBytes(sign.feed(frame(kSerial, SignCommands::ReadSystemOptions))), hexBytes("01010003"));
     const QByteArray written = CommandFrame::withChecksum(hexBytes("00050210"));
-    QCOMPARE(answerBytes(sign.feed(frame(kSerial, SignCommands::WriteSystemOptions, written))),
-             written.right(1));
+    QCOMPARE(answerBytes(sign.feed(frame(kSerial, SignCommands::WriteSystemOptions, written))), written.right(1));
     QCOMPARE(answerBytes(sign.feed(frame(kSerial, SignCommands::ReadSystemOptions))), hexBytes("00050210"));
     QCOMPARE(sign.systemOptions(), hexBytes("00050210"));
 }
@@ -458,14 +446,13 @@ void TestVirtualSign::faults_data()
     const QByteArray readOptions = frame(kSerial, SignCommands::ReadSystemOptions);
     const QByteArray synchronise = frame(kSerial, SignCommands::SynchroniseRandom, hexBytes("010102"));
 
-    QTest::newRow("silent") << QStringLiteral("silent") << kOutlineFrame + upgradeStart << QList<QByteArray>()
-                            << 0;
+    QTest::newRow("silent") << QStringLiteral("silent") << kOutlineFrame + upgradeStart << QList<QByteArray>() << 0;
     QTest::newRow("wrong-echo, AA") << QStringLiteral("wrong-echo") << kOutlineFrame
                                     << QList<QByteArray>{hexBytes("AB")} << 0;
-    QTest::newRow("wrong-echo, sum") << QStringLiteral("wrong-echo") << synchronise
-                                     << QList<QByteArray>{hexBytes("03")} << 0;
-    QTest::newRow("wrong-echo, options")
-        << QStringLiteral("wrong-echo") << readOptions << QList<QByteArray>{hexBytes("00010207")} << 0;
+    QTest::newRow("wrong-echo, sum") << QStringLiteral("wrong-echo") << synchronise << QList<QByteArray>{hexBytes("03")}
+                                     << 0;
+    QTest::newRow("wrong-echo, options") << QStringLiteral("wrong-echo") << readOptions
+                                         << QList<QByteArray>{hexBytes("00010207")} << 0;
     QTest::newRow("wrong-echo, upgrade status")
         << QStringLiteral("wrong-echo") << upgradeStart
         << QList<QByteArray>{StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromSign, address,
@@ -473,15 +460,11 @@ void TestVirtualSign::faults_data()
         << 0;
     QTest::newRow("late") << QStringLiteral("late") << kOutlineFrame << QList<QByteArray>{hexBytes("AA")}
                           << VirtualSign::kLateDelayMs;
-    QTest::newRow("garbage, command")
-        << QStringLiteral("garbage") << kOutlineFrame << QList<QByteArray>{garbage} << 0;
-    QTest::newRow("garbage, stuffed")
-        << QStringLiteral("garbage") << upgradeStart << QList<QByteArray>{garbage} << 0;
-    QTest::newRow("drop-after=2") << QStringLiteral("drop-after=2")
-                                  << kOutlineFrame + synchronise + readOptions
+    QTest::newRow("garbage, command") << QStringLiteral("garbage") << kOutlineFrame << QList<QByteArray>{garbage} << 0;
+    QTest::newRow("garbage, stuffed") << QStringLiteral("garbage") << upgradeStart << QList<QByteArray>{garbage} << 0;
+    QTest::newRow("drop-after=2") << QStringLiteral("drop-after=2") << kOutlineFrame + synchronise + readOptions
                                   << QList<QByteArray>{hexBytes("AA"), hexBytes("02")} << 0;
-    QTest::newRow("drop-after=0") << QStringLiteral("drop-after=0") << kOutlineFrame << QList<QByteArray>()
-                                  << 0;
+    QTest::newRow("drop-after=0") << QStringLiteral("drop-after=0") << kOutlineFrame << QList<QByteArray>() << 0;
     QTest::newRow("wrong-echo-at=2: only the second answer")
         << QStringLiteral("wrong-echo-at=2") << kOutlineFrame + synchronise + kOutlineFrame
         << QList<QByteArray>{hexBytes("AA"), hexBytes("03"), hexBytes("AA")} << 0;
@@ -583,17 +566,18 @@ void TestVirtualSign::abandonedFramesDoNotSwallowTheNext_data()
     QTest::addColumn<QByteArray>("next");
     QTest::addColumn<QByteArray>("answer");
 
-    QTest::newRow("command frame, quiet line")
-        << kOutlineFrame.left(12) << true << kOutlineFrame << hexBytes("AA");
+    QTest::newRow("command frame, quiet line") << kOutlineFrame.left(12) << true << kOutlineFrame << hexBytes("AA");
     QTest::newRow("item record, quiet line")
         << CommandFrame::kPreamble + itemRecord(kSerial, 1, 0xF5, 0x10, trickyData(96, 5)).left(80) << true
         << kOutlineFrame << hexBytes("AA");
-    QTest::newRow("stuffed frame, quiet line")
-        << kVersionQuery.left(9) << true << kOutlineFrame << hexBytes("AA");
+    QTest::newRow("stuffed frame, quiet line") << kVersionQuery.left(9) << true << kOutlineFrame << hexBytes("AA");
     QTest::newRow("stuffed frame, command frame at once")
         << kVersionQuery.left(9) << false << kOutlineFrame << hexBytes("AA");
     QTest::newRow("stray delimiter, command frame at once")
         << hexBytes("7E") << false << kOutlineFrame << hexBytes("AA");
+    QTest::newRow("two delimiters, command frame at once")
+        << hexBytes("7E7E") << false << kOutlineFrame << hexBytes("AA");
+    QTest::newRow("preamble alone, quiet line") << CommandFrame::kPreamble << true << kOutlineFrame << hexBytes("AA");
     QTest::newRow("stuffed frame, next frame at once")
         << kVersionQuery.left(9) << false << stuffed(kSerial, StuffedFrame::kUpgradeEnd)
         << StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromSign, CommandFrame::address(kSerial),
