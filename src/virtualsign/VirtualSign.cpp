@@ -203,12 +203,21 @@ QByteArray garbage()
     return bytes;
 }
 
-void writeAt(QByteArray* image, quint32 offset, const QByteArray& block)
+// Far more than a sign's firmware and animations together: a block that
+// would take more is not kept, so that a few frames with far offsets cannot
+// make the simulator take gigabytes.
+constexpr qsizetype kMostKeptBytes = 64 * 1024 * 1024;
+
+// False, keeping nothing, when the images would grow beyond kMostKeptBytes (kept: all they hold now).
+bool writeAt(QByteArray* image, quint32 offset, const QByteArray& block, qsizetype kept)
 {
     const qsizetype end = qsizetype(offset) + block.size();
+    if (kept + qMax<qsizetype>(0, end - image->size()) > kMostKeptBytes)
+        return false;
     if (image->size() < end)
         image->resize(end, '\0');
     std::copy(block.cbegin(), block.cend(), image->begin() + offset);
+    return true;
 }
 
 } // namespace
@@ -623,7 +632,8 @@ void VirtualSign::keepUpgrade(quint8 command, const QByteArray& payload, Record*
     case StuffedFrame::kUpgradeData:
         if (payload.size() >= 4) {
             const quint32 offset = bigEndian(payload, 0, 4);
-            writeAt(&m_firmware, offset, payload.mid(4));
+            if (!writeAt(&m_firmware, offset, payload.mid(4), keptBytes()))
+                record->note = QStringLiteral("offset");
             details.insert(QStringLiteral("offset"), qint64(offset));
             details.insert(QStringLiteral("size"), payload.size() - 4);
         }
@@ -637,8 +647,10 @@ void VirtualSign::keepUpgrade(quint8 command, const QByteArray& payload, Record*
             const int number = int(bigEndian(payload, 0, 2));
             const quint32 total = bigEndian(payload, 10, 4);
             const quint32 offset = bigEndian(payload, 14, 4);
+            const qsizetype kept = keptBytes();
             QByteArray& animation = m_animations[number];
-            writeAt(&animation, offset, payload.mid(18));
+            if (!writeAt(&animation, offset, payload.mid(18), kept))
+                record->note = QStringLiteral("offset");
             details.insert(QStringLiteral("animation"), number);
             details.insert(QStringLiteral("static_frame"), int(bigEndian(payload, 6, 2)));
             details.insert(QStringLiteral("mirror_id"), int(bigEndian(payload, 8, 2)));
@@ -650,6 +662,14 @@ void VirtualSign::keepUpgrade(quint8 command, const QByteArray& payload, Record*
     default:
         break;
     }
+}
+
+qsizetype VirtualSign::keptBytes() const
+{
+    qsizetype kept = m_firmware.size();
+    for (const QByteArray& animation : m_animations)
+        kept += animation.size();
+    return kept;
 }
 
 void VirtualSign::deliver(const QByteArray& expected, const QByteArray& wrong, Record* record, QList<Answer>* answers)

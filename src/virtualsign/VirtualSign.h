@@ -95,6 +95,7 @@ private:
     void answerRecord(Record* record, QList<Answer>* answers);
     void answerStuffed(Record* record, const QByteArray& content, QList<Answer>* answers);
     void keepUpgrade(quint8 command, const QByteArray& payload, Record* record);
+    qsizetype keptBytes() const;
     void deliver(const QByteArray& expected, const QByteArray& wrong, Record* record, QList<Answer>* answers);
 
     QStringList m_serials;
