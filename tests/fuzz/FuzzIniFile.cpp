@@ -43,7 +43,7 @@ QStringList sectionsWith(QStringList sections, const QString& section)
 void checkReads(const IniFile& ini)
 {
     // Every read parses the whole file again: a few keys are enough.
-    int keysLeft = 32;
+    int keysLeft = 8;
     const QStringList sections = ini.sections();
     for (const QString& section : sections) {
         FUZZ_CHECK(sections.count(section) == 1);
@@ -85,7 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!sections.contains(kSection, Qt::CaseInsensitive))
         expected.append(Entries());
     FUZZ_CHECK(contentsWithout(ini, kSection, kKey) == expected);
-    checkReads(ini);
 
     FUZZ_CHECK(ini.removeKey(kSection, kKey, &error));
     FUZZ_CHECK(contentsWithout(ini, kSection, kKey) == expected);

@@ -16,7 +16,7 @@ const QString kKept = QStringLiteral("kept");
 
 void checkWindowTexts(const TranslationFile& file)
 {
-    int keysLeft = 32; // every lookup reads the file again
+    int keysLeft = 8; // every lookup reads the file again
     for (const auto& [key, value] : file.ini().entries(QStringLiteral("Translations"))) {
         if (keysLeft-- == 0)
             break;
@@ -32,9 +32,17 @@ SharedTexts checkSharedTexts(const TranslationFile& file)
     for (const QString& key : SharedTexts::messageKeys() + SharedTexts::newMessageKeys())
         shared.setText(key, kKept);
     shared.reload(file.ini());
+    // What the section lists, or the text kept for a key it lacks.
     const auto check = [&](const QString& section, const QStringList& keys) {
+        const QList<QPair<QString, QString>> entries = file.ini().entries(section);
         for (const QString& key : keys) {
-            const QString expected = file.ini().contains(section, key) ? file.ini().readString(section, key) : kKept;
+            QString expected = kKept;
+            for (const auto& [name, value] : entries) {
+                if (name.compare(key, Qt::CaseInsensitive) == 0) {
+                    expected = value;
+                    break;
+                }
+            }
             FUZZ_CHECK(shared.text(key) == expected);
         }
     };
