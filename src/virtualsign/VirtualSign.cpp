@@ -203,12 +203,21 @@ QByteArray garbage()
     return bytes;
 }
 
-void writeAt(QByteArray* image, quint32 offset, const QByteArray& block)
+// Far more than a sign's firmware and animations together: a block that
+// would take more is not kept, so that a few frames with far offsets cannot
+// make the simulator take gigabytes.
+constexpr qsizetype kMostKeptBytes = 64 * 1024 * 1024;
+
+// False, keeping nothing, when the images would grow beyond kMostKeptBytes (kept: all they hold now).
+bool writeAt(QByteArray* image, quint32 offset, const QByteArray& block, qsizetype kept)
 {
     const qsizetype end = qsizetype(offset) + block.size();
+    if (kept + qMax<qsizetype>(0, end - image->size()) > kMostKeptBytes)
+        return false;
     if (image->size() < end)
         image->resize(end, '\0');
     std::copy(block.cbegin(), block.cend(), image->begin() + offset);
+    return true;
 }
 
 } // namespace
@@ -292,12 +301,13 @@ QList<VirtualSign::Answer> VirtualSign::feed(const QByteArray& received)
 void VirtualSign::lineIdle()
 {
     flushRaw();
-    if (m_buffer.isEmpty())
+    if (m_buffer.isEmpty() && m_prefix.isEmpty())
         return;
     Record record;
-    record.type = byteAt(m_buffer, 0) == 0x7E   ? RecordType::Stuffed
-                  : byteAt(m_buffer, 0) == 0xFF ? RecordType::Command
-                                                : RecordType::Raw;
+    // A preamble that no record followed is a command frame cut short too.
+    record.type = m_buffer.isEmpty() || byteAt(m_buffer, 0) == 0xFF ? RecordType::Command
+                  : byteAt(m_buffer, 0) == 0x7E                     ? RecordType::Stuffed
+                                                                    : RecordType::Raw;
     record.bytes = m_prefix + m_buffer;
     if (record.type == RecordType::Command && m_buffer.size() > kCommandAt) {
         record.serial = QString::fromLatin1(m_buffer.mid(kAddressAt, kAddressSize));
@@ -431,14 +441,17 @@ bool VirtualSign::stepStuffed(QList<Answer>* answers)
                    unstuffed->size() < kStuffedMinimum + int(bigEndian(*unstuffed, 12, 2));
     }
     if (cutShort) {
-        if (!content.isEmpty()) {
-            flushRaw();
-            Record record;
-            record.type = RecordType::Stuffed;
-            record.bytes = m_buffer.left(close);
-            record.note = QStringLiteral("incomplete");
-            m_records.append(record);
+        // Two delimiters in a row: the first opened nothing, but it was received.
+        if (content.isEmpty()) {
+            takeRawByte();
+            return true;
         }
+        flushRaw();
+        Record record;
+        record.type = RecordType::Stuffed;
+        record.bytes = m_buffer.left(close);
+        record.note = QStringLiteral("incomplete");
+        m_records.append(record);
         consume(close);
         return true;
     }
@@ -619,7 +632,8 @@ void VirtualSign::keepUpgrade(quint8 command, const QByteArray& payload, Record*
     case StuffedFrame::kUpgradeData:
         if (payload.size() >= 4) {
             const quint32 offset = bigEndian(payload, 0, 4);
-            writeAt(&m_firmware, offset, payload.mid(4));
+            if (!writeAt(&m_firmware, offset, payload.mid(4), keptBytes()))
+                record->note = QStringLiteral("offset");
             details.insert(QStringLiteral("offset"), qint64(offset));
             details.insert(QStringLiteral("size"), payload.size() - 4);
         }
@@ -633,8 +647,10 @@ void VirtualSign::keepUpgrade(quint8 command, const QByteArray& payload, Record*
             const int number = int(bigEndian(payload, 0, 2));
             const quint32 total = bigEndian(payload, 10, 4);
             const quint32 offset = bigEndian(payload, 14, 4);
+            const qsizetype kept = keptBytes();
             QByteArray& animation = m_animations[number];
-            writeAt(&animation, offset, payload.mid(18));
+            if (!writeAt(&animation, offset, payload.mid(18), kept))
+                record->note = QStringLiteral("offset");
             details.insert(QStringLiteral("animation"), number);
             details.insert(QStringLiteral("static_frame"), int(bigEndian(payload, 6, 2)));
             details.insert(QStringLiteral("mirror_id"), int(bigEndian(payload, 8, 2)));
@@ -646,6 +662,14 @@ void VirtualSign::keepUpgrade(quint8 command, const QByteArray& payload, Record*
     default:
         break;
     }
+}
+
+qsizetype VirtualSign::keptBytes() const
+{
+    qsizetype kept = m_firmware.size();
+    for (const QByteArray& animation : m_animations)
+        kept += animation.size();
+    return kept;
 }
 
 void VirtualSign::deliver(const QByteArray& expected, const QByteArray& wrong, Record* record, QList<Answer>* answers)

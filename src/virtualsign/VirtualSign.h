@@ -76,7 +76,7 @@ public:
     // The line went quiet: bytes outside frames become a raw record and a
     // frame cut short is logged and dropped, so the next frame starts clean.
     void lineIdle();
-    bool hasPendingInput() const { return !m_buffer.isEmpty() || !m_raw.isEmpty(); }
+    bool hasPendingInput() const { return !m_buffer.isEmpty() || !m_raw.isEmpty() || !m_prefix.isEmpty(); }
 
     QList<Record> takeRecords();
 
@@ -98,6 +98,7 @@ private:
     void answerRecord(Record* record, QList<Answer>* answers);
     void answerStuffed(Record* record, const QByteArray& content, QList<Answer>* answers);
     void keepUpgrade(quint8 command, const QByteArray& payload, Record* record);
+    qsizetype keptBytes() const;
     void deliver(const QByteArray& expected, const QByteArray& wrong, Record* record, QList<Answer>* answers);
 
     QStringList m_serials;

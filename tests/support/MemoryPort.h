@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/FakeClock.h"
 #include "SignPort.h"
+#include "support/FakeClock.h"
 
 #include <QList>
 #include <functional>
@@ -22,7 +22,7 @@ public:
         char byte;
         qint64 at;
     };
-    QList<Written> writes;      // every byte written, one entry per write call
+    QList<Written> writes; // every byte written, one entry per write call
     QStringList openedPaths;
     int closeCount = 0;
     bool failOpen = false;
@@ -76,9 +76,12 @@ public:
         m_received.remove(0, bytes.size());
         return bytes;
     }
+    // Like a real port, returns early only for bytes that arrive meanwhile:
+    // with part of an answer queued, the time still passes.
     void waitForData(int ms) override
     {
-        m_clock.advance(qMax(1, ms), [this] { return !m_received.isEmpty() || !healthy; });
+        const qsizetype queued = m_received.size();
+        m_clock.advance(qMax(1, ms), [this, queued] { return m_received.size() != queued || !healthy; });
     }
     bool isHealthy() const override { return healthy; }
 

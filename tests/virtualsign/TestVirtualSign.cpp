@@ -127,6 +127,7 @@ private Q_SLOTS:
     void stuffedFramesLeftUnanswered_data();
     void stuffedFramesLeftUnanswered();
     void upgradeIsAssembled();
+    void upgradeBlocksFarOutAreNotKept();
     void writtenOptionsAreReadBack();
     void faults_data();
     void faults();
@@ -423,6 +424,23 @@ void TestVirtualSign::upgradeIsAssembled()
     QCOMPARE(log.at(5).details.value(QStringLiteral("total")).toInt(), 1000);
 }
 
+// A few bytes from the line must not make the simulator take gigabytes.
+void TestVirtualSign::upgradeBlocksFarOutAreNotKept()
+{
+    const QByteArray animationHeader = hexBytes("0007 1312068D 0003 007E 00000010");
+    VirtualSign sign({kSerial});
+    sign.feed(stuffed(kSerial, StuffedFrame::kUpgradeData, hexBytes("FFFFFFF0") + "far out"));
+    sign.feed(stuffed(kSerial, StuffedFrame::kUpgradeE7, animationHeader + hexBytes("7FFFFFF0") + "far out"));
+    sign.feed(stuffed(kSerial, StuffedFrame::kUpgradeData, hexBytes("00000002") + "near"));
+    QCOMPARE(sign.firmware(), QByteArray("\0\0near", 6));
+    QVERIFY(sign.animations().value(7).isEmpty());
+    const QList<VirtualSign::Record> log = sign.takeRecords();
+    QCOMPARE(log.size(), 3);
+    QCOMPARE(log.at(0).note, QStringLiteral("offset"));
+    QCOMPARE(log.at(1).note, QStringLiteral("offset"));
+    QVERIFY(log.at(2).note.isEmpty());
+}
+
 void TestVirtualSign::writtenOptionsAreReadBack()
 {
     VirtualSign::Options options;
@@ -603,6 +621,9 @@ void TestVirtualSign::abandonedFramesDoNotSwallowTheNext_data()
         << kVersionQuery.left(9) << false << kOutlineFrame << hexBytes("AA");
     QTest::newRow("stray delimiter, command frame at once")
         << hexBytes("7E") << false << kOutlineFrame << hexBytes("AA");
+    QTest::newRow("two delimiters, command frame at once")
+        << hexBytes("7E7E") << false << kOutlineFrame << hexBytes("AA");
+    QTest::newRow("preamble alone, quiet line") << CommandFrame::kPreamble << true << kOutlineFrame << hexBytes("AA");
     QTest::newRow("stuffed frame, next frame at once")
         << kVersionQuery.left(9) << false << stuffed(kSerial, StuffedFrame::kUpgradeEnd)
         << StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromSign, CommandFrame::address(kSerial),
