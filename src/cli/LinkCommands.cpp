@@ -4,8 +4,8 @@
 #include "CommandFrame.h"
 #include "CommandLine.h"
 #include "Home.h"
-#include "PortSettings.h"
 #include "LinkResult.h"
+#include "PortSettings.h"
 #include "SerialNumber.h"
 #include "SignCommands.h"
 #include "SignLink.h"
@@ -38,8 +38,8 @@ bool parseValue(Context& c, const QString& what, const QString& text, int low, i
     bool ok = false;
     const int number = text.toInt(&ok);
     if (!ok || number < low || number > high) {
-        c.err << "crossctl: " << what << " must be a whole number from " << low << " to " << high << ", not \""
-              << text << "\"\n";
+        c.err << "crossctl: " << what << " must be a whole number from " << low << " to " << high << ", not \"" << text
+              << "\"\n";
         return false;
     }
     *value = number;
@@ -119,7 +119,8 @@ QString stepName(const QByteArray& body)
     default:
         break;
     }
-    return QStringLiteral("%1 (%2)").arg(QLatin1String(name), QStringLiteral("%1").arg(command, 2, 16, QLatin1Char('0')).toUpper());
+    return QStringLiteral("%1 (%2)").arg(QLatin1String(name),
+                                         QStringLiteral("%1").arg(command, 2, 16, QLatin1Char('0')).toUpper());
 }
 
 // Sends a window's frames in order; the first failure ends the run, as the window does.
@@ -135,12 +136,20 @@ int sendCommands(Context& c, CliLink& cli, const QString& serial, const QList<Po
     return CommandLine::Ok;
 }
 
-// What the port settings window would store; a file that cannot be made
-// writable keeps its values, as in the window.
+// What the port settings window would store. A protected file keeps its
+// values, as in the window, and the command goes on with the new ones; unlike
+// the window it says so, since nobody sees the file change or not.
 bool stored(Context& c, const PortSettings::Stored& result)
 {
-    if (result.status != PortSettings::Stored::Failed)
+    switch (result.status) {
+    case PortSettings::Stored::Written:
         return true;
+    case PortSettings::Stored::Skipped:
+        c.err << "crossctl: nothing was stored: " << result.error << '\n';
+        return true;
+    case PortSettings::Stored::Failed:
+        break;
+    }
     c.err << "crossctl: " << result.error << '\n';
     return false;
 }
@@ -152,15 +161,15 @@ int outlineCommand(Context& c, const QStringList& arguments)
     PortSettings::Values values = settings.values();
     int synchronise = values.synchronise ? 1 : 0;
     int random = values.random ? 1 : 0;
-    if (!takeOption(c, args, QStringLiteral("--sync"), 0, 1, &synchronise)
-        || !takeOption(c, args, QStringLiteral("--random"), 0, 1, &random))
+    if (!takeOption(c, args, QStringLiteral("--sync"), 0, 1, &synchronise) ||
+        !takeOption(c, args, QStringLiteral("--random"), 0, 1, &random))
         return CommandLine::UsageError;
     if (args.size() != 2) {
         c.err << "crossctl: usage: crossctl outline SERIAL 0|1 [--sync 0|1] [--random 0|1]\n";
         return CommandLine::UsageError;
     }
-    if (!checkSerials(c, {args.at(0)})
-        || !parseValue(c, QStringLiteral("the outline"), args.at(1), 0, 1, &values.outline))
+    if (!checkSerials(c, {args.at(0)}) ||
+        !parseValue(c, QStringLiteral("the outline"), args.at(1), 0, 1, &values.outline))
         return CommandLine::UsageError;
     values.hardSN = args.at(0);
     values.synchronise = synchronise == 1;
@@ -253,17 +262,18 @@ void addLinkCommands(CommandLine& commandLine)
         const char* summary;
     };
     const Single singles[] = {
-        {Setting::Temperature, "temperature", "temperature SERIAL N", "the correction", kTemperatureMin, kTemperatureMax,
-         "correct the sign's thermometer by N degrees (-10 to 10)"},
-        {Setting::DriverStyle, "driver-style", "driver-style SERIAL 0|1", "the driver style", 0, 1, "the LED driver: DM13 (0) or 595 (1)"},
-        {Setting::Rotation, "rotation", "rotation SERIAL 0|1|2", "the rotation", 0, 2, "turn the display: choice 0, 1 or 2"},
+        {Setting::Temperature, "temperature", "temperature SERIAL N", "the correction", kTemperatureMin,
+         kTemperatureMax, "correct the sign's thermometer by N degrees (-10 to 10)"},
+        {Setting::DriverStyle, "driver-style", "driver-style SERIAL 0|1", "the driver style", 0, 1,
+         "the LED driver: DM13 (0) or 595 (1)"},
+        {Setting::Rotation, "rotation", "rotation SERIAL 0|1|2", "the rotation", 0, 2,
+         "turn the display: choice 0, 1 or 2"},
     };
     for (const Single& single : singles) {
         commandLine.addCommand({QLatin1String(single.name), QLatin1String(single.usage), QLatin1String(single.summary),
                                 [single](Context& c, const QStringList& args) {
                                     return singleSettingCommand(c, args, single.setting, single.usage,
-                                                                QLatin1String(single.what),
-                                                                single.low, single.high);
+                                                                QLatin1String(single.what), single.low, single.high);
                                 }});
     }
     commandLine.addCommand({QStringLiteral("summer-time"), QStringLiteral("summer-time SERIAL on|off"),

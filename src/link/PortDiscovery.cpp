@@ -64,7 +64,8 @@ bool PortDiscovery::DiscoverPort(SignLink& link)
         {
             QReadLocker lock(&m_lock);
             for (const KnownPort& entry : std::as_const(m_knownPorts))
-                known = known || (entry.first == device.name && entry.second.compare(device.port, Qt::CaseInsensitive) == 0);
+                known = known ||
+                        (entry.first == device.name && entry.second.compare(device.port, Qt::CaseInsensitive) == 0);
         }
         if (known) {
             // Still where it was: no need to ask again.
@@ -130,9 +131,9 @@ bool PortDiscovery::ProbePort(const QString& name, const QString& port, qint64 r
         while (wait.elapsed() <= kProbeAttemptMs && timer.elapsed() < remainingMs) {
             if (device->bytesAvailable() >= StuffedFrame::kVersionAnswerSize) {
                 const QByteArray answer = device->read(48);
-                const bool valid = answer.size() >= 2 && answer.at(0) == StuffedFrame::kDelimiter
-                                   && quint8(answer.at(1)) == StuffedFrame::kFromSign
-                                   && answer.back() == StuffedFrame::kDelimiter;
+                const bool valid = answer.size() >= 2 && answer.at(0) == StuffedFrame::kDelimiter &&
+                                   quint8(answer.at(1)) == StuffedFrame::kFromSign &&
+                                   answer.back() == StuffedFrame::kDelimiter;
                 if (valid) {
                     remember(name, port);
                     device->close();
@@ -160,6 +161,6 @@ void PortDiscovery::UsePort(SignLink& link)
         choice.portNumber = number;
     link.setPortChoice(choice);
     Q_EMIT portTaken(choice.portNumber, choice.portName);
-    if (number > 0 && IniFile::makeWritable(m_iniPath))
+    if (number > 0 && IniFile::isWritable(m_iniPath))
         IniFile(m_iniPath).writeInt(QStringLiteral("system"), QStringLiteral("commport"), number);
 }
