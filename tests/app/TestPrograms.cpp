@@ -105,6 +105,8 @@ private Q_SLOTS:
     void crossctlFrontEnd_data();
     void crossctlFrontEnd();
     void settingCommandsSideBySideKeepBoth();
+    void simultaneousStartsLeaveOneEditor();
+    void killedEditorsLockIsTakenOver();
     void protectedConfigurationIsNeverWritten_data();
     void protectedConfigurationIsNeverWritten();
     void hostileConfigurationIsRefused_data();
@@ -231,6 +233,38 @@ void TestPrograms::settingCommandsSideBySideKeepBoth()
         QCOMPARE(ini.readString(QStringLiteral("system"), QStringLiteral("HardStyle")), style);
     }
     QVERIFY(!QFile::exists(IniFile::lockPath(ini.path())));
+}
+
+void TestPrograms::simultaneousStartsLeaveOneEditor()
+{
+    for (int round = 0; round < 3; ++round) {
+        QTemporaryDir home;
+        Editor a(home.path());
+        Editor b(home.path());
+        QVERIFY(a.process->waitForStarted());
+        QVERIFY(b.process->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!a.running() || !b.running(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(listening(home.path()), 15000);
+        QVERIFY2(a.running() != b.running(), "exactly one editor keeps running");
+        const Editor& ended = a.running() ? b : a;
+        QCOMPARE(ended.process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(ended.process->exitCode(), 0);
+    }
+}
+
+void TestPrograms::killedEditorsLockIsTakenOver()
+{
+    QTemporaryDir home;
+    {
+        Editor killed(home.path());
+        QTRY_VERIFY_WITH_TIMEOUT(listening(home.path()), 15000);
+        killed.process->kill();
+        QVERIFY(killed.process->waitForFinished(5000));
+    }
+    QVERIFY(QFile::exists(SingleInstance::lockPath(home.path())));
+    Editor next(home.path());
+    QTRY_VERIFY_WITH_TIMEOUT(listening(home.path()), 15000);
+    QVERIFY(next.running());
 }
 
 void TestPrograms::protectedConfigurationIsNeverWritten_data()

@@ -276,7 +276,7 @@ void TestShell::commandTexts()
     Fixture f;
     ApplicationShell& shell = f.start();
     SingleInstance instance(f.home.dir());
-    QVERIFY(instance.listen());
+    QCOMPARE(instance.claim(), SingleInstance::Claim::First);
     connect(&instance, &SingleInstance::textReceived, &shell, &ApplicationShell::handleCommandText);
 
     TfrmHistory* history = shell.historyWindow();
