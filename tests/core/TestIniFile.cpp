@@ -93,7 +93,7 @@ private Q_SLOTS:
     void readBool_data();
     void readBool();
     void sectionsAndEntriesInFileOrder();
-    void readsAreNotCached();
+    void readsSeeChangesAtOnce();
     void readsParseTheFileOnce();
     void readsSeeEveryChange_data();
     void readsSeeEveryChange();
@@ -322,7 +322,7 @@ void TestIniFile::sectionsAndEntriesInFileOrder()
     QCOMPARE(IniFile(f.dir.filePath(QStringLiteral("missing.ini"))).sections(), QStringList());
 }
 
-void TestIniFile::readsAreNotCached()
+void TestIniFile::readsSeeChangesAtOnce()
 {
     const TempIni f;
     QVERIFY(f.isValid());
