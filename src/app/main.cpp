@@ -1,11 +1,11 @@
 // crossedit: the editor and controller of the cross signs.
 
-#include "shell/ApplicationShell.h"
 #include "Home.h"
 #include "Logging.h"
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
 #include "main/Ttpform.h"
+#include "shell/ApplicationShell.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -45,11 +45,14 @@ int main(int argc, char* argv[])
     options.startCommand = parameters.value(0);
 
     SingleInstance instance(home.dir());
-    const bool anotherRuns = instance.askRunningInstanceToRestore();
-    if (anotherRuns && parameters.isEmpty())
-        return 0;
-    if (!anotherRuns)
-        instance.listen();
+    if (instance.claim() == SingleInstance::Claim::AnotherRuns) {
+        // The first instance may have taken the lock an instant ago: it answers once it listens.
+        if (!instance.askRunningInstanceToRestore(5000))
+            qCWarning(lcShell) << "another instance holds" << SingleInstance::lockPath(home.dir())
+                               << "but does not answer";
+        if (parameters.isEmpty())
+            return 0;
+    }
 
     ApplicationShell shell(home, options);
     QObject::connect(&instance, &SingleInstance::restoreRequested, &shell, &ApplicationShell::restoreMainWindow);

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "Home.h"
+#include "IniFile.h"
 #include "SerialNumber.h"
 
 #include <QCoreApplication>
@@ -154,6 +156,11 @@ int CommandLine::run(const QStringList& arguments)
             continue;
         Context context{home.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(home).absolutePath(), port,
                         m_out, m_err};
+        // A configuration that is not read (too large, a device, a folder)
+        // gives every command its defaults: say so before anything is done.
+        QString unread;
+        if (!IniFile(Home(context.home).iniPath()).checkReadable(&unread))
+            m_err << "crossctl: " << unread << '\n';
         return command.run(context, arguments.mid(i + 1));
     }
     m_err << "crossctl: unknown command " << name << '\n' << usage();

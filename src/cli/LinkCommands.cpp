@@ -127,12 +127,20 @@ int sendCommands(Context& c, CliLink& cli, const QString& serial, const QList<Po
     return status(allOk);
 }
 
-// What the port settings window would store; a file that cannot be made
-// writable keeps its values, as in the window.
+// What the port settings window would store. A protected file keeps its
+// values, as in the window, and the command goes on with the new ones; unlike
+// the window it says so, since nobody sees the file change or not.
 bool stored(Context& c, const PortSettings::Stored& result)
 {
-    if (result.status != PortSettings::Stored::Failed)
+    switch (result.status) {
+    case PortSettings::Stored::Written:
         return true;
+    case PortSettings::Stored::Skipped:
+        c.err << "crossctl: nothing was stored: " << result.error << '\n';
+        return true;
+    case PortSettings::Stored::Failed:
+        break;
+    }
     c.err << "crossctl: " << result.error << '\n';
     return false;
 }

@@ -3,10 +3,13 @@
 #include "Logging.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QPointer>
+#include <QThread>
 
 namespace {
 
@@ -17,10 +20,17 @@ constexpr int kMaxLineLength = 64 * 1024;
 SingleInstance::SingleInstance(const QString& homeDir, QObject* parent)
     : QObject(parent)
     , m_name(serverName(homeDir))
+    , m_lockPath(lockPath(homeDir))
 {
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    // Closing removes the socket file: it must go before the lock does, or
+    // it could be the file of the next instance.
+    delete m_server;
+    m_lock.reset();
+}
 
 QString SingleInstance::serverName(const QString& homeDir)
 {
@@ -32,6 +42,11 @@ QString SingleInstance::serverName(const QString& homeDir)
 #endif
     const QByteArray hash = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex();
     return QStringLiteral("crossedit-") + QString::fromLatin1(hash.left(20));
+}
+
+QString SingleInstance::lockPath(const QString& homeDir)
+{
+    return QDir(QDir::tempPath()).filePath(serverName(homeDir) + QStringLiteral(".lock"));
 }
 
 QString SingleInstance::restoreRequestText()
@@ -58,32 +73,51 @@ bool SingleInstance::sendText(const QString& homeDir, const QString& text, int t
 
 bool SingleInstance::askRunningInstanceToRestore(int timeoutMs) const
 {
+    const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
-    socket.connectToServer(m_name);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
+    while (true) {
+        socket.connectToServer(m_name);
+        if (socket.waitForConnected(int(deadline.remainingTime())))
+            break;
+        // The first instance listens right after taking the lock: try again until it does.
+        const bool notYet = socket.error() == QLocalSocket::ServerNotFoundError ||
+                            socket.error() == QLocalSocket::ConnectionRefusedError;
+        socket.abort();
+        if (!notYet || deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
     socket.write(restoreRequestText().toUtf8() + '\n');
     socket.waitForBytesWritten(timeoutMs);
     socket.disconnectFromServer();
     return true;
 }
 
-bool SingleInstance::listen()
+SingleInstance::Claim SingleInstance::claim()
 {
     if (m_server)
-        return m_server->isListening();
+        return m_server->isListening() ? Claim::First : Claim::Unprotected;
+    auto lock = std::make_unique<QLockFile>(m_lockPath);
+    // An editor runs for days: only a lock whose process is gone is stale.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        if (lock->error() == QLockFile::LockFailedError)
+            return Claim::AnotherRuns;
+        qCWarning(lcShell) << "running without single-instance protection: cannot create" << m_lockPath;
+        return Claim::Unprotected;
+    }
+    m_lock = std::move(lock);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // Whoever holds the lock owns the name: a socket file still there was left
+    // by an instance that died.
+    QLocalServer::removeServer(m_name);
     if (!m_server->listen(m_name)) {
-        // A socket file left by a crashed instance: nobody answered on it, so remove it.
-        QLocalServer::removeServer(m_name);
-        if (!m_server->listen(m_name)) {
-            qCWarning(lcShell) << "running without single-instance protection:" << m_server->errorString();
-            return false;
-        }
+        qCWarning(lcShell) << "running without single-instance protection:" << m_server->errorString();
+        return Claim::Unprotected;
     }
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
-    return true;
+    return Claim::First;
 }
 
 bool SingleInstance::isListening() const

@@ -176,6 +176,6 @@ void PortDiscovery::UsePort(SignLink& link)
         choice.portNumber = number;
     link.setPortChoice(choice);
     Q_EMIT portTaken(choice.portNumber, choice.portName);
-    if (number > 0 && IniFile::makeWritable(m_iniPath))
+    if (number > 0 && IniFile::isWritable(m_iniPath))
         IniFile(m_iniPath).writeInt(QStringLiteral("system"), QStringLiteral("commport"), number);
 }

@@ -41,9 +41,9 @@ QList<QPair<QString, QString>> portEntries(const PortSettings::Values& v, const 
 
 } // namespace
 
-PortSettings::PortSettings(const Home& home, MakeWritable makeWritable)
+PortSettings::PortSettings(const Home& home, WriteCheck writeCheck)
     : m_home(home)
-    , m_makeWritable(std::move(makeWritable))
+    , m_writeCheck(std::move(writeCheck))
 {
     const IniFile ini(m_home.iniPath());
     m_values.outline = ini.readInt(kSystem, QStringLiteral("Outline"), 0);
@@ -61,10 +61,10 @@ PortSettings::Stored PortSettings::store(const QList<QPair<QString, QString>>& e
 {
     const QString path = m_home.iniPath();
     // The user may have protected the file; the new values then last for this run only.
-    if (!m_makeWritable(path))
-        return {Stored::Skipped, {}};
-    IniFile ini(path);
     QString error;
+    if (!m_writeCheck(path, &error))
+        return {Stored::Skipped, error};
+    IniFile ini(path);
     QList<QPair<QString, QString>> all = entries;
     if (withDevicePath && !devicePath.isEmpty())
         all.append({QStringLiteral("commpath"), devicePath});

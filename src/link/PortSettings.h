@@ -14,7 +14,8 @@
 // The port settings window without its widgets: the keys it reads at its
 // creation and stores when a button confirms, the frames each button sends,
 // and which of its controls are offered. The values live here for the whole
-// run; the file receives them only when it can be made writable.
+// run; the file receives them only when it is writable: a file the user
+// protected is never changed.
 class PortSettings
 {
 public:
@@ -43,21 +44,22 @@ public:
 
     struct Stored
     {
-        // Skipped: the file cannot be made writable; the values are kept in memory only.
+        // Skipped: the file is not writable (read-only, a folder); the values
+        // are kept in memory only.
         enum Status { Written, Skipped, Failed };
         Status status = Written;
-        QString error; // with Failed, naming the file
+        QString error; // with Skipped and Failed, naming the file
     };
 
-    using MakeWritable = std::function<bool(const QString& path)>;
+    // Whether the file may be written; when not, error names the file and why.
+    using WriteCheck = std::function<bool(const QString& path, QString* error)>;
 
     // Reads the keys of the window's creation and the access code of the rotation choice.
-    explicit PortSettings(const Home& home, MakeWritable makeWritable = &IniFile::makeWritable);
+    explicit PortSettings(const Home& home, WriteCheck writeCheck = &IniFile::isWritable);
 
     const Values& values() const { return m_values; }
-    // How the file is made writable; tests replace it where a protection
-    // cannot be made to hold (a superuser writes any file).
-    void setMakeWritable(MakeWritable makeWritable) { m_makeWritable = std::move(makeWritable); }
+    // Tests replace the check to reach a write that the file then refuses.
+    void setWriteCheck(WriteCheck writeCheck) { m_writeCheck = std::move(writeCheck); }
 
     // "OK": takes outline, BB options, temperature and sign from chosen, and
     // stores them with the port and the typed device ("commpath", cleared when empty).
@@ -114,7 +116,7 @@ private:
                  bool withDevicePath = false);
 
     Home m_home;
-    MakeWritable m_makeWritable;
+    WriteCheck m_writeCheck;
     Values m_values;
     QString m_accessCode;
 };

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -52,15 +53,42 @@ struct Result
     int status;
     QString out;
     QString err;
+    bool finished;
 };
 
+QString crossctlPath()
+{
+    return QDir(kBin).filePath(QStringLiteral("crossctl"));
+}
+
+// Ended when it hangs, so that a hanging command fails the test instead of blocking it.
 Result crossctl(const QStringList& arguments)
 {
     QProcess process;
-    process.start(QDir(kBin).filePath(QStringLiteral("crossctl")), arguments);
-    process.waitForFinished(10000);
+    process.start(crossctlPath(), arguments);
+    const bool finished = process.waitForFinished(10000);
+    if (!finished) {
+        process.kill();
+        process.waitForFinished();
+    }
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+            QString::fromUtf8(process.readAllStandardError()), finished};
+}
+
+const QString kSerial = QStringLiteral("XA010-0001");
+
+// The settings commands of a home, sending to a device that does not exist:
+// they store, then fail to send.
+QStringList atHome(const QTemporaryDir& home, const QStringList& command)
+{
+    return QStringList{QStringLiteral("--home"), home.path(), QStringLiteral("--port"),
+                       home.filePath(QStringLiteral("no-such-device"))} +
+           command;
+}
+
+QString nativeIniPath(const QTemporaryDir& home)
+{
+    return QDir::toNativeSeparators(home.filePath(QStringLiteral("vivizudu.ini")));
 }
 
 } // namespace
@@ -76,6 +104,13 @@ private Q_SLOTS:
     void crossctlKnownSigns();
     void crossctlFrontEnd_data();
     void crossctlFrontEnd();
+    void settingCommandsSideBySideKeepBoth();
+    void simultaneousStartsLeaveOneEditor();
+    void killedEditorsLockIsTakenOver();
+    void protectedConfigurationIsNeverWritten_data();
+    void protectedConfigurationIsNeverWritten();
+    void hostileConfigurationIsRefused_data();
+    void hostileConfigurationIsRefused();
 };
 
 void TestPrograms::editorStartsMarksFontAndCleansUpOnClose()
@@ -209,6 +244,150 @@ void TestPrograms::crossctlFrontEnd()
     QCOMPARE(result.status, status);
     QVERIFY2(result.out.contains(stdoutHas), qPrintable(result.out));
     QVERIFY2(result.err.contains(stderrHas), qPrintable(result.err));
+}
+
+// Two programs storing different keys of one configuration at the same
+// moment: each keeps the other's update.
+void TestPrograms::settingCommandsSideBySideKeepBoth()
+{
+    QTemporaryDir home;
+    const IniFile ini(home.filePath(QStringLiteral("vivizudu.ini")));
+    for (int round = 1; round <= 10; ++round) {
+        const QString rotation = QString::number(round % 3);
+        const QString style = QString::number(round % 2);
+        QProcess rotating;
+        QProcess styling;
+        rotating.start(crossctlPath(), atHome(home, {QStringLiteral("rotation"), kSerial, rotation}));
+        styling.start(crossctlPath(), atHome(home, {QStringLiteral("driver-style"), kSerial, style}));
+        QVERIFY(rotating.waitForFinished(10000));
+        QVERIFY(styling.waitForFinished(10000));
+        QCOMPARE(ini.readString(QStringLiteral("system"), QStringLiteral("CustomAngle")), rotation);
+        QCOMPARE(ini.readString(QStringLiteral("system"), QStringLiteral("HardStyle")), style);
+    }
+    QVERIFY(!QFile::exists(IniFile::lockPath(ini.path())));
+}
+
+void TestPrograms::simultaneousStartsLeaveOneEditor()
+{
+    for (int round = 0; round < 3; ++round) {
+        QTemporaryDir home;
+        Editor a(home.path());
+        Editor b(home.path());
+        QVERIFY(a.process->waitForStarted());
+        QVERIFY(b.process->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!a.running() || !b.running(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(listening(home.path()), 15000);
+        QVERIFY2(a.running() != b.running(), "exactly one editor keeps running");
+        const Editor& ended = a.running() ? b : a;
+        QCOMPARE(ended.process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(ended.process->exitCode(), 0);
+    }
+}
+
+void TestPrograms::killedEditorsLockIsTakenOver()
+{
+    QTemporaryDir home;
+    {
+        Editor killed(home.path());
+        QTRY_VERIFY_WITH_TIMEOUT(listening(home.path()), 15000);
+        killed.process->kill();
+        QVERIFY(killed.process->waitForFinished(5000));
+    }
+    QVERIFY(QFile::exists(SingleInstance::lockPath(home.path())));
+    Editor next(home.path());
+    QTRY_VERIFY_WITH_TIMEOUT(listening(home.path()), 15000);
+    QVERIFY(next.running());
+}
+
+void TestPrograms::protectedConfigurationIsNeverWritten_data()
+{
+    QTest::addColumn<QString>("protection");
+    QTest::addColumn<QStringList>("command");
+
+    QTest::newRow("outline, read-only") << "read-only" << QStringList({"outline", kSerial, "1"});
+    QTest::newRow("summer-time, read-only") << "read-only" << QStringList({"summer-time", kSerial, "off"});
+    QTest::newRow("rotation, read-only") << "read-only" << QStringList({"rotation", kSerial, "2"});
+    QTest::newRow("outline, a folder in its place") << "folder" << QStringList({"outline", kSerial, "1"});
+}
+
+// The command goes on with its values and says that none was stored.
+void TestPrograms::protectedConfigurationIsNeverWritten()
+{
+    QFETCH(QString, protection);
+    QFETCH(QStringList, command);
+
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("vivizudu.ini"));
+    const QByteArray before("[system]\r\nOutline=0\r\nDST=1\r\nCustomAngle=0\r\n");
+    if (protection == QLatin1String("read-only")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+        file.close();
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser));
+    } else {
+        QVERIFY(QDir().mkpath(path));
+    }
+    const auto permissions = QFile::permissions(path);
+
+    const Result result = crossctl(atHome(home, command));
+    QVERIFY(result.finished);
+    QVERIFY2(result.err.contains(QStringLiteral("nothing was stored")), qPrintable(result.err));
+    QVERIFY2(result.err.contains(nativeIniPath(home)), qPrintable(result.err));
+    QCOMPARE(QFile::permissions(path), permissions);
+    if (protection == QLatin1String("read-only")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    } else {
+        QVERIFY(QFileInfo(path).isDir());
+    }
+}
+
+void TestPrograms::hostileConfigurationIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("50 MB") << "large"
+                           << "larger than";
+#ifdef Q_OS_UNIX
+    QTest::newRow("link to /dev/zero") << "device"
+                                       << "not a regular file";
+    QTest::newRow("pipe") << "pipe"
+                          << "not a regular file";
+#endif
+}
+
+// Neither exhausted, nor blocked, nor silent: the command names the file and
+// stores nothing.
+void TestPrograms::hostileConfigurationIsRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+
+    QTemporaryDir home;
+    const QString path = home.filePath(QStringLiteral("vivizudu.ini"));
+    if (kind == QLatin1String("large")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[system]\nCustomAngle=1\n");
+        QVERIFY(file.resize(50 * 1024 * 1024));
+    } else if (kind == QLatin1String("device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else {
+        QVERIFY(QProcess::execute(QStringLiteral("mkfifo"), {path}) == 0);
+    }
+    const QFileInfo before(path);
+
+    const Result result = crossctl(atHome(home, {QStringLiteral("rotation"), kSerial, QStringLiteral("2")}));
+    QVERIFY2(result.finished, "the command must not hang on the file");
+    QVERIFY2(result.err.contains(QStringLiteral("Cannot read ") + nativeIniPath(home)), qPrintable(result.err));
+    QVERIFY2(result.err.contains(reason), qPrintable(result.err));
+    QVERIFY2(result.err.contains(QStringLiteral("Cannot write ") + nativeIniPath(home)), qPrintable(result.err));
+    QVERIFY(result.status != 0);
+    const QFileInfo after(path);
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(after.isSymLink(), before.isSymLink());
 }
 
 QTEST_GUILESS_MAIN(TestPrograms)

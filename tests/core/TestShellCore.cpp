@@ -7,6 +7,7 @@
 #include "SingleInstance.h"
 #include "Translation.h"
 
+#include "support/DeadLockFile.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 Q_DECLARE_METATYPE(CopyDataCommand::Kind)
 
@@ -36,6 +38,8 @@ private Q_SLOTS:
     void temporaryBitmapsOnlyInTheHome();
     void singleInstanceHandOver();
     void singleInstanceIsPerHome();
+    void singleInstanceClaimIsExclusive();
+    void singleInstanceTakesOverADeadInstancesLock();
 };
 
 void TestShellCore::copyDataCommand_data()
@@ -85,7 +89,7 @@ void TestShellCore::sharedTextsKeepCurrentWhenKeyMissing()
 {
     QTemporaryDir dir;
     writeFile(dir.filePath(QStringLiteral("FRANCAIS.ini")),
-          "[Message]\nSendingOk=Envoi réussi\nSystemMSG=Message\n[NewMessage]\nAskSavetext=Enregistrer ?\n");
+              "[Message]\nSendingOk=Envoi réussi\nSystemMSG=Message\n[NewMessage]\nAskSavetext=Enregistrer ?\n");
     writeFile(dir.filePath(QStringLiteral("PARTIAL.ini")), "[Message]\nSystemMSG=System\n");
 
     SharedTexts shared;
@@ -136,10 +140,18 @@ void TestShellCore::yesNoCaptions_data()
     QTest::addColumn<QString>("yes");
     QTest::addColumn<QString>("no");
 
-    QTest::newRow("french") << "OUI NON" << "OUI" << "NON";
-    QTest::newRow("english") << "YES NO" << "YES" << "NO";
-    QTest::newRow("shorter than five") << "OUI " << "OUI" << "";
-    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("french") << "OUI NON"
+                            << "OUI"
+                            << "NON";
+    QTest::newRow("english") << "YES NO"
+                             << "YES"
+                             << "NO";
+    QTest::newRow("shorter than five") << "OUI "
+                                       << "OUI"
+                                       << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
 }
 
 void TestShellCore::yesNoCaptions()
@@ -154,11 +166,16 @@ void TestShellCore::faqDocument_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("document");
-    QTest::newRow("FRANCAIS") << "FRANCAIS" << "FAQ/FAQ_fr.pdf";
-    QTest::newRow("ENGLISH") << "ENGLISH" << "FAQ/FAQ_en.pdf";
-    QTest::newRow("NEDERLANDS") << "NEDERLANDS" << "FAQ/FAQ_hol.pdf";
-    QTest::newRow("ITALIANO") << "ITALIANO" << "FAQ/FAQ_it.pdf";
-    QTest::newRow("SPANISH opens nothing") << "SPANISH" << "";
+    QTest::newRow("FRANCAIS") << "FRANCAIS"
+                              << "FAQ/FAQ_fr.pdf";
+    QTest::newRow("ENGLISH") << "ENGLISH"
+                             << "FAQ/FAQ_en.pdf";
+    QTest::newRow("NEDERLANDS") << "NEDERLANDS"
+                                << "FAQ/FAQ_hol.pdf";
+    QTest::newRow("ITALIANO") << "ITALIANO"
+                              << "FAQ/FAQ_it.pdf";
+    QTest::newRow("SPANISH opens nothing") << "SPANISH"
+                                           << "";
 }
 
 void TestShellCore::faqDocument()
@@ -201,7 +218,7 @@ void TestShellCore::singleInstanceHandOver()
     QTemporaryDir dir;
     SingleInstance first(dir.path());
     QVERIFY(!first.askRunningInstanceToRestore(200)); // nobody runs yet
-    QVERIFY(first.listen());
+    QCOMPARE(first.claim(), SingleInstance::Claim::First);
 
     QSignalSpy restores(&first, &SingleInstance::restoreRequested);
     QSignalSpy texts(&first, &SingleInstance::textReceived);
@@ -222,12 +239,44 @@ void TestShellCore::singleInstanceIsPerHome()
     QTemporaryDir a;
     QTemporaryDir b;
     SingleInstance first(a.path());
-    QVERIFY(first.listen());
+    QCOMPARE(first.claim(), SingleInstance::Claim::First);
     QVERIFY(SingleInstance(a.path()).askRunningInstanceToRestore());
     QVERIFY(!SingleInstance(b.path()).askRunningInstanceToRestore(200));
     QVERIFY(SingleInstance::serverName(a.path()) != SingleInstance::serverName(b.path()));
     // The same folder spelled another way is the same home.
     QCOMPARE(SingleInstance::serverName(a.path() + QStringLiteral("/.")), SingleInstance::serverName(a.path()));
+}
+
+// Two starts at the same moment: whatever the order of their steps, one is
+// first and the other finds it.
+void TestShellCore::singleInstanceClaimIsExclusive()
+{
+    QTemporaryDir dir;
+    auto first = std::make_unique<SingleInstance>(dir.path());
+    SingleInstance second(dir.path());
+    QVERIFY(!second.askRunningInstanceToRestore(0));
+    QCOMPARE(first->claim(), SingleInstance::Claim::First);
+    QCOMPARE(second.claim(), SingleInstance::Claim::AnotherRuns);
+    QVERIFY(!second.isListening());
+    QVERIFY(first->isListening());
+    QSignalSpy restores(first.get(), &SingleInstance::restoreRequested);
+    QVERIFY(second.askRunningInstanceToRestore());
+    QTRY_COMPARE(restores.count(), 1);
+
+    // Once the first has ended, the next start is first.
+    first.reset();
+    SingleInstance third(dir.path());
+    QCOMPARE(third.claim(), SingleInstance::Claim::First);
+    QVERIFY(third.isListening());
+}
+
+void TestShellCore::singleInstanceTakesOverADeadInstancesLock()
+{
+    QTemporaryDir dir;
+    leaveLockOfDeadProcess(SingleInstance::lockPath(dir.path()));
+    SingleInstance next(dir.path());
+    QCOMPARE(next.claim(), SingleInstance::Claim::First);
+    QVERIFY(SingleInstance::sendText(dir.path(), QStringLiteral("HistoryShow")));
 }
 
 QTEST_GUILESS_MAIN(TestShellCore)

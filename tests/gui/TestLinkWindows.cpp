@@ -90,8 +90,6 @@ QList<bool> shown(const QList<LanguagePanel*>& panels, const QWidget* window)
     return list;
 }
 
-
-
 // A fresh home with the shipped data, the known signs and a shell over it.
 struct Fixture : ShellFixture
 {
@@ -690,8 +688,7 @@ void TestLinkWindows::okStoresTheKeys_data()
 {
     QTest::addColumn<QString>("protection");
     QTest::newRow("writable") << "none";
-    QTest::newRow("read-only: the mark is cleared") << "read-only";
-    QTest::newRow("protected for good: memory only") << "for good";
+    QTest::newRow("read-only: memory only, the file untouched") << "read-only";
 }
 
 void TestLinkWindows::okStoresTheKeys()
@@ -701,9 +698,8 @@ void TestLinkWindows::okStoresTheKeys()
     ApplicationShell& shell = f.start();
     if (protection != QLatin1String("none"))
         QVERIFY(QFile::setPermissions(f.home.iniPath(), QFile::ReadOwner | QFile::ReadUser));
-    if (protection == QLatin1String("for good"))
-        shell.portSettingsWindow()->settings().setMakeWritable([](const QString&) { return false; });
     const QByteArray before = readFile(f.home.iniPath());
+    const auto permissions = QFile::permissions(f.home.iniPath());
 
     Tsetform* window = f.setform();
     f.clickItem("rdcom", 2);
@@ -721,7 +717,8 @@ void TestLinkWindows::okStoresTheKeys()
     // The link uses the new port at once, written or not.
     QCOMPARE(shell.link().portChoice().portNumber, 3);
     QCOMPARE(shell.link().devicePath(), device);
-    if (protection == QLatin1String("for good")) {
+    QCOMPARE(QFile::permissions(f.home.iniPath()), permissions);
+    if (protection == QLatin1String("read-only")) {
         QCOMPARE(readFile(f.home.iniPath()), before);
     } else {
         QCOMPARE(f.get("commport"), QStringLiteral("3"));

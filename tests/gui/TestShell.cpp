@@ -33,7 +33,6 @@ namespace {
 const QString kShare = QStringLiteral(CROSS_SHARE_DIR);
 const QStringList kShippedLanguages = {"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"};
 
-
 // A fresh home with the shipped data and a shell over it.
 struct Fixture : ShellFixture
 {
@@ -44,8 +43,7 @@ struct Fixture : ShellFixture
             setLanguage(language);
     }
 
-    template <typename T>
-    T* find(const char* window, const char* control) const
+    template <typename T> T* find(const char* window, const char* control) const
     {
         for (QWidget* w : shell->windows()) {
             if (w->objectName() == QLatin1String(window))
@@ -86,6 +84,8 @@ private Q_SLOTS:
     void badConfigurationNeverStopsTheStart_data();
     void badConfigurationNeverStopsTheStart();
     void refusedLanguageWriteNamesTheFile();
+    void unreadFilesAreNamedAtStart_data();
+    void unreadFilesAreNamedAtStart();
     void shippedLanguagesAreComplete_data();
     void shippedLanguagesAreComplete();
 };
@@ -98,10 +98,10 @@ void TestShell::windowsExistOnceInOrder()
     for (QWidget* w : shell.windows())
         names << w->objectName();
     const QStringList expected = {
-        "tpform",   "newTime",      "frmAskOpen", "frmHistory",   "frmPortErr",   "frmAnimationFlash",
-        "frmUpgrade", "frmDataMonitorWnd", "frmImageViewer", "ardmoor", "formerror", "setform",
-        "timeForm", "filetypeForm", "brightform", "languageForm", "Form1",        "FDTsel",
-        "FRegeditShow", "frmNewBright", "frmdel",  "frmMessage",   "frmNonStopMsg"};
+        "tpform",       "newTime",           "frmAskOpen",     "frmHistory",   "frmPortErr",   "frmAnimationFlash",
+        "frmUpgrade",   "frmDataMonitorWnd", "frmImageViewer", "ardmoor",      "formerror",    "setform",
+        "timeForm",     "filetypeForm",      "brightform",     "languageForm", "Form1",        "FDTsel",
+        "FRegeditShow", "frmNewBright",      "frmdel",         "frmMessage",   "frmNonStopMsg"};
     QCOMPARE(names, expected);
     QVERIFY(shell.mainWindow()->isVisible());
     QCOMPARE(shell.mainWindow()->size(), QSize(708, 561));
@@ -129,7 +129,8 @@ void TestShell::firstShowingTranslates()
     const QString label = IniFile(f.home.iniPath()).readString(QStringLiteral("system"), QStringLiteral("Caption"));
     QCOMPARE(main->productLabel()->text(), label);
     QCOMPARE(main->windowTitle(), label + f.translation(language, QStringLiteral("tpform.Caption")));
-    QCOMPARE(f.find<QPushButton>("tpform", "btn11")->text(), f.translation(language, QStringLiteral("tpform.btn11.Caption")));
+    QCOMPARE(f.find<QPushButton>("tpform", "btn11")->text(),
+             f.translation(language, QStringLiteral("tpform.btn11.Caption")));
     QCOMPARE(f.find<QPushButton>("frmHistory", "Button3")->text(),
              f.translation(language, QStringLiteral("frmHistory.Button3.Caption")));
     QCOMPARE(shell.historyWindow()->windowTitle(), f.translation(language, QStringLiteral("frmHistory.Caption")));
@@ -275,7 +276,7 @@ void TestShell::commandTexts()
     Fixture f;
     ApplicationShell& shell = f.start();
     SingleInstance instance(f.home.dir());
-    QVERIFY(instance.listen());
+    QCOMPARE(instance.claim(), SingleInstance::Claim::First);
     connect(&instance, &SingleInstance::textReceived, &shell, &ApplicationShell::handleCommandText);
 
     TfrmHistory* history = shell.historyWindow();
@@ -371,8 +372,7 @@ void TestShell::badConfigurationNeverStopsTheStart_data()
     QTest::newRow("missing") << QByteArray() << false << ShellSettings::productLabel();
     QTest::newRow("garbled") << QByteArray("\x00\xff[[system\ncommport=abc\n\xfe", 17) << false
                              << ShellSettings::productLabel();
-    QTest::newRow("read-only") << QByteArray("[system]\ncommport=3\nCaption=Ma pharmacie\n") << true
-                               << "Ma pharmacie";
+    QTest::newRow("read-only") << QByteArray("[system]\ncommport=3\nCaption=Ma pharmacie\n") << true << "Ma pharmacie";
 }
 
 void TestShell::badConfigurationNeverStopsTheStart()
@@ -405,6 +405,28 @@ void TestShell::refusedLanguageWriteNamesTheFile()
     // The windows are translated all the same; the file keeps the old value.
     QCOMPARE(f.find<QPushButton>("tpform", "button6")->text(), QStringLiteral("SEND"));
     QCOMPARE(ShellSettings::language(f.home), QStringLiteral("FRANCAIS"));
+}
+
+void TestShell::unreadFilesAreNamedAtStart_data()
+{
+    QTest::addColumn<QString>("file"); // relative to the home
+    QTest::newRow("language file") << "language/FRANCAIS.ini";
+    QTest::newRow("configuration") << "vivizudu.ini";
+}
+
+// A file far beyond any real one is not read: the start goes on with the
+// defaults and says which file it left aside.
+void TestShell::unreadFilesAreNamedAtStart()
+{
+    QFETCH(QString, file);
+    Fixture f;
+    const QString path = f.home.file(file);
+    QVERIFY(QFile(path).resize(5 * 1024 * 1024));
+
+    ApplicationShell& shell = f.start();
+    QTRY_VERIFY2(MessageBox::lastText().contains(QDir::toNativeSeparators(path)), qPrintable(MessageBox::lastText()));
+    QVERIFY2(MessageBox::lastText().contains(QStringLiteral("larger than")), qPrintable(MessageBox::lastText()));
+    QVERIFY(shell.mainWindow()->isVisible());
 }
 
 void TestShell::shippedLanguagesAreComplete_data()

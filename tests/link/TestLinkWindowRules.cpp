@@ -10,10 +10,13 @@
 #include "PortSettings.h"
 #include "SignCommands.h"
 #include "SignLink.h"
+#include "support/FakeClock.h"
 #include "support/MemoryLink.h"
+#include "support/MemoryPort.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -245,34 +248,40 @@ void TestLinkWindowRules::typedDeviceIsStoredAndCleared()
 
 void TestLinkWindowRules::protectedFileKeepsOldValues_data()
 {
-    QTest::addColumn<bool>("canUnprotect");
-    QTest::addColumn<PortSettings::Stored::Status>("status");
-    QTest::newRow("read-only, the mark can be cleared") << true << PortSettings::Stored::Written;
-    QTest::newRow("read-only for good") << false << PortSettings::Stored::Skipped;
+    QTest::addColumn<QString>("protection");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("read-only") << "read-only"
+                               << "the file is read-only";
+    QTest::newRow("a folder in its place") << "folder"
+                                           << "it is a folder";
 }
 
+// A protected file is never changed, not even its read-only mark; the new
+// values count for the rest of the run.
 void TestLinkWindowRules::protectedFileKeepsOldValues()
 {
-    QFETCH(bool, canUnprotect);
-    QFETCH(PortSettings::Stored::Status, status);
+    QFETCH(QString, protection);
+    QFETCH(QString, reason);
     const QByteArray before("[system]\r\ncommport=1\r\nOutline=0\r\nHardSN=XA010-0001\r\n");
-    HomeFixture f(before);
-    QVERIFY(QFile::setPermissions(f.home.iniPath(), QFile::ReadOwner | QFile::ReadUser));
+    HomeFixture f(protection == QLatin1String("read-only") ? before : QByteArray());
+    if (protection == QLatin1String("read-only"))
+        QVERIFY(QFile::setPermissions(f.home.iniPath(), QFile::ReadOwner | QFile::ReadUser));
+    else
+        QVERIFY(QDir().mkpath(f.home.iniPath()));
+    const auto permissions = QFile::permissions(f.home.iniPath());
     PortSettings settings(f.home);
-    if (!canUnprotect)
-        settings.setMakeWritable([](const QString&) { return false; });
 
     const PortSettings::Stored result = settings.storePort(chosenValues(), port(5));
-    QCOMPARE(result.status, status);
-    QVERIFY(result.error.isEmpty());
-    // The new values count for the rest of the run either way.
+    QCOMPARE(result.status, PortSettings::Stored::Skipped);
+    QVERIFY2(result.error.contains(QDir::toNativeSeparators(f.home.iniPath())), qPrintable(result.error));
+    QVERIFY2(result.error.endsWith(reason), qPrintable(result.error));
     QCOMPARE(settings.values().outline, 1);
     QCOMPARE(settings.values().hardSN, kSerial);
-    if (canUnprotect) {
-        QCOMPARE(f.ini().readInt(kSystem, "commport", 0), 5);
-    } else {
+    QCOMPARE(QFile::permissions(f.home.iniPath()), permissions);
+    if (protection == QLatin1String("read-only"))
         QCOMPARE(readBytes(f.home.iniPath()), before);
-    }
+    else
+        QVERIFY(QFileInfo(f.home.iniPath()).isDir());
 }
 
 void TestLinkWindowRules::refusedWriteNamesTheFile()
@@ -281,7 +290,7 @@ void TestLinkWindowRules::refusedWriteNamesTheFile()
     QVERIFY(QFile::setPermissions(f.home.iniPath(), QFile::ReadOwner | QFile::ReadUser));
     PortSettings settings(f.home);
     // Writable by the check's word, refused by the file all the same.
-    settings.setMakeWritable([](const QString&) { return true; });
+    settings.setWriteCheck([](const QString&, QString*) { return true; });
     const PortSettings::Stored result = settings.storeRotation(1);
     QCOMPARE(result.status, PortSettings::Stored::Failed);
     QVERIFY2(result.error.contains(QDir::toNativeSeparators(f.home.iniPath())), qPrintable(result.error));

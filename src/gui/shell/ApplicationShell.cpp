@@ -58,9 +58,9 @@ namespace {
 
 // The windows that translation files reach, in the order they are translated.
 const char* const kTranslatedWindows[] = {
-    "tpform", "setform", "filetypeForm", "brightform", "formerror", "timeForm", "languageForm", "FDTsel",
-    "frmNewBright", "FRegeditShow", "frmHistory", "frmAskOpen", "newTime", "frmPortErr", "frmMessage",
-    "frmNonStopMsg", "frmAnimationFlash",
+    "tpform",       "setform",    "filetypeForm", "brightform",    "formerror",         "timeForm",
+    "languageForm", "FDTsel",     "frmNewBright", "FRegeditShow",  "frmHistory",        "frmAskOpen",
+    "newTime",      "frmPortErr", "frmMessage",   "frmNonStopMsg", "frmAnimationFlash",
 };
 
 void pause(int ms)
@@ -99,8 +99,7 @@ ApplicationShell::~ApplicationShell()
         m_windows.pop_back();
 }
 
-template <typename Window, typename... Args>
-Window* ApplicationShell::create(Args&&... args)
+template <typename Window, typename... Args> Window* ApplicationShell::create(Args&&... args)
 {
     auto* window = new Window(std::forward<Args>(args)...);
     m_windows.emplace_back(window);
@@ -302,6 +301,7 @@ void ApplicationShell::onFirstShown()
     m_animations->useStartupList();
     translateAll(language, 5);
     applyDecorations(language);
+    reportUnreadFiles({IniFile(m_home.iniPath()), TranslationFile(m_home.languageDir(), language).ini()}, m_main);
 }
 
 void ApplicationShell::translateAll(const QString& language, int twice)
@@ -318,14 +318,28 @@ void ApplicationShell::translateAll(const QString& language, int twice)
 
 void ApplicationShell::applyDecorations(const QString& language)
 {
-    m_main->applyLanguageDecoration(LanguageDecoration::forLanguage(language),
-                                    m_shared.text(QStringLiteral("YES_NO")));
+    m_main->applyLanguageDecoration(LanguageDecoration::forLanguage(language), m_shared.text(QStringLiteral("YES_NO")));
+}
+
+void ApplicationShell::reportUnreadFiles(const QList<IniFile>& files, QWidget* parent)
+{
+    QStringList errors;
+    for (const IniFile& file : files) {
+        QString error;
+        if (!file.checkReadable(&error)) {
+            qCWarning(lcShell) << error;
+            errors << error;
+        }
+    }
+    if (!errors.isEmpty())
+        MessageBox::warning(parent, m_shared.text(QStringLiteral("SystemMSG")), errors.join(QLatin1Char('\n')));
 }
 
 void ApplicationShell::chooseLanguage(const QString& language)
 {
     translateAll(language);
     applyDecorations(language);
+    reportUnreadFiles({TranslationFile(m_home.languageDir(), language).ini()}, m_language);
     IniFile ini(m_home.iniPath());
     QString error;
     if (!ini.writeString(QStringLiteral("Language"), QStringLiteral("Language"), language, &error))
@@ -378,8 +392,7 @@ bool ApplicationShell::restartIntoUpgradeIfRequested()
     if (!m_upgrade || !m_upgrade->UpGradeRestar)
         return false;
     // Never through a shell: the parameter is passed as one argument as it is.
-    const bool started =
-        QProcess::startDetached(upgradeProgramPath(m_home), {m_upgrade->Param}, m_home.dir());
+    const bool started = QProcess::startDetached(upgradeProgramPath(m_home), {m_upgrade->Param}, m_home.dir());
     if (!started)
         qCWarning(lcShell) << "cannot start" << upgradeProgramPath(m_home);
     return started;

@@ -103,6 +103,9 @@ public:
     // Translates every window; the first `twice` of them twice in a row.
     void translateAll(const QString& language, int twice = 0);
     void applyDecorations(const QString& language);
+    // Names the files that are there but not read (too large, not a regular
+    // file): their settings or texts stay at their defaults.
+    void reportUnreadFiles(const QList<IniFile>& files, QWidget* parent);
     // What the language window's OK does.
     void chooseLanguage(const QString& language);
     // Every window's texts into "example.ini" of the home, for translators.
@@ -118,8 +121,7 @@ public:
     static QString upgradeProgramPath(const Home& home);
 
 private:
-    template <typename Window, typename... Args>
-    Window* create(Args&&... args);
+    template <typename Window, typename... Args> Window* create(Args&&... args);
     void createWindowsBeforeSplash();
     void showSplash();
     void createWindowsAfterSplash();
