@@ -160,7 +160,7 @@ int CommandLine::run(const QStringList& arguments)
         // gives every command its defaults: say so before anything is done.
         QString unread;
         if (!IniFile(Home(context.home).iniPath()).checkReadable(&unread))
-            m_err << "crossctl: " << unread << '\n';
+            m_err << "crossctl: " << printable(unread) << '\n';
         return command.run(context, arguments.mid(i + 1));
     }
     m_err << "crossctl: unknown command " << name << '\n' << usage();
