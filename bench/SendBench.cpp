@@ -269,7 +269,7 @@ void sendFullProgram(benchmark::State& state)
         ProgramTransfer::Request request;
         request.store = &home.store;
         request.program = ProgramKind::Normal;
-        request.settings = &settings;
+        request.settings = settings;
         request.targets = {kSerial};
         request.masterPayload = QStringLiteral("00000-0000");
         request.randomAnswer = &randomAnswer;

@@ -39,8 +39,5 @@ QString CliLink::iniPath() const
 
 void CliLink::discoverFor(const QString& serial)
 {
-    if (!m_link->portChoice().discoveryWanted())
-        return;
-    m_discovery->SetDeviceSN(serial);
-    m_discovery->DiscoverPort(*m_link);
+    m_discovery->discoverFor(serial, *m_link);
 }

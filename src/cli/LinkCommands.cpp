@@ -11,6 +11,7 @@
 #include "SignCommands.h"
 #include "SignLink.h"
 #include "StuffedFrame.h"
+#include "SummerTimeStep.h"
 
 #include <QDateTime>
 
@@ -227,7 +228,7 @@ int summerTimeCommand(Context& c, const QStringList& args)
         return CommandLine::UsageError;
     CliLink cli(c);
     cli.discoverFor(serial);
-    const LinkResult result = cli.link().SummerTime(serial, on);
+    const LinkResult result = SummerTimeStep::run(cli.link(), serial, on);
     return status(report(c, serial, QStringLiteral("summer time (A9, A2, A8)"), result));
 }
 

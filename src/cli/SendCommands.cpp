@@ -1,7 +1,6 @@
 #include "SendCommands.h"
 
 #include "AnimationLibrary.h"
-#include "Brightness.h"
 #include "CliLink.h"
 #include "CommandLine.h"
 #include "Home.h"
@@ -9,12 +8,12 @@
 #include "IniFile.h"
 #include "ProgramFile.h"
 #include "ProgramTransfer.h"
-#include "SerialNumber.h"
+#include "SettingsPayloads.h"
+#include "SignChoice.h"
 #include "SignClass.h"
 #include "SignLink.h"
-#include "SpecialPeriods.h"
-#include "WorkingHours.h"
 
+#include <QDate>
 #include <QDir>
 #include <cstdio>
 
@@ -36,19 +35,6 @@ bool isTerminal(FILE* stream)
 #endif
 }
 
-// The master code: the first sign when synchronisation is asked for and
-// possible (two or more signs of one family and model).
-QString masterOf(const QStringList& serials, bool synchronise)
-{
-    if (!synchronise || serials.size() < 2)
-        return SerialNumber::kNoMaster;
-    for (const QString& serial : serials) {
-        if (serial.left(3) != serials.first().left(3))
-            return SerialNumber::kNoMaster;
-    }
-    return serials.first();
-}
-
 // "XA010-0009: clock (DA), brightness (DC); XA010-0007: program item 3 (number 3)".
 QString failedSteps(const TransferReport& report)
 {
@@ -65,7 +51,7 @@ QString failedSteps(const TransferReport& report)
     return signs.join(QStringLiteral("; "));
 }
 
-int send(Context& c, const QStringList& arguments, SendSettings::SendType type)
+int send(Context& c, const QStringList& arguments, SendType type)
 {
     QStringList args = arguments;
     bool special = false;
@@ -84,10 +70,10 @@ int send(Context& c, const QStringList& arguments, SendSettings::SendType type)
         randomAnswer = random == QLatin1String("yes") ? 1 : 2;
     }
     QString programPath;
-    if (type == SendSettings::ProgramWithSettings && !args.isEmpty())
+    if (type == SendType::ProgramWithSettings && !args.isEmpty())
         programPath = args.takeFirst();
-    if (args.isEmpty() || (type == SendSettings::ProgramWithSettings && programPath.isEmpty())) {
-        c.err << "crossctl: give " << (type == SendSettings::ProgramWithSettings ? "a program file and " : "")
+    if (args.isEmpty() || (type == SendType::ProgramWithSettings && programPath.isEmpty())) {
+        c.err << "crossctl: give " << (type == SendType::ProgramWithSettings ? "a program file and " : "")
               << "at least one sign serial number\n";
         return CommandLine::UsageError;
     }
@@ -107,19 +93,6 @@ int send(Context& c, const QStringList& arguments, SendSettings::SendType type)
             c.err << "crossctl: " << CommandLine::printable(error) << '\n';
             return CommandLine::UsageError;
         }
-    }
-
-    const IniFile ini(home.iniPath());
-    SendSettings settings;
-    settings.sendType = type;
-    settings.brightnessCode = Brightness::code(kind, qMax(0, Brightness::load(ini, kind).index()));
-    if (special) {
-        settings.workingHoursPayload = SpecialPeriods::load(ini, QDate::currentDate()).payload();
-    } else {
-        const WorkingHours hours = WorkingHours::load(ini);
-        settings.workingHoursPayload = hours.workingHoursPayload();
-        settings.switchOffPayload = hours.switchOffPayload();
-        settings.switchOnPayload = hours.switchOnPayload();
     }
 
     bool xdTarget = false;
@@ -151,9 +124,10 @@ int send(Context& c, const QStringList& arguments, SendSettings::SendType type)
     ProgramTransfer::Request request;
     request.store = &store;
     request.program = kind;
-    request.settings = &settings;
+    request.type = type;
+    request.settings = SettingsPayloads::fromHome(IniFile(home.iniPath()), kind, QDate::currentDate());
     request.targets = args;
-    request.masterPayload = masterOf(args, synchronise);
+    request.masterPayload = SignChoice::masterOf(args, synchronise);
     request.xdTarget = xdTarget;
     request.randomAnswer = &randomAnswer;
     const TransferReport report = transfer.SendRecord(request);
@@ -178,17 +152,16 @@ void addSendCommands(CommandLine& commandLine)
     commandLine.addCommand(
         {QStringLiteral("send"), QStringLiteral("send [--special] [--sync] [--random yes|no] PROGRAM.db SERIAL..."),
          QStringLiteral("send a program file with the settings of the home to the signs"),
-         [](Context& c, const QStringList& args) { return send(c, args, SendSettings::ProgramWithSettings); }});
-    commandLine.addCommand(
-        {QStringLiteral("set-clock"), QStringLiteral("set-clock SERIAL..."),
-         QStringLiteral("set the signs' clock to this computer's time"),
-         [](Context& c, const QStringList& args) { return send(c, args, SendSettings::ClockOnly); }});
+         [](Context& c, const QStringList& args) { return send(c, args, SendType::ProgramWithSettings); }});
+    commandLine.addCommand({QStringLiteral("set-clock"), QStringLiteral("set-clock SERIAL..."),
+                            QStringLiteral("set the signs' clock to this computer's time"),
+                            [](Context& c, const QStringList& args) { return send(c, args, SendType::ClockOnly); }});
     commandLine.addCommand(
         {QStringLiteral("brightness"), QStringLiteral("brightness [--special] SERIAL..."),
          QStringLiteral("send the brightness of the home's settings"),
-         [](Context& c, const QStringList& args) { return send(c, args, SendSettings::BrightnessOnly); }});
+         [](Context& c, const QStringList& args) { return send(c, args, SendType::BrightnessOnly); }});
     commandLine.addCommand(
         {QStringLiteral("hours"), QStringLiteral("hours [--special] SERIAL..."),
          QStringLiteral("send the working hours (or the special periods)"),
-         [](Context& c, const QStringList& args) { return send(c, args, SendSettings::WorkingHoursOnly); }});
+         [](Context& c, const QStringList& args) { return send(c, args, SendType::WorkingHoursOnly); }});
 }

@@ -48,6 +48,14 @@ void PortDiscovery::remember(const QString& name, const QString& port)
     m_knownPorts.append({name, port});
 }
 
+void PortDiscovery::discoverFor(const QString& serial, SignLink& link)
+{
+    if (!link.portChoice().discoveryWanted())
+        return;
+    SetDeviceSN(serial);
+    DiscoverPort(link);
+}
+
 bool PortDiscovery::DiscoverPort(SignLink& link)
 {
     const QList<SerialDevice> devices = m_devices.devices();

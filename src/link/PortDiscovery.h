@@ -37,6 +37,9 @@ public:
     // Chooses the link's port name and number from the devices present;
     // returns true when a port was taken.
     bool DiscoverPort(SignLink& link);
+    // Before a command to one sign: sets DeviceSN to its serial and
+    // discovers, unless the link's port is chosen by hand.
+    void discoverFor(const QString& serial, SignLink& link);
     QList<KnownPort> KnownPorts() const;
 
     // Asks one port for the version of the sign DeviceSN (on a worker thread);

@@ -96,22 +96,13 @@ void SignChoice::applyTickRule()
             item.ticked = SignClass::of(item.serial) == selectedClass;
     }
 
-    masterSerial.clear();
-    syncPossible = false;
-    QString family;
-    int ticked = 0;
-    bool sameFamily = true;
+    QStringList ticked;
     for (const Item& item : std::as_const(items)) {
-        if (!item.ticked)
-            continue;
-        if (ticked++ == 0) {
-            masterSerial = item.serial;
-            family = item.serial.left(3);
-        } else if (item.serial.left(3) != family) {
-            sameFamily = false;
-        }
+        if (item.ticked)
+            ticked << item.serial;
     }
-    syncPossible = ticked >= 2 && sameFamily;
+    masterSerial = ticked.value(0);
+    syncPossible = canSynchronise(ticked);
     syncChosen = false; // the question starts at "no" after every change
 }
 
@@ -138,7 +129,20 @@ bool SignChoice::confirm(bool synchronise, DeviceList* devices, QString* error)
 
 QString SignChoice::masterPayload() const
 {
-    return syncPossible && syncChosen ? masterSerial : SerialNumber::kNoMaster;
+    return masterOf(targetList, syncChosen);
+}
+
+bool SignChoice::canSynchronise(const QStringList& serials)
+{
+    if (serials.size() < 2)
+        return false;
+    const QString family = serials.first().left(3);
+    return std::all_of(serials.begin(), serials.end(), [&](const QString& serial) { return serial.left(3) == family; });
+}
+
+QString SignChoice::masterOf(const QStringList& serials, bool synchronise)
+{
+    return synchronise && canSynchronise(serials) ? serials.first() : QString(SerialNumber::kNoMaster);
 }
 
 void SignChoice::takeSingle(const QString& serial)

@@ -29,7 +29,7 @@ public:
     bool smallSignTarget = false; // a chosen sign is not of class 2
     bool xdTarget = false;        // a chosen sign is of class 0
     QString masterSerial;
-    bool syncPossible = false;    // two or more chosen, all of one family and model
+    bool syncPossible = false; // two or more chosen, all of one family and model
     bool syncChosen = false;
     bool cancelMark = false;
     bool chosenOnceMark = false;
@@ -50,6 +50,13 @@ public:
 
     // The master code every target receives with A0.
     QString masterPayload() const;
+
+    // Signs can be synchronised when there are two or more, all of one
+    // family and model (the first three characters of the serial).
+    static bool canSynchronise(const QStringList& serials);
+    // The master of a send: the first sign when synchronisation is asked
+    // for and possible, otherwise the code of no master.
+    static QString masterOf(const QStringList& serials, bool synchronise);
     int tickedCount() const;
 
     // A single known sign is taken without asking.

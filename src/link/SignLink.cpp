@@ -3,7 +3,6 @@
 #include "CommandFrame.h"
 #include "LinkClock.h"
 #include "PortLock.h"
-#include "SignCommands.h"
 #include "SignPort.h"
 #include "StuffedFrame.h"
 
@@ -125,7 +124,18 @@ void SignLink::PauseWithMessages(int ms)
         m_clock->processEvents(int(ms - elapsed));
 }
 
-LinkResult SignLink::run(Clear clear, const std::function<LinkResult(LinkTransaction&)>& body)
+LinkResult SignLink::run(Clear clear, const std::function<LinkResult(LinkTransaction&)>& body, Report report)
+{
+    const LinkResult result = runTransaction(clear, body);
+    const bool toldAlready = result.code == LinkResult::PortUnavailable || result.code == LinkResult::Busy;
+    if (report == Report::Outcome && !toldAlready)
+        Q_EMIT statusChanged(result ? Status::Succeeded : Status::Failed);
+    else if (report == Report::FailureOnly && !toldAlready && !result)
+        Q_EMIT statusChanged(Status::Failed);
+    return result;
+}
+
+LinkResult SignLink::runTransaction(Clear clear, const std::function<LinkResult(LinkTransaction&)>& body)
 {
     if (m_busy)
         return refuse(QStringLiteral("an exchange with a sign is already running; try again when it has ended."));
@@ -194,30 +204,30 @@ LinkResult SignLink::SendFrameAwaitFour(const QByteArray& frame, const QByteArra
 
 LinkResult SignLink::SendFrameAwaitAck(const QByteArray& body)
 {
-    const LinkResult result = run(Clear::AbortThenClear, [&](LinkTransaction& t) {
-        if (!t.write(CommandFrame::frame(body), true))
-            return LinkResult::fail(LinkResult::PortLost);
-        t.setProgress(100);
-        m_ackFlag = false;
-        t.enablePollTimer();
-        return t.awaitAnswerByte(CommandFrame::kAck);
-    });
-    if (result.code != LinkResult::PortUnavailable && result.code != LinkResult::Busy)
-        Q_EMIT statusChanged(result ? Status::Succeeded : Status::Failed);
-    return result;
+    return run(
+        Clear::AbortThenClear,
+        [&](LinkTransaction& t) {
+            if (!t.write(CommandFrame::frame(body), true))
+                return LinkResult::fail(LinkResult::PortLost);
+            t.setProgress(100);
+            m_ackFlag = false;
+            t.enablePollTimer();
+            return t.awaitAnswerByte(CommandFrame::kAck);
+        },
+        Report::Outcome);
 }
 
 LinkResult SignLink::SendFrameAwaitEcho(const QByteArray& body)
 {
-    const LinkResult result = run(Clear::Once, [&](LinkTransaction& t) {
-        if (!t.write(CommandFrame::frame(body), true))
-            return LinkResult::fail(LinkResult::PortLost);
-        t.setProgress(100);
-        return t.awaitAnswerByte(CommandFrame::expectedEcho(body));
-    });
-    if (result.code != LinkResult::PortUnavailable && result.code != LinkResult::Busy)
-        Q_EMIT statusChanged(result ? Status::Succeeded : Status::Failed);
-    return result;
+    return run(
+        Clear::Once,
+        [&](LinkTransaction& t) {
+            if (!t.write(CommandFrame::frame(body), true))
+                return LinkResult::fail(LinkResult::PortLost);
+            t.setProgress(100);
+            return t.awaitAnswerByte(CommandFrame::expectedEcho(body));
+        },
+        Report::Outcome);
 }
 
 LinkResult SignLink::ExchangeStuffedFrame(const QByteArray& frame, quint8 command, double* version)
@@ -293,63 +303,6 @@ LinkResult SignLink::QueryVersion(const QByteArray& frame, double* version)
         }
         return last;
     });
-}
-
-LinkResult SignLink::SummerTime(const QString& serial, bool wanted)
-{
-    using namespace SignCommands;
-    constexpr int kAttempts = 3;
-    constexpr int kStepWait = 500;
-
-    auto step = [&](LinkTransaction& t, quint8 command, const QByteArray& payload, int answerSize) {
-        const QByteArray frame = CommandFrame::frame(CommandFrame::body(serial, command, payload));
-        LinkResult result = LinkResult::fail(LinkResult::NoAnswer);
-        for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-            t.clear(true);
-            if (!t.write(frame, true))
-                return LinkResult::fail(LinkResult::PortLost);
-            result = t.readExactly(answerSize, kStepWait);
-            if (result || result.code == LinkResult::PortLost)
-                return result;
-        }
-        return result;
-    };
-
-    const LinkResult result = run(Clear::Once, [&](LinkTransaction& t) {
-        t.setProgress(0);
-        const LinkResult read = step(t, ReadSystemOptions, {}, 4);
-        if (!read)
-            return read;
-        SystemOptions options = SystemOptions::fromBytes(read.answer);
-        t.setProgress(33);
-        if (options.summerTime == (wanted ? 1 : 0)) {
-            t.setProgress(100);
-            return LinkResult::ok(read.answer);
-        }
-        options.summerTime = wanted ? 1 : 0;
-
-        const LinkResult counter = step(t, ReadCounter, {}, 2);
-        if (!counter)
-            return counter;
-        if (options.mode == 2)
-            options.month = monthFromCounter(quint8(counter.answer.at(0)) * 256 + quint8(counter.answer.at(1)));
-        t.setProgress(66);
-
-        const QByteArray payload = CommandFrame::withChecksum(options.bytes());
-        const LinkResult written = step(t, WriteSystemOptions, payload, 1);
-        if (!written)
-            return written;
-        if (written.answer.at(0) != payload.back())
-            return LinkResult::fail(LinkResult::WrongAnswer, {}, written.answer);
-        t.setProgress(100);
-        return written;
-    });
-    if (result.code != LinkResult::PortUnavailable && result.code != LinkResult::Busy) {
-        if (!result)
-            Q_EMIT progressChanged(100);
-        Q_EMIT statusChanged(result ? Status::Succeeded : Status::Failed);
-    }
-    return result;
 }
 
 void SignLink::runPollTimer()
@@ -481,6 +434,17 @@ LinkResult LinkTransaction::readExactly(int count, int timeoutMs)
     noteUnanswered();
     return LinkResult::fail(partial.isEmpty() ? LinkResult::NoAnswer : LinkResult::WrongAnswer,
                             QStringLiteral("nothing complete within %1 ms").arg(timeoutMs), partial);
+}
+
+LinkResult LinkTransaction::retry(int attempts, const std::function<LinkResult(int attempt)>& attempt)
+{
+    LinkResult last = LinkResult::fail(LinkResult::NoAnswer);
+    for (int n = 1; n <= attempts; ++n) {
+        last = attempt(n);
+        if (last || last.code == LinkResult::PortLost)
+            break;
+    }
+    return last;
 }
 
 void LinkTransaction::enablePollTimer()

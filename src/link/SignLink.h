@@ -100,15 +100,17 @@ public:
     // not start with 7E are skipped instead of failing.
     LinkResult QueryVersion(const QByteArray& frame, double* version);
 
-    // Brings the sign's summer-time option to the wanted state: reads the
-    // options (A9), and only when they differ the counter (A2) and writes them
-    // back (A8); one port opening, three attempts per step.
-    LinkResult SummerTime(const QString& serial, bool wanted);
-
     enum class Clear { Once, AbortThenClear };
+    // What the status window is told of a transaction's end (statusChanged):
+    // nothing, its outcome, or only a failure. A port that could not be
+    // opened or a link busy elsewhere is never told: the user has been told
+    // already (portOpenFailed, refused).
+    enum class Report { Nothing, Outcome, FailureOnly };
     // Runs an exchange of several frames with the port held open: pauses,
-    // opens the port, clears it, runs body, and closes the port whatever happens.
-    LinkResult run(Clear clear, const std::function<LinkResult(LinkTransaction&)>& body);
+    // opens the port, clears it, runs body, and closes the port whatever
+    // happens; then reports as asked.
+    LinkResult run(Clear clear, const std::function<LinkResult(LinkTransaction&)>& body,
+                   Report report = Report::Nothing);
 
 Q_SIGNALS:
     // The outcome a transaction shows: the "SendingOk" or the "AnswerError" text.
@@ -122,6 +124,7 @@ Q_SIGNALS:
 
 private:
     friend class LinkTransaction;
+    LinkResult runTransaction(Clear clear, const std::function<LinkResult(LinkTransaction&)>& body);
     void runPollTimer();
     LinkResult lockPort(const QString& path);
     void unlockPortsUnlessHeld();
@@ -179,6 +182,9 @@ public:
     LinkResult awaitAnswerByte(quint8 expected, int timeoutMs = SignLink::kAnswerByteWait);
     // Waits until count bytes are queued and reads exactly that many.
     LinkResult readExactly(int count, int timeoutMs);
+    // Runs one attempt (numbered from 1) up to `attempts` times, until one
+    // succeeds or the port is lost; the result of the last one.
+    LinkResult retry(int attempts, const std::function<LinkResult(int attempt)>& attempt);
     void enablePollTimer();
     void stopPollTimer();
     void closePort();

@@ -64,12 +64,11 @@ void ProgramTransfer::report(TransferReport& report, const QString& serial, cons
 TransferReport ProgramTransfer::SendRecord(const Request& request)
 {
     TransferReport result;
-    SendSettings& settings = *request.settings;
-    const SendSettings::SendType type = settings.sendType;
-    settings.sendType = SendSettings::ProgramWithSettings;
+    const SendSettings& settings = request.settings;
+    const SendType type = request.type;
 
     m_signBytes.clear();
-    if (type == SendSettings::ProgramWithSettings && !prepare(request, result))
+    if (type == SendType::ProgramWithSettings && !prepare(request, result))
         return result;
 
     // The whole send keeps other programs off the port; refused, nothing is
@@ -103,28 +102,34 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
         stepName("brightness", quint8(settings.brightnessCode.isEmpty() ? 0 : settings.brightnessCode.at(0)));
 
     switch (type) {
-    case SendSettings::ClockOnly:
-        for (const QString& serial : request.targets)
+    case SendType::ClockOnly:
+        for (const QString& serial : request.targets) {
+            m_source.beforeSign(serial);
             report(result, serial, stepName("clock", SignCommands::SetClock), sendClock(serial));
+        }
         return result;
-    case SendSettings::BrightnessOnly:
+    case SendType::BrightnessOnly:
         for (const QString& serial : request.targets)
             report(result, serial, brightnessStep, sendBrightness(serial, settings.brightnessCode));
         return result;
-    case SendSettings::WorkingHoursOnly:
+    case SendType::WorkingHoursOnly:
         for (const QString& serial : request.targets)
             sendHours(serial);
         return result;
-    case SendSettings::ProgramWithSettings:
+    case SendType::ProgramWithSettings:
         break;
     }
 
+    // Every sign learns its master before any of them gets its own settings,
+    // on the port in force: the port of each sign is looked for only at the
+    // start of its own steps, as the clock command of one sign always does.
     for (const QString& serial : request.targets)
         report(result, serial, stepName("synchronisation", SignCommands::SetMaster),
                sendSynchronisation(serial, request.masterPayload));
 
     for (const QString& serial : request.targets) {
         Q_EMIT m_link.progressChanged(0);
+        m_source.beforeSign(serial);
         report(result, serial, stepName("clock", SignCommands::SetClock), sendClock(serial));
         report(result, serial, brightnessStep, sendBrightness(serial, settings.brightnessCode));
         sendHours(serial);
@@ -196,7 +201,6 @@ LinkResult ProgramTransfer::sendSynchronisation(const QString& serial, const QSt
 
 LinkResult ProgramTransfer::sendClock(const QString& serial)
 {
-    m_source.beforeSign(serial);
     return m_link.SendFrameAwaitEcho(
         CommandFrame::body(serial, SignCommands::SetClock, SignCommands::clockPayload(QDateTime::currentDateTime())));
 }
@@ -212,41 +216,37 @@ LinkResult ProgramTransfer::sendSettingsRecord(const QString& serial, quint8 com
 {
     const QByteArray record = CommandFrame::body(serial, command, CommandFrame::withChecksum(payload));
     const quint8 sum = CommandFrame::checksum(payload);
-    const LinkResult result = m_link.run(SignLink::Clear::Once, [&](LinkTransaction& t) {
-        if (!t.write(CommandFrame::kPreamble, true))
-            return LinkResult::fail(LinkResult::PortLost);
-        LinkResult last = LinkResult::fail(LinkResult::NoAnswer);
-        for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-            t.setProgress(20 * attempt);
-            // The preamble goes once; a repeated attempt repeats the record and its end.
-            if (!t.write(record + CommandFrame::kEnd, true))
+    return m_link.run(
+        SignLink::Clear::Once,
+        [&](LinkTransaction& t) {
+            if (!t.write(CommandFrame::kPreamble, true))
                 return LinkResult::fail(LinkResult::PortLost);
-            last = t.awaitAnswerByte(sum);
-            if (last) {
+            // The preamble goes once; a repeated attempt repeats the record and its end.
+            const LinkResult answered = t.retry(kAttempts, [&](int attempt) {
+                t.setProgress(20 * attempt);
+                if (!t.write(record + CommandFrame::kEnd, true))
+                    return LinkResult::fail(LinkResult::PortLost);
+                return t.awaitAnswerByte(sum);
+            });
+            if (answered) {
                 t.setProgress(100);
                 t.write(CommandFrame::kEnd, true);
-                return last;
             }
-            if (last.code == LinkResult::PortLost)
-                break;
-        }
-        return last;
-    });
-    if (result.code != LinkResult::PortUnavailable && result.code != LinkResult::Busy)
-        Q_EMIT m_link.statusChanged(result ? SignLink::Status::Succeeded : SignLink::Status::Failed);
-    return result;
+            return answered;
+        },
+        SignLink::Report::Outcome);
 }
 
 LinkResult ProgramTransfer::sendFrameAwaiting(const QByteArray& frame, quint8 expected)
 {
-    const LinkResult result = m_link.run(SignLink::Clear::Once, [&](LinkTransaction& t) {
-        if (!t.write(frame, true))
-            return LinkResult::fail(LinkResult::PortLost);
-        return t.awaitAnswerByte(expected);
-    });
-    if (!result && result.code != LinkResult::PortUnavailable && result.code != LinkResult::Busy)
-        Q_EMIT m_link.statusChanged(SignLink::Status::Failed);
-    return result;
+    return m_link.run(
+        SignLink::Clear::Once,
+        [&](LinkTransaction& t) {
+            if (!t.write(frame, true))
+                return LinkResult::fail(LinkResult::PortLost);
+            return t.awaitAnswerByte(expected);
+        },
+        SignLink::Report::FailureOnly);
 }
 
 LinkResult ProgramTransfer::sendRandomList(const QString& serial, const QByteArray& entries)
@@ -275,103 +275,102 @@ LinkResult ProgramTransfer::sendProgram(const Request& request, const QString& s
     const QString family = SignClass::familyAlias(serial).left(3);
     const int share = count > 0 ? 100 / count : 100;
 
-    const LinkResult result = m_link.run(SignLink::Clear::Once, [&](LinkTransaction& t) -> LinkResult {
-        if (!t.write(CommandFrame::kPreamble, true))
-            return LinkResult::fail(LinkResult::PortLost);
-        t.setProgress(0);
-        int itemNumber = normal ? 0 : 99;
-        int done = 1;
+    return m_link.run(
+        SignLink::Clear::Once,
+        [&](LinkTransaction& t) -> LinkResult {
+            if (!t.write(CommandFrame::kPreamble, true))
+                return LinkResult::fail(LinkResult::PortLost);
+            t.setProgress(0);
+            int itemNumber = normal ? 0 : 99;
+            int done = 1;
 
-        auto sendRecord = [&](const ItemRecord::Fields& fields, int position) -> LinkResult {
-            const QByteArray record = ItemRecord::build(serial, fields);
-            LinkResult last = LinkResult::fail(LinkResult::NoAnswer);
-            for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-                if (!t.write(record, true))
-                    return LinkResult::fail(LinkResult::PortLost);
-                last = t.awaitAnswerByte(ItemRecord::sum(fields));
+            auto sendRecord = [&](const ItemRecord::Fields& fields, int position) -> LinkResult {
+                const QByteArray record = ItemRecord::build(serial, fields);
+                const LinkResult last = t.retry(kAttempts, [&](int attempt) {
+                    if (!t.write(record, true))
+                        return LinkResult::fail(LinkResult::PortLost);
+                    const LinkResult answered = t.awaitAnswerByte(ItemRecord::sum(fields));
+                    if (!answered && answered.code != LinkResult::PortLost)
+                        t.setProgress(share * (done - 1) + share / 5 * attempt);
+                    return answered;
+                });
                 if (last) {
                     t.setProgress(share * done++);
                     return last;
                 }
-                if (last.code == LinkResult::PortLost)
-                    break;
-                t.setProgress(share * (done - 1) + share / 5 * attempt);
-            }
-            *failedStep = QStringLiteral("program item %1 (number %2)").arg(position + 1).arg(fields.itemNumber);
-            t.setProgress(100);
-            return last;
-        };
+                *failedStep = QStringLiteral("program item %1 (number %2)").arg(position + 1).arg(fields.itemNumber);
+                t.setProgress(100);
+                return last;
+            };
 
-        for (int i = 0; i < count; ++i) {
-            if (normal)
-                t.clear(false);
-            const TheAnimationItem& item = table.slot(i);
-            ItemRecord::Fields fields;
-            fields.dateWindow = windows.Tanswer(i);
-            fields.ctimeflag = windows.Ctimeflag;
-            fields.standby = !store.list(request.program).isChecked(i);
-            fields.speed = ItemRecord::speedByte(item);
-            fields.pause = item.stoptime;
-            fields.showlab = item.showlab;
-            fields.itemNumber = quint8(++itemNumber);
+            for (int i = 0; i < count; ++i) {
+                if (normal)
+                    t.clear(false);
+                const TheAnimationItem& item = table.slot(i);
+                ItemRecord::Fields fields;
+                fields.dateWindow = windows.Tanswer(i);
+                fields.ctimeflag = windows.Ctimeflag;
+                fields.standby = !store.list(request.program).isChecked(i);
+                fields.speed = ItemRecord::speedByte(item);
+                fields.pause = item.stoptime;
+                fields.showlab = item.showlab;
+                fields.itemNumber = quint8(++itemNumber);
 
-            if (!KindCode::isText(item.nameint)) {
-                fields.entryEffect = item.inmodeint;
-                fields.exitEffect = item.outmodeint;
-                if (item.nameint == KindCode::kDate)
-                    fields.wireKind = ItemRecord::kDate;
-                else if (item.nameint == KindCode::kClock)
-                    fields.wireKind = ItemRecord::kClock;
-                else if (item.nameint == KindCode::kTemperature)
-                    fields.wireKind = ItemRecord::kTemperature;
-                else {
-                    const std::optional<quint8> code =
-                        request.xdTarget ? std::optional<quint8>(item.nameint) : m_source.animationCode(item.nameint);
-                    if (!code) {
-                        // Never read outside the animation list: the item cannot be sent.
-                        *failedStep = QStringLiteral("program item %1").arg(i + 1);
-                        return LinkResult::fail(
-                            LinkResult::WrongAnswer,
-                            QStringLiteral("animation %1 is not in the animation list").arg(item.nameint));
+                if (!KindCode::isText(item.nameint)) {
+                    fields.entryEffect = item.inmodeint;
+                    fields.exitEffect = item.outmodeint;
+                    if (item.nameint == KindCode::kDate)
+                        fields.wireKind = ItemRecord::kDate;
+                    else if (item.nameint == KindCode::kClock)
+                        fields.wireKind = ItemRecord::kClock;
+                    else if (item.nameint == KindCode::kTemperature)
+                        fields.wireKind = ItemRecord::kTemperature;
+                    else {
+                        const std::optional<quint8> code = request.xdTarget ? std::optional<quint8>(item.nameint)
+                                                                            : m_source.animationCode(item.nameint);
+                        if (!code) {
+                            // Never read outside the animation list: the item cannot be sent.
+                            *failedStep = QStringLiteral("program item %1").arg(i + 1);
+                            return LinkResult::fail(
+                                LinkResult::WrongAnswer,
+                                QStringLiteral("animation %1 is not in the animation list").arg(item.nameint));
+                        }
+                        fields.wireKind = *code;
                     }
-                    fields.wireKind = *code;
+                    fields.data = QByteArray(1, char(fields.wireKind));
+                    const LinkResult sent = sendRecord(fields, i);
+                    if (!sent)
+                        return sent;
+                    continue;
                 }
-                fields.data = QByteArray(1, char(fields.wireKind));
-                const LinkResult sent = sendRecord(fields, i);
-                if (!sent)
-                    return sent;
-                continue;
-            }
 
-            QString error;
-            const QString bitmapFamily = RenderFamily::bitmapFamilyOf(family);
-            const std::optional<QByteArray> bytes = m_signBytes.value(bitmapFamily).contains(i)
-                                                        ? m_signBytes.value(bitmapFamily).value(i)
-                                                        : m_source.signBytes(item, bitmapFamily, &error);
-            if (!bytes || bytes->isEmpty()) {
-                *failedStep = QStringLiteral("program item %1").arg(i + 1);
-                return LinkResult::fail(LinkResult::WrongAnswer, error);
+                QString error;
+                const QString bitmapFamily = RenderFamily::bitmapFamilyOf(family);
+                const std::optional<QByteArray> bytes = m_signBytes.value(bitmapFamily).contains(i)
+                                                            ? m_signBytes.value(bitmapFamily).value(i)
+                                                            : m_source.signBytes(item, bitmapFamily, &error);
+                if (!bytes || bytes->isEmpty()) {
+                    *failedStep = QStringLiteral("program item %1").arg(i + 1);
+                    return LinkResult::fail(LinkResult::WrongAnswer, error);
+                }
+                fields.entryEffect = fields.exitEffect = ItemRecord::textEffect(item.inmodeint);
+                const int pages = quint8(bytes->at(0));
+                const int pageSize = m_source.pageSize(family);
+                for (int k = 0; k < pages; ++k) {
+                    if (pages > 8 && k == 8)
+                        fields.itemNumber = quint8(++itemNumber);
+                    fields.wireKind = pages <= 8 ? ItemRecord::kTextPages
+                                                 : (k < 8 ? ItemRecord::kTextFirstPages : ItemRecord::kTextMorePages);
+                    fields.pageByte = quint8((pages * 16 + k) % 256);
+                    fields.data = SignBitmap::page(*bytes, k, pageSize);
+                    const LinkResult sent = sendRecord(fields, i);
+                    if (!sent)
+                        return sent;
+                }
             }
-            fields.entryEffect = fields.exitEffect = ItemRecord::textEffect(item.inmodeint);
-            const int pages = quint8(bytes->at(0));
-            const int pageSize = m_source.pageSize(family);
-            for (int k = 0; k < pages; ++k) {
-                if (pages > 8 && k == 8)
-                    fields.itemNumber = quint8(++itemNumber);
-                fields.wireKind = pages <= 8 ? ItemRecord::kTextPages
-                                             : (k < 8 ? ItemRecord::kTextFirstPages : ItemRecord::kTextMorePages);
-                fields.pageByte = quint8((pages * 16 + k) % 256);
-                fields.data = SignBitmap::page(*bytes, k, pageSize);
-                const LinkResult sent = sendRecord(fields, i);
-                if (!sent)
-                    return sent;
-            }
-        }
-        t.setProgress(100);
-        t.write(CommandFrame::kEnd, true);
-        return LinkResult::ok();
-    });
-    if (result.code != LinkResult::PortUnavailable && result.code != LinkResult::Busy)
-        Q_EMIT m_link.statusChanged(result ? SignLink::Status::Succeeded : SignLink::Status::Failed);
-    return result;
+            t.setProgress(100);
+            t.write(CommandFrame::kEnd, true);
+            return LinkResult::ok();
+        },
+        SignLink::Report::Outcome);
 }

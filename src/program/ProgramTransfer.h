@@ -3,6 +3,7 @@
 #include "LinkResult.h"
 #include "ProgramStore.h"
 #include "SendSettings.h"
+#include "SendType.h"
 
 #include <QHash>
 #include <QString>
@@ -30,7 +31,7 @@ public:
     virtual QByteArray randomList(int signClass) = 0;
     // The random question: true for yes.
     virtual bool askRandom() = 0;
-    // Before the first frame to a sign (port discovery).
+    // At the start of a sign's own steps (port discovery).
     virtual void beforeSign(const QString& serial) { Q_UNUSED(serial) }
     // Records the send in the history before anything is sent; a failure stops the send.
     virtual bool recordHistory(QString* error)
@@ -74,7 +75,8 @@ public:
     {
         ProgramStore* store = nullptr;
         ProgramKind program = ProgramKind::Normal;
-        SendSettings* settings = nullptr;
+        SendType type = SendType::ProgramWithSettings;
+        SendSettings settings;
         QStringList targets;
         QString masterPayload; // the master code every target receives
         bool xdTarget = false;

@@ -14,6 +14,7 @@
 #include "SignCommands.h"
 #include "SignLink.h"
 #include "StuffedFrame.h"
+#include "SummerTimeStep.h"
 #include "support/FakeClock.h"
 #include "support/MemoryPort.h"
 
@@ -141,7 +142,7 @@ void exchange(Sign& sign, int kind)
         break;
     case 13:
     case 14:
-        result = link.SummerTime(kSerial, kind == 13);
+        result = SummerTimeStep::run(link, kSerial, kind == 13);
         break;
     default:
         result = link.WriteRaw(QByteArrayLiteral("Startdisplay"));

@@ -15,6 +15,8 @@
 #include "TLedProgram.h"
 #include "WorkingHours.h"
 
+#include "support/Hex.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -56,11 +58,6 @@ QByteArray fileBytes(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         die(QStringLiteral("cannot read %1").arg(path));
     return file.readAll();
-}
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
 }
 
 QByteArray address()

@@ -8,7 +8,6 @@
 #include "ProgramFile.h"
 #include "ProgramFolders.h"
 #include "ProgramStore.h"
-#include "SendSettings.h"
 #include "SignChoice.h"
 #include "TLedProgram.h"
 #include "WorkingHours.h"
@@ -102,7 +101,8 @@ private Q_SLOTS:
     void wizardStepsThatStopTheSend_data();
     void wizardStepsThatStopTheSend();
     void aFailedSignIsListedAtTheEnd();
-    void setTimeSendsTheClockAlone();
+    void menuEntriesSendOneSetting_data();
+    void menuEntriesSendOneSetting();
     void openingProgramFiles();
 };
 
@@ -117,7 +117,10 @@ void TestSendWizard::programSendThroughTheWizard()
         return save ? saved : QString();
     });
     // A cancel of an earlier wizard must not stop this one.
-    f.shell->sendSettings().wizardCancelled = true;
+    WhenShown cancelled(f.shell->brightnessWindow(), [&] { f.shell->brightnessWindow()->close(); });
+    clickButton(f.shell->mainWindow(), "button6");
+    QCOMPARE(cancelled.runs(), 1);
+
     WhenShown brightness(f.shell->brightnessWindow(), [&] { clickButton(f.shell->brightnessWindow(), "Button1"); });
     WhenShown hours(f.shell->workingHoursWindow(), [&] { clickButton(f.shell->workingHoursWindow(), "Button9"); });
     answer({QMessageBox::Yes /* save */, QMessageBox::Yes /* send */, QMessageBox::No /* random */});
@@ -131,7 +134,6 @@ void TestSendWizard::programSendThroughTheWizard()
     QCOMPARE(f.status()->statusLabel()->text(), f.text("SendingOk"));
     QVERIFY(!f.status()->failureList()->isVisibleTo(f.status()));
     QVERIFY(control<QPushButton>(f.status(), "Button1")->isEnabled());
-    QCOMPARE(f.shell->sendSettings().sendType, SendSettings::ProgramWithSettings);
     QCOMPARE(f.shell->programs().randomAnswer, 2);
 
     // "Savehint" saved the program in the folder of its sign class.
@@ -175,8 +177,6 @@ void TestSendWizard::wizardStepsThatStopTheSend()
 
     QCOMPARE(hours.runs(), hoursShown);
     QVERIFY(!f.status()->isVisible());
-    QCOMPARE(f.shell->sendSettings().sendType, SendSettings::ProgramWithSettings);
-    QTest::qWait(300); // anything sent would be in the log by now
     QCOMPARE(f.commandsTo(kServed), QStringList());
 }
 
@@ -202,13 +202,50 @@ void TestSendWizard::aFailedSignIsListedAtTheEnd()
     QVERIFY(!f.shell->sendWizard().lastReport().ok());
 }
 
-void TestSendWizard::setTimeSendsTheClockAlone()
+void TestSendWizard::menuEntriesSendOneSetting_data()
 {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("window"); // confirmed with its button; empty: none shown
+    QTest::addColumn<QString>("confirm");
+    QTest::addColumn<QStringList>("commands");
+    QTest::newRow("set time") << "SETTIME1" << QString() << QString() << QStringList{"DA"};
+    QTest::newRow("brightness") << "BRIGHTNESSCONTROL1"
+                                << "frmNewBright"
+                                << "Button1" << QStringList{"DC"};
+    QTest::newRow("working hours") << "WORKINGHOURSCONTROL1"
+                                   << "timeForm"
+                                   << "Button9" << QStringList{"DB", "A5", "A6"};
+}
+
+void TestSendWizard::menuEntriesSendOneSetting()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, window);
+    QFETCH(QString, confirm);
+    QFETCH(QStringList, commands);
     Fixture f;
-    f.shell->mainWindow()->findChild<QAction*>(QStringLiteral("SETTIME1"))->trigger();
-    QTRY_COMPARE(f.commandsTo(kServed), QStringList({"DA"}));
+    f.addClockItem();
+    f.shell->mainWindow()->findChild<QAction*>(action)->trigger();
+    if (!window.isEmpty()) {
+        QWidget* dialog = nullptr;
+        for (QWidget* w : f.shell->windows()) {
+            if (w->objectName() == window)
+                dialog = w;
+        }
+        QVERIFY(dialog && dialog->isVisible());
+        clickButton(dialog, qPrintable(confirm));
+    }
+    QTRY_COMPARE(f.commandsTo(kServed), commands);
+    QTRY_VERIFY(!f.shell->sendWizard().isSending());
     QCOMPARE(f.status()->statusLabel()->text(), f.text("SendingOk"));
-    QCOMPARE(f.shell->sendSettings().sendType, SendSettings::ProgramWithSettings);
+
+    // The program's own send button afterwards still sends the whole program.
+    WhenShown brightness(f.shell->brightnessWindow(), [&] { clickButton(f.shell->brightnessWindow(), "Button1"); });
+    WhenShown hours(f.shell->workingHoursWindow(), [&] { clickButton(f.shell->workingHoursWindow(), "Button9"); });
+    answer({QMessageBox::No /* save */, QMessageBox::Yes /* send */, QMessageBox::No /* random */});
+    clickButton(f.shell->mainWindow(), "button6");
+    QTRY_COMPARE(f.commandsTo(kServed).mid(commands.size()),
+                 QStringList({"A0", "DA", "DC", "DB", "A5", "A6", "F8", "AC", "01", "raw"}));
 }
 
 void TestSendWizard::openingProgramFiles()

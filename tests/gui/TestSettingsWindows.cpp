@@ -6,8 +6,10 @@
 #include "IniFile.h"
 #include "ProgramStore.h"
 #include "SendSettings.h"
+#include "SettingsPayloads.h"
 #include "main/SendWizard.h"
 #include "main/Ttpform.h"
+#include "settings/SettingsStepDialog.h"
 #include "settings/TFDTsel.h"
 #include "settings/Tbrightform.h"
 #include "settings/TfrmNewBright.h"
@@ -95,15 +97,18 @@ protected:
 // default), and a shell over it.
 struct Fixture : ShellFixture
 {
-    SendSettings ownSend; // for windows made outside the shell
-
     explicit Fixture(const QByteArray& ini = QByteArray()) { writeFile(home.iniPath(), ini); }
 
     QString key(const QString& section, const QString& key) const
     {
         return ini().readString(section, key, QStringLiteral("<none>"));
     }
-    SendSettings& send() const { return shell->sendSettings(); }
+    // What the next send of a program would carry, as the windows were last confirmed.
+    SendSettings send(ProgramKind kind = ProgramKind::Normal) const
+    {
+        return SettingsPayloads::assemble(kind, shell->brightnessWindow()->code(), timeForm()->hours(),
+                                          shell->specialPeriodsWindow()->periods());
+    }
     TtimeForm* timeForm() const { return shell->workingHoursWindow(); }
     TfrmNonStopMsg* warning() const
     {
@@ -172,8 +177,8 @@ private Q_SLOTS:
     void typedCharactersNeverReachATimeField();
     void closingWithoutConfirmingCancels_data();
     void closingWithoutConfirmingCancels();
-    void menuEntriesSendTheSettingsAlone_data();
-    void menuEntriesSendTheSettingsAlone();
+    void menuEntriesAskForTheSendOfTheirSettings_data();
+    void menuEntriesAskForTheSendOfTheirSettings();
     void nonStopWarning();
     void writeiniRefusesWhatIsNotASnapshot_data();
     void writeiniRefusesWhatIsNotASnapshot();
@@ -226,7 +231,7 @@ void TestSettingsWindows::workingHoursFromAnEmptyFile()
         shown = workingHoursState(window);
         clickButton(window, "Button9");
     });
-    QCOMPARE(window->runForSend(), 1);
+    QVERIFY(window->runForSend());
     QCOMPARE(steps.runs(), 1);
 
     QStringList expected;
@@ -247,9 +252,7 @@ void TestSettingsWindows::workingHoursFromAnEmptyFile()
     QCOMPARE(f.send().workingHoursPayload, QByteArray("0900170009001700").repeated(7));
     QCOMPARE(f.send().switchOffPayload, QByteArray("2400"));
     QCOMPARE(f.send().switchOnPayload, QByteArray("2400"));
-    QVERIFY(!f.send().wizardCancelled);
-    QCOMPARE(f.send().lastWorkingHours, window->snapshot());
-    QCOMPARE(f.send().lastWorkingHours.size(), 128);
+    QCOMPARE(window->snapshot().size(), 128);
     QCOMPARE(f.key(kTime, "starth1.1"), QStringLiteral("09"));
     QCOMPARE(f.key(kTime, "endh7.2"), QStringLiteral("17"));
     QCOMPARE(f.key(kTime, "non-stop4"), QStringLiteral("0"));
@@ -276,7 +279,7 @@ void TestSettingsWindows::validatedSnapshotRestoresEverything()
         QCOMPARE(pick(window, "rzdt1", "07"), QStringLiteral("pm5"));
         clickButton(window, "Button9");
         QVERIFY(!window->isVisible());
-        snapshot = f.send().lastWorkingHours;
+        snapshot = window->snapshot();
         state = workingHoursState(window);
         keys = timeKeys(f);
         QCOMPARE(f.send().switchOffPayload, QByteArray("2045"));
@@ -395,93 +398,63 @@ void TestSettingsWindows::closingWithoutConfirmingCancels()
     QFETCH(QString, window);
     Fixture f;
     ApplicationShell& shell = f.start();
-    f.send().sendType = SendSettings::ClockOnly;
-    f.send().lastWorkingHours = f.send().lastSpecialPeriods = QStringLiteral("before");
-    std::function<int()> run;
-    QDialog* dialog = nullptr;
-    if (window == QLatin1String("timeForm")) {
+    SettingsStepDialog* dialog = nullptr;
+    if (window == QLatin1String("timeForm"))
         dialog = shell.workingHoursWindow();
-        run = [&] { return shell.workingHoursWindow()->runForSend(); };
-    } else if (window == QLatin1String("newTime")) {
+    else if (window == QLatin1String("newTime"))
         dialog = shell.specialPeriodsWindow();
-        run = [&] { return shell.specialPeriodsWindow()->runForSend(); };
-    } else {
+    else
         dialog = shell.brightnessWindow();
-        run = [&] { return shell.brightnessWindow()->runForSend(); };
-    }
     QString brightnessBefore = f.key(kBright, "brightauto");
     WhenShown steps(dialog, [&] { dialog->close(); });
-    QCOMPARE(run(), 0);
+    QVERIFY(!dialog->runForSend());
     QCOMPARE(steps.runs(), 1);
-    QVERIFY(f.send().wizardCancelled);
-    QCOMPARE(f.send().sendType, SendSettings::ProgramWithSettings);
-    QVERIFY(f.send().workingHoursPayload.isEmpty());
-    // Every close keeps the shown snapshot for the history.
-    if (window == QLatin1String("timeForm"))
-        QCOMPARE(f.send().lastWorkingHours, shell.workingHoursWindow()->snapshot());
-    if (window == QLatin1String("newTime"))
-        QCOMPARE(f.send().lastSpecialPeriods, shell.specialPeriodsWindow()->snapshot());
     QCOMPARE(f.key(kBright, "brightauto"), brightnessBefore);
     QVERIFY(f.ini().entries(kTime).isEmpty());
 }
 
-void TestSettingsWindows::menuEntriesSendTheSettingsAlone_data()
+void TestSettingsWindows::menuEntriesAskForTheSendOfTheirSettings_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("confirm");
-    QTest::addColumn<int>("sendType");
     QTest::newRow("brightness") << "BRIGHTNESSCONTROL1"
                                 << "frmNewBright"
-                                << "Button1" << int(SendSettings::BrightnessOnly);
+                                << "Button1";
     QTest::newRow("working hours") << "WORKINGHOURSCONTROL1"
                                    << "timeForm"
-                                   << "Button9" << int(SendSettings::WorkingHoursOnly);
+                                   << "Button9";
 }
 
-void TestSettingsWindows::menuEntriesSendTheSettingsAlone()
+void TestSettingsWindows::menuEntriesAskForTheSendOfTheirSettings()
 {
     QFETCH(QString, action);
     QFETCH(QString, window);
     QFETCH(QString, confirm);
-    QFETCH(int, sendType);
     Fixture f;
     ApplicationShell& shell = f.start();
-    QDialog* dialog = window == QLatin1String("timeForm") ? static_cast<QDialog*>(shell.workingHoursWindow())
-                                                          : shell.brightnessWindow();
-    QSignalSpy sends(shell.mainWindow(), &Ttpform::normalSendRequested);
-    // The windows alone: the send itself is the wizard's test.
-    QObject::disconnect(shell.mainWindow(), &Ttpform::normalSendRequested, &shell.sendWizard(), nullptr);
-    int typeAtSend = -1;
-    connect(shell.mainWindow(), &Ttpform::normalSendRequested, this, [&] { typeAtSend = int(f.send().sendType); });
+    SettingsStepDialog* dialog = window == QLatin1String("timeForm")
+                                     ? static_cast<SettingsStepDialog*>(shell.workingHoursWindow())
+                                     : shell.brightnessWindow();
+    QSignalSpy sends(dialog, &SettingsStepDialog::sendRequested);
+    // The windows alone: what is sent is the wizard's test.
+    QObject::disconnect(dialog, &SettingsStepDialog::sendRequested, &shell.sendWizard(), nullptr);
 
     // Closed with the window's close box: nothing is sent.
     f.triggerMenu(qPrintable(action));
     QVERIFY(dialog->isVisible());
     QVERIFY(!dialog->isModal());
-    QCOMPARE(int(f.send().sendType), sendType);
     dialog->close();
     QCOMPARE(sends.count(), 0);
-    QVERIFY(f.send().wizardCancelled);
-    QCOMPARE(f.send().sendType, SendSettings::ProgramWithSettings);
 
-    f.send().wizardCancelled = false;
     f.triggerMenu(qPrintable(action));
     clickButton(dialog, qPrintable(confirm));
     QVERIFY(!dialog->isVisible());
     QCOMPARE(sends.count(), 1);
-    QCOMPARE(typeAtSend, sendType);
-    QVERIFY(!f.send().wizardCancelled);
-    QCOMPARE(f.send().sendType, SendSettings::ProgramWithSettings);
 
     // In the send wizard the same confirmation sends nothing by itself.
-    if (window == QLatin1String("timeForm")) {
-        WhenShown steps(dialog, [&] { clickButton(dialog, qPrintable(confirm)); });
-        QCOMPARE(shell.workingHoursWindow()->runForSend(), 1);
-    } else {
-        WhenShown steps(dialog, [&] { clickButton(dialog, qPrintable(confirm)); });
-        QCOMPARE(shell.brightnessWindow()->runForSend(), 1);
-    }
+    WhenShown steps(dialog, [&] { clickButton(dialog, qPrintable(confirm)); });
+    QVERIFY(dialog->runForSend());
     QCOMPARE(sends.count(), 1);
 }
 
@@ -584,7 +557,7 @@ void TestSettingsWindows::writeiniRefusesWhatIsNotASnapshot()
 void TestSettingsWindows::specialPeriodsFromAnEmptyFile()
 {
     Fixture f;
-    TnewTime window(f.home.iniPath(), f.ownSend, [] { return kToday; });
+    TnewTime window(f.home.iniPath(), [] { return kToday; });
     QList<QDate> dates;
     QStringList fields;
     QList<bool> enabled;
@@ -600,12 +573,11 @@ void TestSettingsWindows::specialPeriodsFromAnEmptyFile()
             fields << control<QLineEdit>(&window, QStringLiteral("Edit%1").arg(n))->text();
         clickButton(&window, "Button1");
     });
-    QCOMPARE(window.runForSend(), 1);
+    QVERIFY(window.runForSend());
     QCOMPARE(dates, QList<QDate>(6, kToday));
     QCOMPARE(fields, QStringList(12, QStringLiteral("00")));
     QCOMPARE(enabled, QList<bool>(6, true));
-    QCOMPARE(f.ownSend.workingHoursPayload, QByteArray("203005060000").repeated(6));
-    QCOMPARE(f.ownSend.lastSpecialPeriods, window.snapshot());
+    QCOMPARE(window.periods().payload(), QByteArray("203005060000").repeated(6));
     QCOMPARE(f.key(kTime, "SpecialTimeYear6"), QStringLiteral("06-05-2030"));
     QCOMPARE(f.key(kTime, "SpecialTime12"), QStringLiteral("00"));
     QCOMPARE(f.key(kTime, "SpecialTimeCheck2"), QStringLiteral("0"));
@@ -614,7 +586,7 @@ void TestSettingsWindows::specialPeriodsFromAnEmptyFile()
 void TestSettingsWindows::disabledRowSendsAnEmptyPeriod()
 {
     Fixture f;
-    TnewTime window(f.home.iniPath(), f.ownSend, [] { return kToday; });
+    TnewTime window(f.home.iniPath(), [] { return kToday; });
     WhenShown steps(&window, [&] {
         control<QDateEdit>(&window, "DateTimePicker3")->setDate(kToday.addDays(2));
         QCOMPARE(pick(&window, "Edit5", "08"), QStringLiteral("pm1"));
@@ -630,8 +602,8 @@ void TestSettingsWindows::disabledRowSendsAnEmptyPeriod()
         QVERIFY(control<QWidget>(&window, "DateTimePicker5")->isEnabled());
         clickButton(&window, "Button1");
     });
-    QCOMPARE(window.runForSend(), 1);
-    const QByteArray payload = f.ownSend.workingHoursPayload;
+    QVERIFY(window.runForSend());
+    const QByteArray payload = window.periods().payload();
     QCOMPARE(payload.mid(24, 12), QByteArray("203005080800"));
     QCOMPARE(payload.mid(36, 12), payload.mid(24, 12));
     QCOMPARE(f.key(kTime, "SpecialTimeCheck2"), QStringLiteral("1"));
@@ -666,7 +638,7 @@ void TestSettingsWindows::specialWriteini()
     QFETCH(bool, restored);
     QFETCH(QString, message);
     Fixture f;
-    TnewTime window(f.home.iniPath(), f.ownSend, [] { return kToday; });
+    TnewTime window(f.home.iniPath(), [] { return kToday; });
     const QByteArray file = readFile(f.home.iniPath());
     MessageBox::information(nullptr, QString(), QStringLiteral("no box yet"));
     if (!message.isEmpty())
@@ -692,10 +664,10 @@ void TestSettingsWindows::specialWriteini()
 void TestSettingsWindows::badStoredDateAtLoading()
 {
     Fixture f("[time]\nSpecialTimeYear1=24-12-2031\nSpecialTimeYear2=2031-12-24\nSpecialTime1=10\n");
-    TnewTime window(f.home.iniPath(), f.ownSend, [] { return kToday; });
+    TnewTime window(f.home.iniPath(), [] { return kToday; });
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("hold a date that is not")));
     WhenShown steps(&window, [] {});
-    QCOMPARE(window.runForSend(), 0);
+    QVERIFY(!window.runForSend());
     QCOMPARE(MessageBox::lastText(), QStringLiteral("dd-MM-yyyy"));
     QCOMPARE(control<QDateEdit>(&window, "DateTimePicker1")->date(), QDate(2031, 12, 24));
     // The loading stopped there: the fields keep what they showed.
@@ -803,7 +775,7 @@ void TestSettingsWindows::brightnessChoice()
         QVERIFY(control<QPushButton>(window, button)->property("selected").toBool());
         clickButton(window, "Button1");
     });
-    QCOMPARE(window->runForSend(), 1);
+    QVERIFY(window->runForSend());
     QCOMPARE(codeBeforeOk, code); // set at once by the button
     QCOMPARE(highlighted, button.mid(3).toInt() - 7);
     QCOMPARE(f.send().brightnessCode, code);
@@ -813,12 +785,11 @@ void TestSettingsWindows::brightnessChoice()
     QCOMPARE(f.key(kBright, prefix + "brightauto"), autoKey);
     QCOMPARE(f.key(kBright, prefix + "bright"), levelKey);
     QCOMPARE(f.key(kBright, other + "brightauto"), QStringLiteral("<none>")); // the other program's keys stay
-    QCOMPARE(f.send().brightnessAuto, autoKey.toInt());
-    QCOMPARE(f.send().brightnessLevel, levelKey.toInt());
-    QVERIFY(!f.send().wizardCancelled);
 
     // The holder shows what was written.
     Tbrightform* holder = shell.brightnessSetting();
+    QCOMPARE(holder->current().autoValue, autoKey.toInt());
+    QCOMPARE(holder->current().level, levelKey.toInt());
     QCOMPARE(control<QRadioButton>(holder, "RadioButton1")->isChecked(), autoKey == QLatin1String("1"));
     QCOMPARE(control<QRadioButton>(holder, "RadioButton2")->isChecked(), autoKey == QLatin1String("2"));
 }
@@ -840,7 +811,7 @@ void TestSettingsWindows::meaninglessBrightnessKeys()
         highlighted = window->highlighted();
         clickButton(window, "Button1");
     });
-    QCOMPARE(window->runForSend(), 1);
+    QVERIFY(window->runForSend());
     QCOMPARE(highlighted, -1);
     QVERIFY(control<QRadioButton>(holder, "RadioButton2")->isChecked());
     QVERIFY(control<QRadioButton>(holder, "RadioButton5")->isChecked());

@@ -8,15 +8,12 @@
 #include "SignCommands.h"
 #include "StuffedFrame.h"
 
+#include "support/Hex.h"
+
 #include <QLocale>
 #include <QTest>
 
 namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 } // namespace
 
@@ -76,7 +73,8 @@ void TestFrames::stuffing()
 
 void TestFrames::versionQueryFrame()
 {
-    const QByteArray frame = StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromPc, "XA010-0007", StuffedFrame::kVersion);
+    const QByteArray frame =
+        StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromPc, "XA010-0007", StuffedFrame::kVersion);
     QCOMPARE(frame, hex("7E 01 58 41 30 31 30 2D 30 30 30 37 E4 00 00 7D E1 27 7E"));
     // Payload length high byte first; a length byte that needs stuffing is stuffed.
     const QByteArray payload(0x55, 'x');
@@ -90,7 +88,8 @@ void TestFrames::commandFrames_data()
     QTest::addColumn<QByteArray>("frame");
 
     const QByteArray address = hex("58 41 30 31 30 2D 30 30 30 36");
-    QTest::newRow("outline 1") << CommandFrame::body("XA010-0006", SignCommands::Outline, SignCommands::outlinePayload(1))
+    QTest::newRow("outline 1") << CommandFrame::body("XA010-0006", SignCommands::Outline,
+                                                     SignCommands::outlinePayload(1))
                                << hex("55 FF 55 FF 00") + address + hex("E0 01 01 FF 28");
     QTest::newRow("synchronise and random") << CommandFrame::body("XA010-0006", SignCommands::SynchroniseRandom,
                                                                   SignCommands::synchroniseRandomPayload(true, true))
@@ -104,8 +103,9 @@ void TestFrames::commandFrames_data()
     QTest::newRow("driver style 595") << CommandFrame::body("XA010-0006", SignCommands::DriverStyle,
                                                             SignCommands::driverStylePayload(1))
                                       << hex("55 FF 55 FF 00") + address + hex("A3 02 02 FF 28");
-    QTest::newRow("rotation choice 2") << CommandFrame::body("XA010-0006", SignCommands::Rotation,
-                                                             SignCommands::singleValue(SignCommands::rotationAngleCode(2)))
+    QTest::newRow("rotation choice 2") << CommandFrame::body(
+                                              "XA010-0006", SignCommands::Rotation,
+                                              SignCommands::singleValue(SignCommands::rotationAngleCode(2)))
                                        << hex("55 FF 55 FF 00") + address + hex("AB 03 03 FF 28");
 }
 
@@ -126,8 +126,8 @@ void TestFrames::expectedEcho_data()
     QTest::newRow("A3 echoes") << body(0xA3, hex("02 02")) << 0x02;
     QTest::newRow("AB echoes") << body(0xAB, hex("03 03")) << 0x03;
     QTest::newRow("E0 is acknowledged") << body(0xE0, hex("01 01")) << 0xAA;
-    QTest::newRow("clock is acknowledged") << body(0xDA, SignCommands::clockPayload(QDateTime::currentDateTime()))
-                                           << 0xAA;
+    QTest::newRow("clock is acknowledged")
+        << body(0xDA, SignCommands::clockPayload(QDateTime::currentDateTime())) << 0xAA;
     QTest::newRow("service command") << CommandFrame::body(SerialNumber::kEverySign, 0xA4) << 0xAA;
 }
 
@@ -143,7 +143,13 @@ void TestFrames::clockPayload()
     const QDateTime friday(QDate(2024, 3, 15), QTime(9, 5, 45));
     QCOMPARE(SignCommands::clockPayload(friday), hex("45 30 32 34 30 33 31 35 35 30 39 30 35"));
     const QDateTime sunday(QDate(2023, 12, 31), QTime(23, 59, 9));
-    QCOMPARE(SignCommands::clockPayload(sunday), QByteArray("\x09" "023" "12" "31" "7" "23" "59"));
+    QCOMPARE(SignCommands::clockPayload(sunday), QByteArray("\x09"
+                                                            "023"
+                                                            "12"
+                                                            "31"
+                                                            "7"
+                                                            "23"
+                                                            "59"));
 }
 
 void TestFrames::monthFromCounter_data()
@@ -238,11 +244,14 @@ void TestFrames::portPaths_data()
 
     const QString port3 = PortChoice::numberedPath(3);
     QTest::newRow("numbered") << 3 << "" << false << "" << port3;
-    QTest::newRow("number above 9 gives nothing") << 12 << "" << true << "" << "";
-    QTest::newRow("discovered long name") << 12 << "COM12" << false << "" << "COM12";
+    QTest::newRow("number above 9 gives nothing") << 12 << "" << true << ""
+                                                  << "";
+    QTest::newRow("discovered long name") << 12 << "COM12" << false << ""
+                                          << "COM12";
     QTest::newRow("long name ignored when manual") << 3 << "COM12" << true << "" << port3;
     QTest::newRow("four characters go by number") << 3 << "COM5" << false << "" << port3;
-    QTest::newRow("device path wins") << 3 << "COM12" << false << "/tmp/sign" << "/tmp/sign";
+    QTest::newRow("device path wins") << 3 << "COM12" << false << "/tmp/sign"
+                                      << "/tmp/sign";
 }
 
 void TestFrames::portPaths()

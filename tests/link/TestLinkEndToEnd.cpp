@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "SignCommands.h"
 #include "StuffedFrame.h"
+#include "support/Hex.h"
 #include "support/VirtualSignProcess.h"
 
 #include <QTest>
@@ -30,14 +31,9 @@ Result crossctl(const QString& port, const QStringList& arguments, const QString
             QString::fromUtf8(process.readAllStandardError())};
 }
 
-QString hex(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes.toHex().toUpper());
-}
-
 QString frameHex(const char* serial, quint8 command, const QByteArray& payload)
 {
-    return hex(CommandFrame::frame(CommandFrame::body(QLatin1String(serial), command, payload)));
+    return upperHex(CommandFrame::frame(CommandFrame::body(QLatin1String(serial), command, payload)));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "SignCommands.h"
 #include "SignLink.h"
 #include "support/FakeClock.h"
+#include "support/Hex.h"
 #include "support/MemoryLink.h"
 #include "support/MemoryPort.h"
 
@@ -25,11 +26,6 @@ namespace {
 
 const QString kSystem = QStringLiteral("system");
 const QString kSerial = QStringLiteral("XA010-0006");
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 QByteArray readBytes(const QString& path)
 {

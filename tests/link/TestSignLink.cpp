@@ -7,6 +7,7 @@
 #include "SignCommands.h"
 #include "SignLink.h"
 #include "StuffedFrame.h"
+#include "support/Hex.h"
 #include "support/MemoryLink.h"
 
 #include <QProcess>
@@ -16,43 +17,12 @@
 
 namespace {
 
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
 const QString kSerial = QStringLiteral("XA010-0006");
 
 // A link over a memory port; the test scripts the sign's answers.
 struct Fixture : MemoryLink
 {
     using MemoryLink::MemoryLink;
-
-    // Every frame that ends with `end` is answered with `answer` after `delay` ms.
-    void answer(const QByteArray& answer, int delay = 20, const QByteArray& end = hex("FF 28"))
-    {
-        port->onWrite = [this, answer, delay, end](const QByteArray& written) {
-            if (written.endsWith(end))
-                clock->schedule(delay, [this, answer] { port->feed(answer); });
-        };
-    }
-
-    // The answers to successive frames, in order; a frame beyond the list gets none.
-    void answerInTurn(const QList<QByteArray>& answers, int delay = 20)
-    {
-        auto next = std::make_shared<int>(0);
-        port->onWrite = [this, answers, delay, next](const QByteArray& written) {
-            if (!written.endsWith(hex("FF 28")))
-                return;
-            if (*next < answers.size()) {
-                const QByteArray bytes = answers.at((*next)++);
-                if (!bytes.isEmpty())
-                    clock->schedule(delay, [this, bytes] { port->feed(bytes); });
-            } else {
-                ++*next;
-            }
-        };
-    }
 };
 
 QByteArray outlineBody()
@@ -88,8 +58,6 @@ private Q_SLOTS:
     void stuffedExchanges_data();
     void stuffedExchanges();
     void upgradeVersionQuerySkipsForeignAnswers();
-    void summerTime_data();
-    void summerTime();
     void rawWritesHaveNoAnswer();
 };
 
@@ -501,56 +469,6 @@ void TestSignLink::upgradeVersionQuerySkipsForeignAnswers()
     QVERIFY(!silent.link.QueryVersion(frame, &version));
     QVERIFY(silent.clock->now() >= 200 + SignLink::kVersionQueryWait);
     QVERIFY(silent.clock->now() < 200 + SignLink::kLongWait);
-}
-
-void TestSignLink::summerTime_data()
-{
-    QTest::addColumn<bool>("wanted");
-    QTest::addColumn<QList<QByteArray>>("answers"); // in turn; an empty one is no answer
-    QTest::addColumn<bool>("ok");
-    QTest::addColumn<QByteArray>("commands"); // the command byte of every frame written
-
-    QTest::newRow("already as wanted: only the query")
-        << true << QList<QByteArray>{hex("01 01 02 06")} << true << hex("A9");
-    QTest::newRow("switched on, mode 2 counts the months")
-        << true << QList<QByteArray>{hex("00 01 02 06"), hex("0B B8"), hex("23")} << true << hex("A9 A2 A8");
-    QTest::newRow("second attempt answers")
-        << false << QList<QByteArray>{QByteArray(), hex("01 01 00 06"), hex("00 00"), hex("07")} << true
-        << hex("A9 A9 A2 A8");
-    QTest::newRow("counter never answers: three attempts")
-        << true << QList<QByteArray>{hex("00 01 02 06"), QByteArray(), QByteArray(), QByteArray()} << false
-        << hex("A9 A2 A2 A2");
-    QTest::newRow("wrong echo of the options")
-        << true << QList<QByteArray>{hex("00 01 02 06"), hex("0B B8"), hex("40")} << false << hex("A9 A2 A8");
-}
-
-void TestSignLink::summerTime()
-{
-    QFETCH(bool, wanted);
-    QFETCH(QList<QByteArray>, answers);
-    QFETCH(bool, ok);
-    QFETCH(QByteArray, commands);
-
-    Fixture f;
-    f.answerInTurn(answers);
-    QSignalSpy progress(&f.link, &SignLink::progressChanged);
-    const LinkResult result = f.link.SummerTime(kSerial, wanted);
-    QCOMPARE(bool(result), ok);
-    QCOMPARE(f.port->openedPaths.size(), 1); // one port opening for the whole sequence
-    QCOMPARE(progress.last().first().toInt(), 100);
-
-    // Split what was written into frames and check their commands.
-    const QList<QByteArray> frames = f.port->written().split('\x28');
-    QByteArray written;
-    for (const QByteArray& frame : frames) {
-        if (frame.size() > 15)
-            written.append(frame.at(15));
-    }
-    QCOMPARE(written, commands);
-    if (QTest::currentDataTag() == QByteArray("switched on, mode 2 counts the months")) {
-        // 3000 on the counter leaves 31 months; summer time on.
-        QVERIFY(f.port->written().contains(hex("A8 01 01 02 1F 23 FF 28")));
-    }
 }
 
 void TestSignLink::rawWritesHaveNoAnswer()

@@ -11,6 +11,7 @@
 #include "ProgramTransfer.h"
 #include "SignLink.h"
 #include "TLedProgram.h"
+#include "support/Hex.h"
 #include "support/MemoryLink.h"
 
 #include <QSignalSpy>
@@ -18,11 +19,6 @@
 #include <functional>
 
 namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 const QByteArray kAckCommands = hex("A0 A4 DA DC DE E0 E1");
 
@@ -100,7 +96,14 @@ struct FakeSource : TransferSource
     }
     int pageSize(const QString& family) override { return family.startsWith(QLatin1String("XC")) ? 216 : 96; }
     QByteArray randomList(int signClass) override { return signClass == 3 ? QByteArray() : hex("01 02 05"); }
-    void beforeSign(const QString&) override { between(); }
+    // Each sign's port is looked for, with the frames already received at that moment.
+    QList<QPair<QString, int>> looked;
+    std::function<int()> received = [] { return 0; };
+    void beforeSign(const QString& serial) override
+    {
+        looked.append({serial, received()});
+        between();
+    }
     bool askRandom() override
     {
         between();
@@ -131,6 +134,7 @@ struct Fixture : MemoryLink
         sign.port = port;
         sign.clock = clock;
         port->onWrite = [this](const QByteArray& bytes) { sign.onWrite(bytes); };
+        source.received = [this] { return int(sign.records.size()); };
         settings.brightnessCode = hex("DC 33");
         settings.workingHoursPayload = QByteArray("0900170009001700").repeated(7);
     }
@@ -148,14 +152,13 @@ struct Fixture : MemoryLink
         QVERIFY(store.commitPending(kind));
     }
 
-    TransferReport send(ProgramKind kind, const QStringList& targets,
-                        SendSettings::SendType type = SendSettings::ProgramWithSettings)
+    TransferReport send(ProgramKind kind, const QStringList& targets, SendType type = SendType::ProgramWithSettings)
     {
-        settings.sendType = type;
         ProgramTransfer::Request request;
         request.store = &store;
         request.program = kind;
-        request.settings = &settings;
+        request.type = type;
+        request.settings = settings;
         request.targets = targets;
         request.masterPayload = QStringLiteral("00000-0000");
         request.randomAnswer = &randomAnswer;
@@ -244,10 +247,12 @@ void TestProgramTransfer::fullSequenceForANormalProgram()
     QCOMPARE(f.sign.records.at(0).command, quint8(0xA0));
     QCOMPARE(f.sign.records.at(1).command, quint8(0xA0));
     QCOMPARE(f.sign.records.at(2).serial, QStringLiteral("XA010-0006"));
+    // A sign's port is looked for after the synchronisation of all, before its own first frame.
+    const int perSign = 8; // seven settings and the one item
+    QCOMPARE(f.source.looked, (QList<QPair<QString, int>>{{"XA010-0006", 2}, {"XA010-0007", 2 + perSign}}));
     QVERIFY(f.port->written().endsWith("Startdisplay"));
     QCOMPARE(f.source.askedRandom, 1); // asked once, the answer kept
     QCOMPARE(f.randomAnswer, 1);
-    QCOMPARE(f.settings.sendType, SendSettings::ProgramWithSettings);
     // The brightness goes as DC then its digit, acknowledged with AA.
     for (const Received& r : f.sign.records) {
         if (r.command == 0xDC)
@@ -414,11 +419,10 @@ void TestProgramTransfer::settingsOnly_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QByteArray>("commands");
-    QTest::newRow("clock") << int(SendSettings::ClockOnly) << int(ProgramKind::Normal) << hex("DA");
-    QTest::newRow("brightness") << int(SendSettings::BrightnessOnly) << int(ProgramKind::Normal) << hex("DC");
-    QTest::newRow("working hours") << int(SendSettings::WorkingHoursOnly) << int(ProgramKind::Normal)
-                                   << hex("DB A5 A6");
-    QTest::newRow("special periods") << int(SendSettings::WorkingHoursOnly) << int(ProgramKind::Special) << hex("DD");
+    QTest::newRow("clock") << int(SendType::ClockOnly) << int(ProgramKind::Normal) << hex("DA");
+    QTest::newRow("brightness") << int(SendType::BrightnessOnly) << int(ProgramKind::Normal) << hex("DC");
+    QTest::newRow("working hours") << int(SendType::WorkingHoursOnly) << int(ProgramKind::Normal) << hex("DB A5 A6");
+    QTest::newRow("special periods") << int(SendType::WorkingHoursOnly) << int(ProgramKind::Special) << hex("DD");
 }
 
 void TestProgramTransfer::settingsOnly()
@@ -428,11 +432,10 @@ void TestProgramTransfer::settingsOnly()
     QFETCH(QByteArray, commands);
     Fixture f;
     f.add(ProgramKind::Normal, 2);
-    QVERIFY(f.send(ProgramKind(kind), {"XA010-0006"}, SendSettings::SendType(type)).ok());
+    QVERIFY(f.send(ProgramKind(kind), {"XA010-0006"}, SendType(type)).ok());
     QCOMPARE(f.commands(QStringLiteral("XA010-0006")), commands);
     QVERIFY(f.itemRecords().isEmpty());
     QVERIFY(!f.port->written().endsWith("Startdisplay"));
-    QCOMPARE(f.settings.sendType, SendSettings::ProgramWithSettings);
 }
 
 void TestProgramTransfer::unreadableItemsAreReportedNotSent_data()

@@ -6,10 +6,13 @@
 #include "LinkClock.h"
 #include "QtSignPort.h"
 #include "SignLink.h"
+#include "SummerTimeStep.h"
 #include "SystemOptionsStep.h"
+#include "support/MemoryLink.h"
 #include "support/VirtualSignProcess.h"
 #include "uIniConfig/TIniOptions.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 class TestBrightnessAndOptions : public QObject
@@ -23,6 +26,8 @@ private Q_SLOTS:
     void automaticKeepsTheLevel();
     void systemOptions_data();
     void systemOptions();
+    void summerTime_data();
+    void summerTime();
 };
 
 void TestBrightnessAndOptions::brightnessIndex_data()
@@ -86,13 +91,13 @@ void TestBrightnessAndOptions::systemOptions_data()
     QTest::addColumn<int>("outcome");
     QTest::addColumn<QString>("written"); // the A8 payload the sign received
 
-    QTest::newRow("no Config.ini: skipped") << QByteArray() << QStringList() << int(SystemOptionsStep::Outcome::Skipped)
-                                            << "";
-    QTest::newRow("no System section: defaults") << QByteArray("[Other]\nx=1\n") << QStringList()
-                                                 << int(SystemOptionsStep::Outcome::Succeeded) << "0001020609";
-    QTest::newRow("values of the package") << QByteArray("[System]\nSummerTime=1\nMaxBright=80\nMode=1\nMonth=12\n")
-                                           << QStringList() << int(SystemOptionsStep::Outcome::Succeeded)
-                                           << "0150010C5E";
+    QTest::newRow("no Config.ini: skipped")
+        << QByteArray() << QStringList() << int(SystemOptionsStep::Outcome::Skipped) << "";
+    QTest::newRow("no System section: defaults")
+        << QByteArray("[Other]\nx=1\n") << QStringList() << int(SystemOptionsStep::Outcome::Succeeded) << "0001020609";
+    QTest::newRow("values of the package")
+        << QByteArray("[System]\nSummerTime=1\nMaxBright=80\nMode=1\nMonth=12\n") << QStringList()
+        << int(SystemOptionsStep::Outcome::Succeeded) << "0150010C5E";
     QTest::newRow("read-back differs") << QByteArray("[System]\nMode=2\n") << QStringList{"--fault", "wrong-echo"}
                                        << int(SystemOptionsStep::Outcome::Failed) << "0001020609";
 }
@@ -129,6 +134,56 @@ void TestBrightnessAndOptions::systemOptions()
     QCOMPARE(records.at(0).value(QStringLiteral("command")).toString(), QStringLiteral("A8"));
     QCOMPARE(records.at(0).value(QStringLiteral("payload")).toString(), written);
     QCOMPARE(records.at(1).value(QStringLiteral("command")).toString(), QStringLiteral("A9"));
+}
+
+void TestBrightnessAndOptions::summerTime_data()
+{
+    QTest::addColumn<bool>("wanted");
+    QTest::addColumn<QList<QByteArray>>("answers"); // in turn; an empty one is no answer
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QByteArray>("commands"); // the command byte of every frame written
+
+    QTest::newRow("already as wanted: only the query")
+        << true << QList<QByteArray>{hex("01 01 02 06")} << true << hex("A9");
+    QTest::newRow("switched on, mode 2 counts the months")
+        << true << QList<QByteArray>{hex("00 01 02 06"), hex("0B B8"), hex("23")} << true << hex("A9 A2 A8");
+    QTest::newRow("second attempt answers")
+        << false << QList<QByteArray>{QByteArray(), hex("01 01 00 06"), hex("00 00"), hex("07")} << true
+        << hex("A9 A9 A2 A8");
+    QTest::newRow("counter never answers: three attempts")
+        << true << QList<QByteArray>{hex("00 01 02 06"), QByteArray(), QByteArray(), QByteArray()} << false
+        << hex("A9 A2 A2 A2");
+    QTest::newRow("wrong echo of the options")
+        << true << QList<QByteArray>{hex("00 01 02 06"), hex("0B B8"), hex("40")} << false << hex("A9 A2 A8");
+}
+
+void TestBrightnessAndOptions::summerTime()
+{
+    QFETCH(bool, wanted);
+    QFETCH(QList<QByteArray>, answers);
+    QFETCH(bool, ok);
+    QFETCH(QByteArray, commands);
+
+    MemoryLink f;
+    f.answerInTurn(answers);
+    QSignalSpy progress(&f.link, &SignLink::progressChanged);
+    const LinkResult result = SummerTimeStep::run(f.link, QStringLiteral("XA010-0006"), wanted);
+    QCOMPARE(bool(result), ok);
+    QCOMPARE(f.port->openedPaths.size(), 1); // one port opening for the whole sequence
+    QCOMPARE(progress.last().first().toInt(), 100);
+
+    // Split what was written into frames and check their commands.
+    const QList<QByteArray> frames = f.port->written().split('\x28');
+    QByteArray written;
+    for (const QByteArray& frame : frames) {
+        if (frame.size() > 15)
+            written.append(frame.at(15));
+    }
+    QCOMPARE(written, commands);
+    if (QTest::currentDataTag() == QByteArray("switched on, mode 2 counts the months")) {
+        // 3000 on the counter leaves 31 months; summer time on.
+        QVERIFY(f.port->written().contains(hex("A8 01 01 02 1F 23 FF 28")));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBrightnessAndOptions)

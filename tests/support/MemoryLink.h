@@ -2,8 +2,10 @@
 
 #include "SignLink.h"
 #include "support/FakeClock.h"
+#include "support/Hex.h"
 #include "support/MemoryPort.h"
 
+#include <QList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -23,5 +25,32 @@ struct MemoryLink
         choice.devicePath = devicePath;
         link.setPortChoice(choice);
         link.setLockFolder(locks.path());
+    }
+
+    // Every frame that ends with `end` is answered with `answer` after `delay` ms.
+    void answer(const QByteArray& answer, int delay = 20, const QByteArray& end = hex("FF 28"))
+    {
+        port->onWrite = [this, answer, delay, end](const QByteArray& written) {
+            if (written.endsWith(end))
+                clock->schedule(delay, [this, answer] { port->feed(answer); });
+        };
+    }
+
+    // The answers to successive frames, in order; an empty one, or a frame
+    // beyond the list, gets none.
+    void answerInTurn(const QList<QByteArray>& answers, int delay = 20)
+    {
+        auto next = std::make_shared<int>(0);
+        port->onWrite = [this, answers, delay, next](const QByteArray& written) {
+            if (!written.endsWith(hex("FF 28")))
+                return;
+            if (*next < answers.size()) {
+                const QByteArray bytes = answers.at((*next)++);
+                if (!bytes.isEmpty())
+                    clock->schedule(delay, [this, bytes] { port->feed(bytes); });
+            } else {
+                ++*next;
+            }
+        };
     }
 };

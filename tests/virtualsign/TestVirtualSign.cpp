@@ -8,6 +8,7 @@
 #include "SignCommands.h"
 #include "StuffedFrame.h"
 #include "VirtualSign.h"
+#include "support/Hex.h"
 #include "support/VirtualSignProcess.h"
 
 #include <QDir>
@@ -29,11 +30,6 @@ const QString kSerial = QStringLiteral("XA010-0006");
 const QString kSecondSerial = QStringLiteral("XA010-0007");
 const QString kStranger = QStringLiteral("XA010-0009");
 const QStringList kPlayed{kSerial, kSecondSerial};
-
-QByteArray hexBytes(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
 
 QByteArray frame(const QString& serial, quint8 command, const QByteArray& payload = {})
 {
@@ -73,8 +69,8 @@ QStringList logLines(const QList<VirtualSign::Record>& records)
 // record starts, preambles, delimiters and escapes.
 QByteArray trickyData(int size, quint32 seed)
 {
-    static const QByteArray kPatterns[] = {hexBytes("FF27"),   hexBytes("FF28"), hexBytes("FF00"),
-                                           hexBytes("55FF55"), hexBytes("7E"),   hexBytes("FFFF7D")};
+    static const QByteArray kPatterns[] = {hex("FF27"),   hex("FF28"), hex("FF00"),
+                                           hex("55FF55"), hex("7E"),   hex("FFFF7D")};
     QByteArray data;
     quint32 x = seed;
     while (data.size() < size) {
@@ -98,15 +94,15 @@ QByteArray itemRecord(const QString& serial, quint8 number, quint8 kind, quint8 
     record.append('\x01');
     record.append(QByteArray(4, '\0'));
     record.append('\0');
-    record.append(hexBytes("0101030500"));
+    record.append(hex("0101030500"));
     record.append(char(kind)).append(char(page));
     record.append(data).append(char(CommandFrame::checksum(data)));
     return record + CommandFrame::kRecordEnd;
 }
 
 // A worked outline setting and a worked version query.
-const QByteArray kOutlineFrame = hexBytes("55FF55FF00 58413031302D30303036 E0 0101 FF28");
-const QByteArray kVersionQuery = hexBytes("7E01 58413031302D30303037 E4 0000 7DE127 7E");
+const QByteArray kOutlineFrame = hex("55FF55FF00 58413031302D30303036 E0 0101 FF28");
+const QByteArray kVersionQuery = hex("7E01 58413031302D30303037 E4 0000 7DE127 7E");
 
 } // namespace
 
@@ -151,43 +147,39 @@ void TestVirtualSign::commandAnswers_data()
 
     const QByteArray workingHours = QByteArray(112, '1');
     const QByteArray periods = QByteArray(72, '2');
-    QTest::newRow("outline E0: AA") << kOutlineFrame << hexBytes("AA");
-    QTest::newRow("synchronise AD: its sum")
-        << hexBytes("55FF55FF00 58413031302D30303036 AD 010102 FF28") << hexBytes("02");
-    QTest::newRow("master A0: AA") << frame(kSerial, SetMaster, CommandFrame::withChecksum("00000-0000"))
-                                   << hexBytes("AA");
-    QTest::newRow("driver style A3: echo") << frame(kSerial, DriverStyle, hexBytes("0202")) << hexBytes("02");
-    QTest::newRow("rotation AB: echo") << frame(kSerial, Rotation, hexBytes("0303")) << hexBytes("03");
-    QTest::newRow("random play AC: echo") << frame(kSerial, RandomPlay, hexBytes("0101")) << hexBytes("01");
+    QTest::newRow("outline E0: AA") << kOutlineFrame << hex("AA");
+    QTest::newRow("synchronise AD: its sum") << hex("55FF55FF00 58413031302D30303036 AD 010102 FF28") << hex("02");
+    QTest::newRow("master A0: AA") << frame(kSerial, SetMaster, CommandFrame::withChecksum("00000-0000")) << hex("AA");
+    QTest::newRow("driver style A3: echo") << frame(kSerial, DriverStyle, hex("0202")) << hex("02");
+    QTest::newRow("rotation AB: echo") << frame(kSerial, Rotation, hex("0303")) << hex("03");
+    QTest::newRow("random play AC: echo") << frame(kSerial, RandomPlay, hex("0101")) << hex("01");
     QTest::newRow("switch-off A5: sum") << frame(kSerial, SwitchOffTime, CommandFrame::withChecksum("2330"))
-                                        << hexBytes("C8");
-    QTest::newRow("switch-on A6: sum") << frame(kSerial, SwitchOnTime, CommandFrame::withChecksum("0830"))
-                                       << hexBytes("CB");
+                                        << hex("C8");
+    QTest::newRow("switch-on A6: sum") << frame(kSerial, SwitchOnTime, CommandFrame::withChecksum("0830")) << hex("CB");
     QTest::newRow("working hours DB: sum") << frame(kSerial, WorkingHours, CommandFrame::withChecksum(workingHours))
                                            << QByteArray(1, char(CommandFrame::checksum(workingHours)));
     QTest::newRow("special periods DD: sum") << frame(kSerial, SpecialPeriods, CommandFrame::withChecksum(periods))
                                              << QByteArray(1, char(CommandFrame::checksum(periods)));
-    QTest::newRow("clock DA: AA") << frame(kSerial, SetClock, hexBytes("45303234303331353530393035")) << hexBytes("AA");
-    QTest::newRow("brightness DC: AA") << frame(kSerial, BrightnessNormal, "3") << hexBytes("AA");
-    QTest::newRow("brightness DE: AA") << frame(kSerial, BrightnessSpecial, "0") << hexBytes("AA");
-    QTest::newRow("temperature E1 of -1: AA")
-        << frame(kSerial, TemperatureCorrection, hexBytes("FFFF")) << hexBytes("AA");
-    QTest::newRow("counter A2: two bytes high first") << frame(kSerial, ReadCounter) << hexBytes("0BB8");
-    QTest::newRow("options A9: four bytes") << frame(kSerial, ReadSystemOptions) << hexBytes("00010206");
+    QTest::newRow("clock DA: AA") << frame(kSerial, SetClock, hex("45303234303331353530393035")) << hex("AA");
+    QTest::newRow("brightness DC: AA") << frame(kSerial, BrightnessNormal, "3") << hex("AA");
+    QTest::newRow("brightness DE: AA") << frame(kSerial, BrightnessSpecial, "0") << hex("AA");
+    QTest::newRow("temperature E1 of -1: AA") << frame(kSerial, TemperatureCorrection, hex("FFFF")) << hex("AA");
+    QTest::newRow("counter A2: two bytes high first") << frame(kSerial, ReadCounter) << hex("0BB8");
+    QTest::newRow("options A9: four bytes") << frame(kSerial, ReadSystemOptions) << hex("00010206");
     QTest::newRow("random list F8 holding FF 27: sum")
-        << frame(kSerial, RandomList, CommandFrame::withChecksum(hexBytes("0003FF2705"))) << hexBytes("2E");
-    QTest::newRow("empty random list F8: sum 00") << frame(kSerial, RandomList, hexBytes("000000")) << hexBytes("00");
+        << frame(kSerial, RandomList, CommandFrame::withChecksum(hex("0003FF2705"))) << hex("2E");
+    QTest::newRow("empty random list F8: sum 00") << frame(kSerial, RandomList, hex("000000")) << hex("00");
     QTest::newRow("item record: its sum")
-        << hexBytes("55FF55 FF00 58413031302D30303036 01 000000000000000000000000000000 01 00000000 00"
-                    "0101030500 15 01 15 15 FF27 FF28")
-        << hexBytes("15");
-    QTest::newRow("service A4 to every sign: AA") << frame(SerialNumber::kEverySign, ServiceToAll) << hexBytes("AA");
-    QTest::newRow("second serial played") << frame(kSecondSerial, Outline, hexBytes("0000")) << hexBytes("AA");
-    QTest::newRow("another sign's frame: nothing") << frame(kStranger, Outline, hexBytes("0101")) << QByteArray();
+        << hex("55FF55 FF00 58413031302D30303036 01 000000000000000000000000000000 01 00000000 00"
+               "0101030500 15 01 15 15 FF27 FF28")
+        << hex("15");
+    QTest::newRow("service A4 to every sign: AA") << frame(SerialNumber::kEverySign, ServiceToAll) << hex("AA");
+    QTest::newRow("second serial played") << frame(kSecondSerial, Outline, hex("0000")) << hex("AA");
+    QTest::newRow("another sign's frame: nothing") << frame(kStranger, Outline, hex("0101")) << QByteArray();
     QTest::newRow("another sign's A4: nothing") << frame(kStranger, ServiceToAll) << QByteArray();
     QTest::newRow("every-sign address for E0: nothing")
-        << frame(SerialNumber::kEverySign, Outline, hexBytes("0101")) << QByteArray();
-    QTest::newRow("unknown command: nothing") << frame(kSerial, 0xA1, hexBytes("0101")) << QByteArray();
+        << frame(SerialNumber::kEverySign, Outline, hex("0101")) << QByteArray();
+    QTest::newRow("unknown command: nothing") << frame(kSerial, 0xA1, hex("0101")) << QByteArray();
 }
 
 void TestVirtualSign::commandAnswers()
@@ -235,10 +227,10 @@ void TestVirtualSign::programTransactionWithBitmapPages()
 
     // One preamble, an animation item, a text item page by page, a lone end mark.
     QByteArray line = CommandFrame::kPreamble;
-    const QByteArray animation = itemRecord(serial, 1, 0x15, 0x01, hexBytes("15"));
+    const QByteArray animation = itemRecord(serial, 1, 0x15, 0x01, hex("15"));
     line += animation;
     QList<QByteArray> records{animation};
-    QByteArray expected = hexBytes("15");
+    QByteArray expected = hex("15");
     for (int k = 0; k < pages; ++k) {
         const QByteArray data = trickyData(pageBytes, quint32(k + 1));
         const quint8 kind = pages <= 8 ? 0xF5 : k < 8 ? 0xF6 : 0xF7;
@@ -273,8 +265,8 @@ void TestVirtualSign::retriedRecordNeedsNoNewPreamble()
         CommandFrame::body(kSerial, SignCommands::SwitchOffTime, CommandFrame::withChecksum("2330")) +
         CommandFrame::kEnd;
     VirtualSign sign({kSerial});
-    QCOMPARE(answerBytes(sign.feed(CommandFrame::kPreamble + record)), hexBytes("C8"));
-    QCOMPARE(answerBytes(sign.feed(record)), hexBytes("C8"));
+    QCOMPARE(answerBytes(sign.feed(CommandFrame::kPreamble + record)), hex("C8"));
+    QCOMPARE(answerBytes(sign.feed(record)), hex("C8"));
     QCOMPARE(answerBytes(sign.feed(CommandFrame::kEnd)), QByteArray());
 
     const QList<VirtualSign::Record> log = sign.takeRecords();
@@ -303,8 +295,8 @@ void TestVirtualSign::anyChunkingGivesTheSameAnswersAndLog()
     line += itemRecord(kSerial, 1, 0xF5, 0x21, trickyData(96, 8));
     line += CommandFrame::kEnd;
     line += kVersionQuery;
-    line += stuffed(kSerial, StuffedFrame::kUpgradeData, hexBytes("00000000") + trickyData(300, 9));
-    line += frame(kSerial, SignCommands::WriteSystemOptions, CommandFrame::withChecksum(hexBytes("01050310")));
+    line += stuffed(kSerial, StuffedFrame::kUpgradeData, hex("00000000") + trickyData(300, 9));
+    line += frame(kSerial, SignCommands::WriteSystemOptions, CommandFrame::withChecksum(hex("01050310")));
     line += frame(kSerial, SignCommands::ReadSystemOptions);
     line += SignCommands::kRadioServiceSequence;
     line += "Startdisplay";
@@ -327,7 +319,7 @@ void TestVirtualSign::versionQuery_data()
     QTest::addColumn<QByteArray>("versionBytes");
     QTest::addColumn<double>("version");
     QTest::newRow("default 19 01 23 05") << QByteArray() << 190123.5;
-    QTest::newRow("06 02 10 00") << hexBytes("06021000") << 60210.0;
+    QTest::newRow("06 02 10 00") << hex("06021000") << 60210.0;
 }
 
 void TestVirtualSign::versionQuery()
@@ -342,7 +334,7 @@ void TestVirtualSign::versionQuery()
     const QByteArray answer = answerBytes(sign.feed(kVersionQuery));
 
     QCOMPARE(answer.size(), StuffedFrame::kVersionAnswerSize);
-    QCOMPARE(answer.left(2), hexBytes("7E02"));
+    QCOMPARE(answer.left(2), hex("7E02"));
     QCOMPARE(answer.mid(2, 10), CommandFrame::address(kSecondSerial));
     QCOMPARE(quint8(answer.at(12)), StuffedFrame::kVersion);
     QCOMPARE(answer.mid(15, 4), options.version);
@@ -363,7 +355,7 @@ void TestVirtualSign::stuffedFramesLeftUnanswered_data()
     QByteArray badCrc = kVersionQuery;
     badCrc[badCrc.size() - 2] = char(0x28);
     QTest::newRow("bad CRC") << badCrc << QStringLiteral("bad crc");
-    QTest::newRow("unknown escape") << hexBytes("7E01 58413031302D30303037 E4 0000 7D0127 7E")
+    QTest::newRow("unknown escape") << hex("7E01 58413031302D30303037 E4 0000 7D0127 7E")
                                     << QStringLiteral("unknown escape");
     QTest::newRow("another sign") << stuffed(kStranger, StuffedFrame::kVersion) << QStringLiteral("not addressed");
     QTest::newRow("from a sign") << StuffedFrame::BuildStuffedFrame(
@@ -394,12 +386,12 @@ void TestVirtualSign::upgradeIsAssembled()
     const QByteArray animation = trickyData(1000, 4);
     const auto animationBlock = [&](int offset, int size) {
         const QByteArray payload =
-            hexBytes("0007 1312068D 0003 007E") + bigEndian32(quint32(animation.size())) + bigEndian32(quint32(offset));
+            hex("0007 1312068D 0003 007E") + bigEndian32(quint32(animation.size())) + bigEndian32(quint32(offset));
         return stuffed(kSerial, StuffedFrame::kUpgradeE7, payload + animation.mid(offset, size));
     };
     const QList<QByteArray> frames{
         stuffed(kSerial, StuffedFrame::kUpgradeStart),
-        stuffed(kSerial, StuffedFrame::kUpgradeData, hexBytes("00000000") + firmware.left(1020)),
+        stuffed(kSerial, StuffedFrame::kUpgradeData, hex("00000000") + firmware.left(1020)),
         stuffed(kSerial, StuffedFrame::kUpgradeData, bigEndian32(1020) + firmware.mid(1020)),
         stuffed(kSerial, StuffedFrame::kUpgradeEnd),
         animationBlock(0, 980),
@@ -427,11 +419,11 @@ void TestVirtualSign::upgradeIsAssembled()
 // A few bytes from the line must not make the simulator take gigabytes.
 void TestVirtualSign::upgradeBlocksFarOutAreNotKept()
 {
-    const QByteArray animationHeader = hexBytes("0007 1312068D 0003 007E 00000010");
+    const QByteArray animationHeader = hex("0007 1312068D 0003 007E 00000010");
     VirtualSign sign({kSerial});
-    sign.feed(stuffed(kSerial, StuffedFrame::kUpgradeData, hexBytes("FFFFFFF0") + "far out"));
-    sign.feed(stuffed(kSerial, StuffedFrame::kUpgradeE7, animationHeader + hexBytes("7FFFFFF0") + "far out"));
-    sign.feed(stuffed(kSerial, StuffedFrame::kUpgradeData, hexBytes("00000002") + "near"));
+    sign.feed(stuffed(kSerial, StuffedFrame::kUpgradeData, hex("FFFFFFF0") + "far out"));
+    sign.feed(stuffed(kSerial, StuffedFrame::kUpgradeE7, animationHeader + hex("7FFFFFF0") + "far out"));
+    sign.feed(stuffed(kSerial, StuffedFrame::kUpgradeData, hex("00000002") + "near"));
     QCOMPARE(sign.firmware(), QByteArray("\0\0near", 6));
     QVERIFY(sign.animations().value(7).isEmpty());
     const QList<VirtualSign::Record> log = sign.takeRecords();
@@ -444,13 +436,13 @@ void TestVirtualSign::upgradeBlocksFarOutAreNotKept()
 void TestVirtualSign::writtenOptionsAreReadBack()
 {
     VirtualSign::Options options;
-    options.systemOptions = hexBytes("01010003");
+    options.systemOptions = hex("01010003");
     VirtualSign sign({kSerial}, options);
-    QCOMPARE(answerBytes(sign.feed(frame(kSerial, SignCommands::ReadSystemOptions))), hexBytes("01010003"));
-    const QByteArray written = CommandFrame::withChecksum(hexBytes("00050210"));
+    QCOMPARE(answerBytes(sign.feed(frame(kSerial, SignCommands::ReadSystemOptions))), hex("01010003"));
+    const QByteArray written = CommandFrame::withChecksum(hex("00050210"));
     QCOMPARE(answerBytes(sign.feed(frame(kSerial, SignCommands::WriteSystemOptions, written))), written.right(1));
-    QCOMPARE(answerBytes(sign.feed(frame(kSerial, SignCommands::ReadSystemOptions))), hexBytes("00050210"));
-    QCOMPARE(sign.systemOptions(), hexBytes("00050210"));
+    QCOMPARE(answerBytes(sign.feed(frame(kSerial, SignCommands::ReadSystemOptions))), hex("00050210"));
+    QCOMPARE(sign.systemOptions(), hex("00050210"));
 }
 
 void TestVirtualSign::faults_data()
@@ -461,36 +453,36 @@ void TestVirtualSign::faults_data()
     QTest::addColumn<int>("delayMs");
 
     const QByteArray address = CommandFrame::address(kSerial);
-    const QByteArray garbage = hexBytes("000102030405060708090A0B");
+    const QByteArray garbage = hex("000102030405060708090A0B");
     const QByteArray upgradeStart = stuffed(kSerial, StuffedFrame::kUpgradeStart);
     const QByteArray readOptions = frame(kSerial, SignCommands::ReadSystemOptions);
-    const QByteArray synchronise = frame(kSerial, SignCommands::SynchroniseRandom, hexBytes("010102"));
+    const QByteArray synchronise = frame(kSerial, SignCommands::SynchroniseRandom, hex("010102"));
 
     QTest::newRow("silent") << QStringLiteral("silent") << kOutlineFrame + upgradeStart << QList<QByteArray>() << 0;
-    QTest::newRow("wrong-echo, AA") << QStringLiteral("wrong-echo") << kOutlineFrame
-                                    << QList<QByteArray>{hexBytes("AB")} << 0;
-    QTest::newRow("wrong-echo, sum") << QStringLiteral("wrong-echo") << synchronise << QList<QByteArray>{hexBytes("03")}
+    QTest::newRow("wrong-echo, AA") << QStringLiteral("wrong-echo") << kOutlineFrame << QList<QByteArray>{hex("AB")}
+                                    << 0;
+    QTest::newRow("wrong-echo, sum") << QStringLiteral("wrong-echo") << synchronise << QList<QByteArray>{hex("03")}
                                      << 0;
     QTest::newRow("wrong-echo, options") << QStringLiteral("wrong-echo") << readOptions
-                                         << QList<QByteArray>{hexBytes("00010207")} << 0;
+                                         << QList<QByteArray>{hex("00010207")} << 0;
     QTest::newRow("wrong-echo, upgrade status")
         << QStringLiteral("wrong-echo") << upgradeStart
         << QList<QByteArray>{StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromSign, address,
-                                                             StuffedFrame::kUpgradeStart, hexBytes("01"))}
+                                                             StuffedFrame::kUpgradeStart, hex("01"))}
         << 0;
-    QTest::newRow("late") << QStringLiteral("late") << kOutlineFrame << QList<QByteArray>{hexBytes("AA")}
+    QTest::newRow("late") << QStringLiteral("late") << kOutlineFrame << QList<QByteArray>{hex("AA")}
                           << VirtualSign::kLateDelayMs;
     QTest::newRow("garbage, command") << QStringLiteral("garbage") << kOutlineFrame << QList<QByteArray>{garbage} << 0;
     QTest::newRow("garbage, stuffed") << QStringLiteral("garbage") << upgradeStart << QList<QByteArray>{garbage} << 0;
     QTest::newRow("drop-after=2") << QStringLiteral("drop-after=2") << kOutlineFrame + synchronise + readOptions
-                                  << QList<QByteArray>{hexBytes("AA"), hexBytes("02")} << 0;
+                                  << QList<QByteArray>{hex("AA"), hex("02")} << 0;
     QTest::newRow("drop-after=0") << QStringLiteral("drop-after=0") << kOutlineFrame << QList<QByteArray>() << 0;
     QTest::newRow("wrong-echo-at=2: only the second answer")
         << QStringLiteral("wrong-echo-at=2") << kOutlineFrame + synchronise + kOutlineFrame
-        << QList<QByteArray>{hexBytes("AA"), hexBytes("03"), hexBytes("AA")} << 0;
+        << QList<QByteArray>{hex("AA"), hex("03"), hex("AA")} << 0;
     QTest::newRow("other signs' frames do not count")
         << QStringLiteral("drop-after=1") << frame(kStranger, SignCommands::ReadCounter) + kOutlineFrame
-        << QList<QByteArray>{hexBytes("AA")} << 0;
+        << QList<QByteArray>{hex("AA")} << 0;
 }
 
 void TestVirtualSign::faults()
@@ -586,7 +578,7 @@ void TestVirtualSign::bytesOutsideFramesAreRawRecords()
     line += "U?";
     line += kOutlineFrame;
     line += "\x01\x02";
-    QCOMPARE(answerBytes(sign.feed(line)), hexBytes("AA"));
+    QCOMPARE(answerBytes(sign.feed(line)), hex("AA"));
     QVERIFY(sign.hasPendingInput());
     sign.lineIdle();
     QVERIFY(!sign.hasPendingInput());
@@ -602,7 +594,7 @@ void TestVirtualSign::bytesOutsideFramesAreRawRecords()
     }
     QCOMPARE(log.at(2).toJson().value(QStringLiteral("text")).toString(), QStringLiteral("Startdisplay"));
     QCOMPARE(log.at(4).bytes, kOutlineFrame);
-    QCOMPARE(log.at(5).bytes, hexBytes("0102"));
+    QCOMPARE(log.at(5).bytes, hex("0102"));
 }
 
 void TestVirtualSign::abandonedFramesDoNotSwallowTheNext_data()
@@ -612,22 +604,20 @@ void TestVirtualSign::abandonedFramesDoNotSwallowTheNext_data()
     QTest::addColumn<QByteArray>("next");
     QTest::addColumn<QByteArray>("answer");
 
-    QTest::newRow("command frame, quiet line") << kOutlineFrame.left(12) << true << kOutlineFrame << hexBytes("AA");
+    QTest::newRow("command frame, quiet line") << kOutlineFrame.left(12) << true << kOutlineFrame << hex("AA");
     QTest::newRow("item record, quiet line")
         << CommandFrame::kPreamble + itemRecord(kSerial, 1, 0xF5, 0x10, trickyData(96, 5)).left(80) << true
-        << kOutlineFrame << hexBytes("AA");
-    QTest::newRow("stuffed frame, quiet line") << kVersionQuery.left(9) << true << kOutlineFrame << hexBytes("AA");
+        << kOutlineFrame << hex("AA");
+    QTest::newRow("stuffed frame, quiet line") << kVersionQuery.left(9) << true << kOutlineFrame << hex("AA");
     QTest::newRow("stuffed frame, command frame at once")
-        << kVersionQuery.left(9) << false << kOutlineFrame << hexBytes("AA");
-    QTest::newRow("stray delimiter, command frame at once")
-        << hexBytes("7E") << false << kOutlineFrame << hexBytes("AA");
-    QTest::newRow("two delimiters, command frame at once")
-        << hexBytes("7E7E") << false << kOutlineFrame << hexBytes("AA");
-    QTest::newRow("preamble alone, quiet line") << CommandFrame::kPreamble << true << kOutlineFrame << hexBytes("AA");
+        << kVersionQuery.left(9) << false << kOutlineFrame << hex("AA");
+    QTest::newRow("stray delimiter, command frame at once") << hex("7E") << false << kOutlineFrame << hex("AA");
+    QTest::newRow("two delimiters, command frame at once") << hex("7E7E") << false << kOutlineFrame << hex("AA");
+    QTest::newRow("preamble alone, quiet line") << CommandFrame::kPreamble << true << kOutlineFrame << hex("AA");
     QTest::newRow("stuffed frame, next frame at once")
         << kVersionQuery.left(9) << false << stuffed(kSerial, StuffedFrame::kUpgradeEnd)
         << StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromSign, CommandFrame::address(kSerial),
-                                           StuffedFrame::kUpgradeEnd, hexBytes("00"));
+                                           StuffedFrame::kUpgradeEnd, hex("00"));
 }
 
 void TestVirtualSign::abandonedFramesDoNotSwallowTheNext()
@@ -693,7 +683,7 @@ void TestVirtualSign::programOnPseudoTerminal()
     {
         QSerialPort port(link);
         QVERIFY2(openPort(&port), qPrintable(port.errorString()));
-        QCOMPARE(exchange(&port, kOutlineFrame, 1), hexBytes("AA"));
+        QCOMPARE(exchange(&port, kOutlineFrame, 1), hex("AA"));
         port.close();
     }
     {

@@ -4,6 +4,7 @@
 #include "PortDiscovery.h"
 #include "SignCommands.h"
 #include "SignLink.h"
+#include "SummerTimeStep.h"
 #include "Tformerror.h"
 #include "TfrmImageViewer.h"
 #include "Translation.h"
@@ -390,17 +391,14 @@ void Tsetform::Button3Click()
 
 void Tsetform::Button4Click()
 {
-    const PortChoice port = chosenPort();
-    m_link.setPortChoice(port);
+    m_link.setPortChoice(chosenPort());
     const PortSettings::Values chosen = chosenValues();
     // The sign may hang on another transmitter than last time.
-    if (PortSettings::hasSign(chosen.hardSN) && port.discoveryWanted()) {
-        m_discovery.SetDeviceSN(chosen.hardSN);
-        m_discovery.DiscoverPort(m_link);
-    }
+    if (PortSettings::hasSign(chosen.hardSN))
+        m_discovery.discoverFor(chosen.hardSN, m_link);
     const bool wanted = m_chkDST->isChecked();
     if (!stored(m_settings.storeSummerTime(chosen, wanted)))
         return;
     close();
-    send(chosen.hardSN, [this, &chosen, wanted] { m_link.SummerTime(chosen.hardSN, wanted); });
+    send(chosen.hardSN, [this, &chosen, wanted] { SummerTimeStep::run(m_link, chosen.hardSN, wanted); });
 }

@@ -4,7 +4,7 @@
 #include "HomeTransferSource.h"
 #include "ProgramFileDialogs.h"
 #include "RandomQuestion.h"
-#include "SendSettings.h"
+#include "SettingsPayloads.h"
 #include "SignChoice.h"
 #include "SignLink.h"
 #include "Translation.h"
@@ -28,22 +28,51 @@ SendWizard::SendWizard(const Home& home, Parts parts, Windows windows, QObject* 
 {
 }
 
-void SendWizard::sendButton(ProgramKind program)
+void SendWizard::send(ProgramKind program, SendType type)
 {
-    SendSettings& settings = *m_parts.settings;
     // The status window keeps its button disabled meanwhile; a menu entry can still get here.
     if (m_sending) {
         qCWarning(lcSend) << "A send is already running; the new one is not started";
-        settings.sendType = SendSettings::ProgramWithSettings;
         return;
     }
     m_parts.programs->editing = program;
     if (!m_parts.chooser->chooseAtSending(program)) {
         m_windows.status->StatusClosable = true;
-        settings.sendType = SendSettings::ProgramWithSettings;
         return;
     }
-    FormShowSerial();
+    if (type == SendType::ProgramWithSettings && !confirmProgramSend(program))
+        return;
+
+    m_windows.status->beginTransfer();
+    const TransferReport report = transfer(program, type);
+
+    // The outcome of the whole send, even when a port error took the window away.
+    Tformerror* status = m_windows.status;
+    if (!status->isVisible())
+        status->show();
+    status->setProgress(100);
+    status->showSendOutcome(report.lines());
+    status->finishTransfer();
+    Q_EMIT sendFinished(report.ok());
+}
+
+bool SendWizard::confirmProgramSend(ProgramKind program)
+{
+    if (!m_windows.brightness->runForSend())
+        return false;
+    const bool hoursConfirmed =
+        program == ProgramKind::Special ? m_windows.periods->runForSend() : m_windows.hours->runForSend();
+    if (!hoursConfirmed)
+        return false;
+    if (ask(QStringLiteral("Savehint")))
+        m_parts.files->SaveNewDATA(m_parts.files->folderOfEditing());
+    return ask(QStringLiteral("Sendhint"));
+}
+
+SendSettings SendWizard::confirmedSettings(ProgramKind program) const
+{
+    return SettingsPayloads::assemble(program, m_windows.brightness->code(), m_windows.hours->hours(),
+                                      m_windows.periods->periods());
 }
 
 bool SendWizard::ask(const QString& key) const
@@ -61,46 +90,7 @@ bool SendWizard::askRandom() const
     return MessageBox::question(parent, question.caption, question.text, QMessageBox::No) == QMessageBox::Yes;
 }
 
-void SendWizard::endWizard()
-{
-    m_parts.settings->sendType = SendSettings::ProgramWithSettings;
-}
-
-void SendWizard::FormShowSerial()
-{
-    SendSettings& settings = *m_parts.settings;
-    // The windows only ever set it: a previous cancel must not stop this send.
-    settings.wizardCancelled = false;
-    if (settings.sendType == SendSettings::ProgramWithSettings) {
-        m_windows.brightness->runForSend();
-        if (settings.wizardCancelled)
-            return endWizard();
-        if (m_parts.programs->editing == ProgramKind::Special)
-            m_windows.periods->runForSend();
-        else
-            m_windows.hours->runForSend();
-        if (settings.wizardCancelled)
-            return endWizard();
-        if (ask(QStringLiteral("Savehint")))
-            m_parts.files->SaveNewDATA(m_parts.files->folderOfEditing());
-        if (!ask(QStringLiteral("Sendhint")))
-            return endWizard();
-    }
-    m_windows.status->beginTransfer();
-    const TransferReport report = SendRecord();
-
-    // The outcome of the whole send, even when a port error took the window away.
-    Tformerror* status = m_windows.status;
-    if (!status->isVisible())
-        status->show();
-    status->setProgress(100);
-    status->showSendOutcome(report.lines());
-    status->finishTransfer();
-    endWizard();
-    Q_EMIT sendFinished(report.ok());
-}
-
-TransferReport SendWizard::SendRecord()
+TransferReport SendWizard::transfer(ProgramKind program, SendType type)
 {
     m_sending = true;
     HomeTransferSource source(*m_parts.animations, m_home.iniPath());
@@ -111,8 +101,9 @@ TransferReport SendWizard::SendRecord()
     const SignChoice& choice = *m_parts.choice;
     ProgramTransfer::Request request;
     request.store = m_parts.programs;
-    request.program = m_parts.programs->editing;
-    request.settings = m_parts.settings;
+    request.program = program;
+    request.type = type;
+    request.settings = confirmedSettings(program);
     request.targets = choice.targetList;
     request.masterPayload = choice.masterPayload();
     request.xdTarget = choice.xdTarget;

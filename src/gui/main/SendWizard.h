@@ -3,6 +3,7 @@
 #include "Home.h"
 #include "ProgramStore.h"
 #include "ProgramTransfer.h"
+#include "SendType.h"
 
 #include <QObject>
 #include <functional>
@@ -18,7 +19,6 @@ class Tformerror;
 class TnewTime;
 class TtimeForm;
 class QWidget;
-struct SendSettings;
 
 // A send from the editor: the signs it goes to, the settings windows and
 // questions before it, the transfer itself and the status window's outcome.
@@ -37,7 +37,6 @@ public:
     struct Parts
     {
         ProgramStore* programs = nullptr;
-        SendSettings* settings = nullptr;
         SignChoice* choice = nullptr;
         SignChooser* chooser = nullptr;
         SignLink* link = nullptr;
@@ -50,13 +49,11 @@ public:
 
     SendWizard(const Home& home, Parts parts, Windows windows, QObject* parent = nullptr);
 
-    // A program's send button, with the send type in force (the settings-only
-    // sends press the normal program's button).
-    void sendButton(ProgramKind program);
-    // The steps before the transfer for the send type in force, then the transfer.
-    void FormShowSerial();
-    // Sends to every chosen sign by the send type; the send type is 0 afterwards.
-    TransferReport SendRecord();
+    // A send from a button or a menu entry: the signs it goes to, then the
+    // settings windows and questions of a program send, then the transfer
+    // and its outcome in the status window. The settings alone go with the
+    // normal program.
+    void send(ProgramKind program, SendType type);
 
     bool isSending() const { return m_sending; }
     const TransferReport& lastReport() const { return m_lastReport; }
@@ -68,9 +65,14 @@ Q_SIGNALS:
     void sendFinished(bool succeeded);
 
 private:
+    // The settings windows and the questions before a program send; false
+    // when one of them stops it.
+    bool confirmProgramSend(ProgramKind program);
+    // The settings as the windows were last confirmed with.
+    SendSettings confirmedSettings(ProgramKind program) const;
+    TransferReport transfer(ProgramKind program, SendType type);
     bool ask(const QString& key) const;
     bool askRandom() const;
-    void endWizard();
 
     Home m_home;
     Parts m_parts;

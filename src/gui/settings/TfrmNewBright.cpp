@@ -5,7 +5,6 @@
 #include "DiagnosticPage.h"
 #include "IniFile.h"
 #include "ProgramStore.h"
-#include "SendSettings.h"
 #include "Tbrightform.h"
 #include "widgets/LinkLabel.h"
 
@@ -82,12 +81,10 @@ QTextEdit* memo(int number, const QStringList& lines, QWidget* parent)
 
 } // namespace
 
-TfrmNewBright::TfrmNewBright(const QString& iniPath, ProgramStore& store, SendSettings& send, Tbrightform* setting,
-                             QWidget* parent)
-    : QDialog(parent)
+TfrmNewBright::TfrmNewBright(const QString& iniPath, ProgramStore& store, Tbrightform* setting, QWidget* parent)
+    : SettingsStepDialog(parent)
     , m_iniPath(iniPath)
     , m_store(store)
-    , m_send(send)
     , m_setting(setting)
     , m_pages(new QStackedWidget(this))
     , m_ok(new QPushButton(QStringLiteral("OK"), this))
@@ -137,20 +134,6 @@ TfrmNewBright::TfrmNewBright(const QString& iniPath, ProgramStore& store, SendSe
     layout->addWidget(m_ok, 0, Qt::AlignHCenter);
 }
 
-int TfrmNewBright::runForSend()
-{
-    exec();
-    return m_confirmed ? 1 : 0;
-}
-
-void TfrmNewBright::showFromMenu()
-{
-    setModal(false);
-    show();
-    raise();
-    activateWindow();
-}
-
 void TfrmNewBright::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -165,7 +148,6 @@ void TfrmNewBright::showEvent(QShowEvent* event)
     }
     m_setting->FormShow();
     highlight(m_setting->current().index());
-    m_confirmed = false;
     m_url = DiagnosticPage::url(ini);
     showLinks();
 }
@@ -183,35 +165,25 @@ void TfrmNewBright::highlight(int index)
 void TfrmNewBright::choose(int index)
 {
     highlight(index);
-    m_send.brightnessCode = Brightness::code(m_store.editing, index);
+    m_code = Brightness::code(m_store.editing, index);
     m_setting->setIndex(index);
 }
 
 void TfrmNewBright::confirm()
 {
-    m_confirmed = true;
     m_setting->save();
     m_setting->FormShow();
-    m_send.brightnessCode = Brightness::code(m_store.editing, m_setting->current().index());
-    accept();
-    if (m_send.sendType == SendSettings::BrightnessOnly)
-        Q_EMIT sendRequested();
-    m_send.sendType = SendSettings::ProgramWithSettings;
+    m_code = Brightness::code(m_store.editing, m_setting->current().index());
+    confirmStep();
 }
 
 void TfrmNewBright::done(int result)
 {
     const bool closing = isVisible();
-    QDialog::done(result);
-    if (!closing)
-        return;
-    m_setting->FormShow();
-    m_send.brightnessLevel = m_setting->current().level;
-    m_send.brightnessAuto = m_setting->current().autoValue;
-    if (!m_confirmed) {
-        m_send.wizardCancelled = true;
-        m_send.sendType = SendSettings::ProgramWithSettings;
-    }
+    SettingsStepDialog::done(result);
+    // A choice not confirmed leaves the keys as they were: the holder shows them again.
+    if (closing)
+        m_setting->FormShow();
 }
 
 void TfrmNewBright::showLinks()

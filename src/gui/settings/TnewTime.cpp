@@ -1,7 +1,6 @@
 #include "TnewTime.h"
 
 #include "IniFile.h"
-#include "SendSettings.h"
 #include "SettingsLogging.h"
 #include "TimePickLists.h"
 #include "widgets/MessageBox.h"
@@ -16,10 +15,9 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TnewTime::TnewTime(const QString& iniPath, SendSettings& send, std::function<QDate()> today, QWidget* parent)
-    : QDialog(parent)
+TnewTime::TnewTime(const QString& iniPath, std::function<QDate()> today, QWidget* parent)
+    : SettingsStepDialog(parent)
     , m_iniPath(iniPath)
-    , m_send(send)
     , m_today(today ? std::move(today) : [] { return QDate::currentDate(); })
     , m_lists(new TimePickLists(this))
     , m_periods(m_today())
@@ -88,12 +86,6 @@ TnewTime::TnewTime(const QString& iniPath, SendSettings& send, std::function<QDa
     showPeriods();
 }
 
-int TnewTime::runForSend()
-{
-    exec();
-    return m_validated ? 1 : 0;
-}
-
 void TnewTime::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -103,7 +95,6 @@ void TnewTime::showEvent(QShowEvent* event)
 
 void TnewTime::load()
 {
-    m_validated = false;
     QString error;
     m_periods = SpecialPeriods::load(IniFile(m_iniPath), m_today(), m_periods, &error);
     showPeriods();
@@ -163,25 +154,9 @@ bool TnewTime::saveKeys()
 
 void TnewTime::validate()
 {
-    m_send.workingHoursPayload = m_periods.payload();
     saveKeys();
     m_snapshot = m_periods.snapshot();
-    m_validated = true;
-    m_send.sendType = SendSettings::ProgramWithSettings;
-    accept();
-}
-
-void TnewTime::done(int result)
-{
-    const bool closing = isVisible();
-    QDialog::done(result);
-    if (!closing)
-        return;
-    m_send.lastSpecialPeriods = m_snapshot;
-    if (!m_validated) {
-        m_send.wizardCancelled = true;
-        m_send.sendType = SendSettings::ProgramWithSettings;
-    }
+    confirmStep();
 }
 
 bool TnewTime::Writeini(const QString& timestring)

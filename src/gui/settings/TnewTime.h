@@ -1,9 +1,9 @@
 #pragma once
 
+#include "SettingsStepDialog.h"
 #include "SpecialPeriods.h"
 
 #include <QDate>
-#include <QDialog>
 #include <QString>
 #include <array>
 #include <functional>
@@ -13,21 +13,17 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class TimePickLists;
-struct SendSettings;
 
 // The special-periods window (objectName "newTime"): three periods, each
 // from a start day and time to an end day and time, for the special
-// program. The send wizard shows it modally; "VALIDER" hands the payload
-// to the send settings and writes section "time".
-class TnewTime : public QDialog
+// program. The send wizard shows it modally; "VALIDER" writes section
+// "time" and confirms the periods shown.
+class TnewTime : public SettingsStepDialog
 {
     Q_OBJECT
 public:
     // `today` gives the day the window compares stored dates with.
-    TnewTime(const QString& iniPath, SendSettings& send, std::function<QDate()> today = {}, QWidget* parent = nullptr);
-
-    // The wizard's step: modal; 1 when validated, 0 when closed otherwise.
-    int runForSend();
+    TnewTime(const QString& iniPath, std::function<QDate()> today = {}, QWidget* parent = nullptr);
 
     // Pickers, fields, boxes and keys from a special-period snapshot
     // (history, program files). A text without "-" is ignored; a snapshot
@@ -36,9 +32,6 @@ public:
 
     const SpecialPeriods& periods() const { return m_periods; }
     QString snapshot() const { return m_snapshot; }
-
-public Q_SLOTS:
-    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -52,13 +45,11 @@ private:
     bool saveKeys();
 
     QString m_iniPath;
-    SendSettings& m_send;
     std::function<QDate()> m_today;
     TimePickLists* m_lists;
     SpecialPeriods m_periods;
     QString m_snapshot;
     bool m_showing = false; // the pickers follow the periods: no picks
-    bool m_validated = false;
 
     std::array<QDateEdit*, SpecialPeriods::kEntries> m_pickers{};
     std::array<QLineEdit*, 2 * SpecialPeriods::kEntries> m_fields{};

@@ -1,7 +1,6 @@
 #include "TtimeForm.h"
 
 #include "IniFile.h"
-#include "SendSettings.h"
 #include "SettingsLogging.h"
 #include "TfrmNonStopMsg.h"
 #include "TimePickLists.h"
@@ -37,10 +36,9 @@ QLabel* separator(const char* text, QWidget* parent)
 
 } // namespace
 
-TtimeForm::TtimeForm(const QString& iniPath, SendSettings& send, SharedTexts& shared, QWidget* parent)
-    : QDialog(parent)
+TtimeForm::TtimeForm(const QString& iniPath, SharedTexts& shared, QWidget* parent)
+    : SettingsStepDialog(parent)
     , m_iniPath(iniPath)
-    , m_send(send)
     , m_shared(shared)
     , m_lists(new TimePickLists(this))
     , m_master(new QCheckBox(QStringLiteral("Non-Stop"), this))
@@ -141,22 +139,6 @@ void TtimeForm::setWarningWindow(TfrmNonStopMsg* warning)
     m_warning = warning;
 }
 
-int TtimeForm::runForSend()
-{
-    m_fromMenu = false;
-    exec();
-    return m_validated ? 1 : 0;
-}
-
-void TtimeForm::showFromMenu()
-{
-    m_fromMenu = true;
-    setModal(false);
-    show();
-    raise();
-    activateWindow();
-}
-
 void TtimeForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -178,7 +160,6 @@ void TtimeForm::load()
     }
     showHours();
     m_snapshot = m_hours.snapshot();
-    m_validated = false;
     m_loading = false;
 }
 
@@ -257,30 +238,10 @@ bool TtimeForm::saveKeys()
 
 void TtimeForm::validate()
 {
-    m_send.workingHoursPayload = m_hours.workingHoursPayload();
-    m_send.switchOffPayload = m_hours.switchOffPayload();
-    m_send.switchOnPayload = m_hours.switchOnPayload();
     // A refused write is reported; the send still carries what is shown.
     saveKeys();
     m_snapshot = m_hours.snapshot();
-    m_validated = true;
-    accept();
-    if (m_fromMenu)
-        Q_EMIT sendRequested();
-    m_send.sendType = SendSettings::ProgramWithSettings;
-}
-
-void TtimeForm::done(int result)
-{
-    const bool closing = isVisible();
-    QDialog::done(result);
-    if (!closing)
-        return;
-    m_send.lastWorkingHours = m_snapshot;
-    if (!m_validated) {
-        m_send.wizardCancelled = true;
-        m_send.sendType = SendSettings::ProgramWithSettings;
-    }
+    confirmStep();
 }
 
 void TtimeForm::explain()

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "SettingsStepDialog.h"
 #include "WorkingHours.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <QString>
 #include <array>
@@ -14,25 +14,19 @@ class QPushButton;
 class SharedTexts;
 class TfrmNonStopMsg;
 class TimePickLists;
-struct SendSettings;
 
 // The working-hours window (objectName "timeForm"): two opening periods a
 // day, the non-stop days and the nightly switch-off of the cross. Shown
 // modally by the send wizard and modelessly from the main menu; "Valider"
-// hands the payloads to the send settings and writes section "time".
-class TtimeForm : public QDialog
+// writes section "time" and confirms the hours shown.
+class TtimeForm : public SettingsStepDialog
 {
     Q_OBJECT
 public:
-    TtimeForm(const QString& iniPath, SendSettings& send, SharedTexts& shared, QWidget* parent = nullptr);
+    TtimeForm(const QString& iniPath, SharedTexts& shared, QWidget* parent = nullptr);
 
     // The warning shown when the master non-stop box changes; created after this window.
     void setWarningWindow(TfrmNonStopMsg* warning);
-
-    // The wizard's step: modal; 1 when validated, 0 when closed otherwise.
-    int runForSend();
-    // "WORKING HOURS CONTROL": modeless; "Valider" then asks for the send.
-    void showFromMenu();
 
     // Fields, flags and keys from a working-hours snapshot (history, program
     // files). A text that is not a snapshot changes nothing: false.
@@ -40,13 +34,6 @@ public:
 
     const WorkingHours& hours() const { return m_hours; }
     QString snapshot() const { return m_snapshot; }
-
-Q_SIGNALS:
-    // Validated from the menu entry: the working hours alone are to be sent.
-    void sendRequested();
-
-public Q_SLOTS:
-    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -65,15 +52,12 @@ private:
     bool saveKeys();
 
     QString m_iniPath;
-    SendSettings& m_send;
     SharedTexts& m_shared;
     QPointer<TfrmNonStopMsg> m_warning;
     TimePickLists* m_lists;
     WorkingHours m_hours;
     QString m_snapshot;
     bool m_loading = false;
-    bool m_validated = false;
-    bool m_fromMenu = false;
 
     std::array<QLineEdit*, WorkingHours::kFields> m_fields{};
     std::array<QCheckBox*, WorkingHours::kDays> m_dayFlags{};

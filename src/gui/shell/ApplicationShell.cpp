@@ -11,7 +11,6 @@
 #include "PortDiscovery.h"
 #include "ProgramStore.h"
 #include "QtSignPort.h"
-#include "SendSettings.h"
 #include "SignChoice.h"
 #include "SignLink.h"
 #include "TemplateHotKey.h"
@@ -87,7 +86,6 @@ ApplicationShell::ApplicationShell(const Home& home, ShellOptions options, QObje
     , m_signChoice(std::make_unique<SignChoice>())
     , m_animations(std::make_unique<AnimationLibrary>(home.dir()))
     , m_programs(std::make_unique<ProgramStore>())
-    , m_sendSettings(std::make_unique<SendSettings>())
 {
 }
 
@@ -155,7 +153,7 @@ void ApplicationShell::createWindowsBeforeSplash()
     });
     m_startCommandTimer->start(m_options.startCommandDelayMs);
 
-    m_newTime = create<TnewTime>(m_home.iniPath(), *m_sendSettings);
+    m_newTime = create<TnewTime>(m_home.iniPath());
     create<TfrmAskOpen>();
     m_history = create<TfrmHistory>();
     m_portErr = create<TfrmPortErr>(m_home);
@@ -182,7 +180,7 @@ void ApplicationShell::createWindowsAfterSplash()
     m_ardmoor = create<Tardmoor>(*m_link);
     m_formerror = create<Tformerror>(m_home, m_shared);
     m_setform = create<Tsetform>(m_home, *m_link, *m_discovery, m_formerror, m_viewer, m_shared);
-    m_timeForm = create<TtimeForm>(m_home.iniPath(), *m_sendSettings, m_shared);
+    m_timeForm = create<TtimeForm>(m_home.iniPath(), m_shared);
     create<TfiletypeForm>();
     m_brightform = create<Tbrightform>(m_home.iniPath(), *m_programs);
     m_language = create<TlanguageForm>(m_home.languageDir());
@@ -198,7 +196,7 @@ void ApplicationShell::createWindowsAfterSplash()
     auto* choiceWindow = create<TFRegeditShow>(*m_signChoice);
     m_signChooser = std::make_unique<SignChooser>(*m_devices, *m_signChoice, *choiceWindow, *m_animations,
                                                   [this](const QString& serial) { discoverFor(serial); });
-    m_newBright = create<TfrmNewBright>(m_home.iniPath(), *m_programs, *m_sendSettings, m_brightform);
+    m_newBright = create<TfrmNewBright>(m_home.iniPath(), *m_programs, m_brightform);
     create<Tfrmdel>(*m_devices, *m_link);
     create<TfrmMessage>();
     m_nonStopMsg = create<TfrmNonStopMsg>();
@@ -220,10 +218,7 @@ void ApplicationShell::createWindowsAfterSplash()
 
 void ApplicationShell::discoverFor(const QString& serial)
 {
-    if (!m_link->portChoice().discoveryWanted())
-        return;
-    m_discovery->SetDeviceSN(serial);
-    m_discovery->DiscoverPort(*m_link);
+    m_discovery->discoverFor(serial, *m_link);
 }
 
 void ApplicationShell::connectSending()
@@ -232,7 +227,6 @@ void ApplicationShell::connectSending()
         new ProgramFileDialogs(m_home, m_shared, *m_programs, *m_signChoice, *m_timeForm, *m_newTime, m_main);
     SendWizard::Parts parts;
     parts.programs = m_programs.get();
-    parts.settings = m_sendSettings.get();
     parts.choice = m_signChoice.get();
     parts.chooser = m_signChooser.get();
     parts.link = m_link.get();
@@ -249,28 +243,27 @@ void ApplicationShell::connectSending()
     m_sendWizard = new SendWizard(m_home, std::move(parts), windows, this);
     m_main->attachProgramFiles(*m_programFiles);
 
-    connect(m_main, &Ttpform::programSendRequested, m_sendWizard, &SendWizard::sendButton);
-    connect(m_main, &Ttpform::normalSendRequested, m_sendWizard,
-            [this] { m_sendWizard->sendButton(ProgramKind::Normal); });
-    connect(m_main, &Ttpform::clockSendRequested, m_sendWizard, [this] {
-        m_sendSettings->sendType = SendSettings::ClockOnly;
-        m_sendWizard->sendButton(ProgramKind::Normal);
-    });
+    // Every send starts here, with its type; the settings alone go with the normal program.
+    SendWizard* wizard = m_sendWizard;
+    connect(m_main, &Ttpform::programSendRequested, wizard,
+            [wizard](ProgramKind kind) { wizard->send(kind, SendType::ProgramWithSettings); });
+    connect(m_main, &Ttpform::normalSendRequested, wizard,
+            [wizard] { wizard->send(ProgramKind::Normal, SendType::ProgramWithSettings); });
+    connect(m_main, &Ttpform::clockSendRequested, wizard,
+            [wizard] { wizard->send(ProgramKind::Normal, SendType::ClockOnly); });
+    // Queued: the send runs once the window's "OK" has returned, not inside it.
+    connect(
+        m_newBright, &TfrmNewBright::sendRequested, wizard,
+        [wizard] { wizard->send(ProgramKind::Normal, SendType::BrightnessOnly); }, Qt::QueuedConnection);
+    connect(
+        m_timeForm, &TtimeForm::sendRequested, wizard,
+        [wizard] { wizard->send(ProgramKind::Normal, SendType::WorkingHoursOnly); }, Qt::QueuedConnection);
 }
 
 void ApplicationShell::connectSettings()
 {
-    connect(m_main, &Ttpform::brightnessControlRequested, m_newBright, [this] {
-        m_sendSettings->sendType = SendSettings::BrightnessOnly;
-        m_newBright->showFromMenu();
-    });
-    connect(m_main, &Ttpform::workingHoursControlRequested, m_timeForm, [this] {
-        m_sendSettings->sendType = SendSettings::WorkingHoursOnly;
-        m_timeForm->showFromMenu();
-    });
-    // The transfer answers the main window's signal.
-    connect(m_newBright, &TfrmNewBright::sendRequested, m_main, &Ttpform::normalSendRequested);
-    connect(m_timeForm, &TtimeForm::sendRequested, m_main, &Ttpform::normalSendRequested);
+    connect(m_main, &Ttpform::brightnessControlRequested, m_newBright, &TfrmNewBright::showFromMenu);
+    connect(m_main, &Ttpform::workingHoursControlRequested, m_timeForm, &TtimeForm::showFromMenu);
 }
 
 void ApplicationShell::connectLink()

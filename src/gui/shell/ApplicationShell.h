@@ -19,7 +19,6 @@ class PortDiscovery;
 class ProgramFileDialogs;
 class SendWizard;
 class ProgramStore;
-struct SendSettings;
 class QTimer;
 class SignLink;
 class SystemDeviceMap;
@@ -73,9 +72,8 @@ public:
     SignChooser& signChooser() const { return *m_signChooser; }
     // The animations the chosen signs can play.
     AnimationLibrary& animations() const { return *m_animations; }
-    // The two programs, and what the settings windows hand to the next send.
+    // The two programs.
     ProgramStore& programs() const { return *m_programs; }
-    SendSettings& sendSettings() const { return *m_sendSettings; }
     // The editor's sends and program files.
     SendWizard& sendWizard() const { return *m_sendWizard; }
     ProgramFileDialogs& programFiles() const { return *m_programFiles; }
@@ -150,7 +148,6 @@ private:
     std::unique_ptr<SignChooser> m_signChooser;
     std::unique_ptr<AnimationLibrary> m_animations;
     std::unique_ptr<ProgramStore> m_programs;
-    std::unique_ptr<SendSettings> m_sendSettings;
     std::vector<std::unique_ptr<QWidget>> m_windows;
     QObject* m_hotKey = nullptr;
     QTimer* m_startCommandTimer = nullptr;
