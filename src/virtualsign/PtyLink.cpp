@@ -210,6 +210,22 @@ void PtyLink::readMaster()
 #endif
 }
 
+int PtyLink::settle()
+{
+    readMaster();
+    QByteArray arrived;
+    for (const TimedByte& timed : m_arriving)
+        arrived.append(timed.byte);
+    m_arriving.clear();
+    m_arrivalTimer.stop();
+    if (!arrived.isEmpty())
+        feed(arrived);
+    m_idleTimer.stop();
+    m_sign->lineIdle();
+    writeRecords();
+    return m_logged;
+}
+
 void PtyLink::feedArrived()
 {
     for (;;) {
@@ -317,6 +333,7 @@ void PtyLink::writeRecords()
         QJsonObject line = record.toJson();
         line.insert(QStringLiteral("t_ms"), m_clock.elapsed());
         const QByteArray json = QJsonDocument(line).toJson(QJsonDocument::Compact);
+        ++m_logged;
         qCDebug(lcVirtualSign).noquote() << json;
         if (m_log.isOpen()) {
             m_log.write(json + '\n');

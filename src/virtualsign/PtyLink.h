@@ -33,6 +33,12 @@ public:
     // Bytes per second are baud / 10; 0 leaves the line unpaced.
     void setBaud(int baud);
 
+    // For a test that has stopped writing: takes every byte written so far
+    // as arrived, settles what waits for a moment of quiet (a frame cut
+    // short, raw bytes, a last end mark) and logs it. The number of
+    // records logged since the start.
+    int settle();
+
 private:
     struct TimedByte
     {
@@ -63,6 +69,7 @@ private:
     std::deque<TimedByte> m_sending;
     qint64 m_lastArrivalNs = 0;
     qint64 m_lastSendNs = 0;
+    int m_logged = 0;
     QByteArray m_unwritten;
     QTimer m_arrivalTimer;
     QTimer m_sendTimer;

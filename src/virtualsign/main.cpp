@@ -1,6 +1,7 @@
 // virtualsign: the sign's side of the link on a pseudo-terminal, for the
 // editor, crossctl and the tests to talk to as to a real transmitter.
 
+#include "ControlInput.h"
 #include "PtyLink.h"
 #include "SerialNumber.h"
 #include "StopSignals.h"
@@ -43,9 +44,11 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral(CROSS_VERSION));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Plays the signs' side of the link on a pseudo-terminal: PATH becomes a symbolic link to the "
-                       "terminal, which the editor opens as its serial port. Prints \"ready PATH\" once listening."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Plays the signs' side of the link on a pseudo-terminal: PATH becomes a symbolic link to the "
+        "terminal, which the editor opens as its serial port. Prints \"ready PATH\" once listening. A line "
+        "\"settle\" on standard input logs what waits for quiet and prints \"settled N\", N the "
+        "records logged."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     const QCommandLineOption link(QStringLiteral("link"), QStringLiteral("The symbolic link to create."),
                                   QStringLiteral("PATH"));
@@ -156,6 +159,11 @@ int main(int argc, char* argv[])
 
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &app, &QCoreApplication::quit);
+    ControlInput control;
+    QObject::connect(&control, &ControlInput::settleRequested, &ptyLink, [&ptyLink] {
+        std::printf("settled %d\n", ptyLink.settle());
+        std::fflush(stdout);
+    });
     std::printf("ready %s\n", qPrintable(parser.value(link)));
     std::fflush(stdout);
     const int status = app.exec();

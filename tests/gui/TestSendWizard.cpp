@@ -8,7 +8,7 @@
 #include "ProgramFile.h"
 #include "ProgramFolders.h"
 #include "ProgramStore.h"
-#include "SignChoice.h"
+#include "SignLink.h"
 #include "TLedProgram.h"
 #include "WorkingHours.h"
 #include "link/Tformerror.h"
@@ -18,6 +18,7 @@
 #include "settings/TfrmNewBright.h"
 #include "settings/TtimeForm.h"
 #include "shell/ApplicationShell.h"
+#include "signs/TFRegeditShow.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Panel.h"
 
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,14 +43,20 @@ const QString kSilent = QStringLiteral("XA010-0009");
 struct Fixture : ShellFixture
 {
     VirtualSignProcess sign{QStringList{kServed}};
+    // The sign answers and the editor runs with the signs known: each test
+    // checks it first, so a set-up that failed ends the test there.
+    bool ready = false;
 
     explicit Fixture(const QStringList& signs = {kServed})
     {
-        QVERIFY(sign.ready());
-        QVERIFY(ini().writeString(QStringLiteral("system"), QStringLiteral("commpath"), sign.link));
+        if (!sign.ready() || !ini().writeString(QStringLiteral("system"), QStringLiteral("commpath"), sign.link))
+            return;
         start();
-        for (const QString& serial : signs)
-            QVERIFY(shell->devices().add(serial));
+        for (const QString& serial : signs) {
+            if (!shell->devices().add(serial))
+                return;
+        }
+        ready = true;
     }
 
     void addClockItem(ProgramKind kind = ProgramKind::Normal) const
@@ -109,6 +117,7 @@ private Q_SLOTS:
 void TestSendWizard::programSendThroughTheWizard()
 {
     Fixture f;
+    QVERIFY(f.ready);
     f.addClockItem();
     QString savedIn;
     const QString saved = f.dir.filePath(QStringLiteral("saved.db"));
@@ -162,6 +171,7 @@ void TestSendWizard::wizardStepsThatStopTheSend()
     QFETCH(bool, sendAnswer);
     QFETCH(int, hoursShown);
     Fixture f;
+    QVERIFY(f.ready);
     f.addClockItem();
     WhenShown brightness(f.shell->brightnessWindow(), [&] {
         if (confirmBrightness)
@@ -177,20 +187,32 @@ void TestSendWizard::wizardStepsThatStopTheSend()
 
     QCOMPARE(hours.runs(), hoursShown);
     QVERIFY(!f.status()->isVisible());
-    QCOMPARE(f.commandsTo(kServed), QStringList());
+    QCOMPARE(f.sign.settle(), 0);
 }
 
 void TestSendWizard::aFailedSignIsListedAtTheEnd()
 {
     Fixture f({kServed, kSilent});
-    SignChoice& choice = f.shell->signChoice();
-    choice.targetList = {kSilent, kServed};
-    choice.chosenOnceMark = true;
-    // The brightness alone: one unanswered frame, the served sign after it.
+    QVERIFY(f.ready);
+    // Both signs chosen in the choice window when the send asks for them.
+    TFRegeditShow* signs = nullptr;
+    for (QWidget* w : f.shell->windows()) {
+        if (auto* choice = qobject_cast<TFRegeditShow*>(w))
+            signs = choice;
+    }
+    QVERIFY(signs);
+    WhenShown chosen(signs, [&] {
+        signs->checkList()->item(1)->setCheckState(Qt::Checked);
+        QTest::mouseClick(signs->okButton(), Qt::LeftButton);
+    });
+    // The brightness alone: the served sign answers, the other one does not.
+    QSignalSpy finished(&f.shell->sendWizard(), &SendWizard::sendFinished);
     f.shell->mainWindow()->findChild<QAction*>(QStringLiteral("BRIGHTNESSCONTROL1"))->trigger();
     clickButton(f.shell->brightnessWindow(), "Button1");
 
-    QTRY_COMPARE(f.commandsTo(kServed), QStringList({"DC"}));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 3 * SignLink::kAnswerByteWait);
+    QCOMPARE(chosen.runs(), 1);
+    QCOMPARE(f.commandsTo(kServed), QStringList({"DC"}));
     QCOMPARE(f.status()->statusLabel()->text(), f.text("AnswerError"));
     QListWidget* failures = f.status()->failureList();
     QVERIFY(failures->isVisibleTo(f.status()));
@@ -224,7 +246,9 @@ void TestSendWizard::menuEntriesSendOneSetting()
     QFETCH(QString, confirm);
     QFETCH(QStringList, commands);
     Fixture f;
+    QVERIFY(f.ready);
     f.addClockItem();
+    QSignalSpy finished(&f.shell->sendWizard(), &SendWizard::sendFinished);
     f.shell->mainWindow()->findChild<QAction*>(action)->trigger();
     if (!window.isEmpty()) {
         QWidget* dialog = nullptr;
@@ -235,8 +259,8 @@ void TestSendWizard::menuEntriesSendOneSetting()
         QVERIFY(dialog && dialog->isVisible());
         clickButton(dialog, qPrintable(confirm));
     }
-    QTRY_COMPARE(f.commandsTo(kServed), commands);
-    QTRY_VERIFY(!f.shell->sendWizard().isSending());
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(f.commandsTo(kServed), commands);
     QCOMPARE(f.status()->statusLabel()->text(), f.text("SendingOk"));
 
     // The program's own send button afterwards still sends the whole program.
@@ -251,6 +275,7 @@ void TestSendWizard::menuEntriesSendOneSetting()
 void TestSendWizard::openingProgramFiles()
 {
     Fixture f;
+    QVERIFY(f.ready);
     ProgramFileDialogs& files = f.shell->programFiles();
     QString chosen;
     files.setChooser([&](QWidget*, const QString&, bool) { return chosen; });

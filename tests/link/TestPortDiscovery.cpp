@@ -88,8 +88,7 @@ void TestPortDiscovery::aLoneTransmitterIsTakenWithoutAsking()
     f.discovery.SetDeviceSN(QStringLiteral("XA010-0006"));
     QVERIFY(f.discovery.DiscoverPort(f.link));
     QCOMPARE(f.link.devicePath(), sign.link);
-    QTest::qWait(200);
-    QVERIFY(sign.records().isEmpty()); // no probe frame was sent
+    QCOMPARE(sign.settle(), 0); // no probe frame was sent
 }
 
 void TestPortDiscovery::aPortInUseIsNotAsked_data()
@@ -123,8 +122,7 @@ void TestPortDiscovery::aPortInUseIsNotAsked()
     }
 
     QCOMPARE(f.discovery.DiscoverPort(f.link), byThisProgram);
-    QTest::qWait(100);
-    QCOMPARE(wanted.records().isEmpty(), !byThisProgram);
+    QCOMPARE(wanted.settle() == 0, !byThisProgram);
     if (byThisProgram)
         QCOMPARE(f.link.portChoice().portName, wanted.link);
 }

@@ -202,6 +202,7 @@ private Q_SLOTS:
     void speedAndEffects();
     void secondAttemptAcknowledged();
     void silentSignIsReportedAndTheOtherServed();
+    void signFallingSilentInsideTheProgram();
     void signSilentFromTheStartFailsEveryStep();
     void settingsOnly_data();
     void settingsOnly();
@@ -394,6 +395,27 @@ void TestProgramTransfer::silentSignIsReportedAndTheOtherServed()
     QCOMPARE(f.itemRecords(QStringLiteral("XA010-0006")).size(), 2);
     // The last transaction reported success, the send as a whole did not.
     QCOMPARE(status.last().first().value<SignLink::Status>(), SignLink::Status::Succeeded);
+}
+
+void TestProgramTransfer::signFallingSilentInsideTheProgram()
+{
+    // Nine answers serve the settings and the first item; from then on the sign is silent.
+    Fixture f;
+    f.add(ProgramKind::Normal, 2);
+    f.add(ProgramKind::Normal, KindCode::kClock);
+    f.add(ProgramKind::Normal, 3);
+    auto answered = std::make_shared<int>(0);
+    f.sign.answers = [answered](const Received&, int) { return ++*answered <= 9; };
+    const TransferReport report = f.send(ProgramKind::Normal, {"XA010-0006"});
+    QCOMPARE(report.lines().size(), 1);
+    QVERIFY2(report.lines().first().startsWith(QStringLiteral("XA010-0006: program item 2 (number 2): no answer")),
+             qPrintable(report.summary()));
+    // The clock item is tried five times; the item after it never goes out.
+    QByteArray numbers;
+    for (const Received& r : f.itemRecords())
+        numbers.append(char(r.command));
+    QCOMPARE(numbers, hex("01 02 02 02 02 02"));
+    QVERIFY(f.port->written().endsWith("Startdisplay"));
 }
 
 void TestProgramTransfer::signSilentFromTheStartFailsEveryStep()

@@ -165,15 +165,12 @@ bool isStart(const QJsonObject& record)
 }
 
 // The sign's log once it has read the whole send: crossctl may end before
-// the sign has taken its last bytes, and every send ends with Startdisplay.
-QList<QJsonObject> recordsOfSend(const VirtualSignProcess& sign)
+// the sign has taken its last bytes.
+QList<QJsonObject> recordsOfSend(VirtualSignProcess& sign)
 {
-    QList<QJsonObject> records = sign.records();
-    for (int i = 0; i < 100 && std::none_of(records.cbegin(), records.cend(), isStart); ++i) {
-        QTest::qWait(50);
-        records = sign.records();
-    }
-    return records;
+    if (sign.settle() < 0)
+        qWarning("the virtual sign did not settle; its log may be short");
+    return sign.records();
 }
 
 QStringList commandsOf(const QList<QJsonObject>& records, const QString& serial)
@@ -247,7 +244,7 @@ struct SingleSend
     QList<QJsonObject> records;
 
     SingleSend(const Home& home, const QString& program, const QStringList& options = {},
-               const QStringList& sendFlags = {}, int waitMs = kLongestSendMs)
+               const QStringList& sendFlags = {})
         : sign({kSign}, options)
         , ready(sign.ready())
     {
@@ -255,8 +252,7 @@ struct SingleSend
             return;
         result = home.crossctl(sign.link,
                                QStringList{QStringLiteral("send"), QStringLiteral("--random"), QStringLiteral("no")} +
-                                   sendFlags + QStringList{program, kSign},
-                               waitMs);
+                                   sendFlags + QStringList{program, kSign});
         records = recordsOfSend(sign);
     }
 };
@@ -277,7 +273,6 @@ private Q_SLOTS:
     void animationCodesFollowTheLanguage();
     void itemAcknowledgedOnSecondAttempt();
     void itemAlwaysAnsweredWrongEndsTheProgram();
-    void signFallingSilentInsideTheProgram();
     void refusedProgramSendsNothing_data();
     void refusedProgramSendsNothing();
     void twoSendsAtOnceNeverInterleave();
@@ -427,26 +422,6 @@ void TestSendEndToEnd::itemAlwaysAnsweredWrongEndsTheProgram()
     QVERIFY2(send.result.err.contains(QStringLiteral("crossctl: failed: ") + kSign), qPrintable(send.result.err));
 }
 
-void TestSendEndToEnd::signFallingSilentInsideTheProgram()
-{
-    // Nine answers serve the settings and the first item; the clock item finds the sign silent.
-    Home home;
-    const SingleSend send(home, home.save({animation(1), clockItem(), animation(2)}),
-                          {QStringLiteral("--fault"), QStringLiteral("drop-after=9")}, {}, 120000);
-    QVERIFY(send.ready);
-    QVERIFY2(send.result.finished, "crossctl did not end");
-    QCOMPARE(send.result.status, 1);
-    QStringList expected{QStringLiteral("1 03 01 03")};
-    expected += QStringList(5, QStringLiteral("2 F3 01 F3"));
-    QCOMPARE(itemSummary(send.records), expected);
-    QVERIFY2(send.result.err.contains(kSign + QStringLiteral(": program item 2 (number 2): ")),
-             qPrintable(send.result.err));
-    // The last line names the sign and its step.
-    QVERIFY2(send.result.err.trimmed().endsWith(QStringLiteral("crossctl: failed: ") + kSign +
-                                                QStringLiteral(": program item 2 (number 2)")),
-             qPrintable(send.result.err));
-}
-
 void TestSendEndToEnd::refusedProgramSendsNothing_data()
 {
     QTest::addColumn<QString>("change");
@@ -488,10 +463,8 @@ void TestSendEndToEnd::refusedProgramSendsNothing()
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
     if (iniKept)
         QCOMPARE(readFile(home.dir.filePath(QStringLiteral("vivizudu.ini"))), iniBefore);
-    // crossctl refused before it opened the port: a sign that had received
-    // anything would have logged it by now.
-    QTest::qWait(200);
-    QVERIFY(sign.records().isEmpty());
+    // crossctl refused before it opened the port.
+    QCOMPARE(sign.settle(), 0);
 }
 
 void TestSendEndToEnd::twoSendsAtOnceNeverInterleave()
@@ -521,8 +494,7 @@ void TestSendEndToEnd::twoSendsAtOnceNeverInterleave()
     QStringList expected;
     for (int i = 0; i < completed; ++i)
         expected += once;
-    QTest::qWait(1200); // the sign logs a send's last end mark after a moment of quiet
-    QCOMPARE(commandsOf(sign.records(), kSign), expected);
+    QCOMPARE(commandsOf(recordsOfSend(sign), kSign), expected);
 }
 
 void TestSendEndToEnd::aSecondSendIsRefusedWhileOneRuns()

@@ -48,14 +48,27 @@ struct VirtualSignProcess
         process->start(QDir(QStringLiteral(CROSS_BIN_DIR)).filePath(QStringLiteral("virtualsign")), arguments);
     }
 
-    // The first line it prints: "ready PATH" once it listens.
-    QString firstLine()
+    // The next line it prints; the first is "ready PATH" once it listens.
+    QString nextLine()
     {
         while (!process->canReadLine() && process->waitForReadyRead(10000)) {
         }
         return QString::fromUtf8(process->readLine()).trimmed();
     }
-    bool ready() { return firstLine() == QStringLiteral("ready ") + link; }
+    bool ready() { return nextLine() == QStringLiteral("ready ") + link; }
+
+    // Once the test has stopped writing: the sign takes in every byte
+    // written so far and logs what it keeps for a moment of quiet, so its
+    // log is complete. The number of records logged, or -1 when it did not
+    // answer.
+    int settle()
+    {
+        process->write("settle\n");
+        const QString line = nextLine();
+        if (!line.startsWith(QLatin1String("settled ")))
+            return -1;
+        return line.mid(8).toInt();
+    }
 
     // Every record it received, one JSON object each.
     QList<QJsonObject> records() const

@@ -676,7 +676,7 @@ void TestVirtualSign::programOnPseudoTerminal()
     VirtualSignProcess sign(VirtualSignProcess::Arguments{
         {QStringLiteral("--link"), link, QStringLiteral("--sign"), kSerial, QStringLiteral("--sign"), kSecondSerial,
          QStringLiteral("--log"), logPath, QStringLiteral("--baud"), QStringLiteral("9600")}});
-    QCOMPARE(sign.firstLine(), QStringLiteral("ready ") + link);
+    QCOMPARE(sign.nextLine(), QStringLiteral("ready ") + link);
     QVERIFY(QFileInfo(link).isSymLink());
 
     // The editor opens and closes the port around every transaction.
@@ -693,6 +693,15 @@ void TestVirtualSign::programOnPseudoTerminal()
         QCOMPARE(StuffedFrame::DecodeVersion(answer).version, 190123.5);
         port.close();
     }
+    // A frame cut short waits for a moment of quiet; "settle" logs it at once.
+    {
+        QSerialPort port(link);
+        QVERIFY2(openPort(&port), qPrintable(port.errorString()));
+        port.write(kOutlineFrame.left(8));
+        QVERIFY(port.waitForBytesWritten(1000));
+        port.close();
+    }
+    QCOMPARE(sign.settle(), 3);
 
     sign.process->terminate();
     QVERIFY(sign.process->waitForFinished(10000));
@@ -703,7 +712,7 @@ void TestVirtualSign::programOnPseudoTerminal()
     QFile log(logPath);
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = log.readAll().trimmed().split('\n');
-    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.size(), 3);
     const QJsonObject outline = QJsonDocument::fromJson(lines.at(0)).object();
     QCOMPARE(outline.value(QStringLiteral("type")).toString(), QStringLiteral("command"));
     QCOMPARE(outline.value(QStringLiteral("serial")).toString(), kSerial);
@@ -717,6 +726,8 @@ void TestVirtualSign::programOnPseudoTerminal()
     QCOMPARE(version.value(QStringLiteral("serial")).toString(), kSecondSerial);
     QCOMPARE(version.value(QStringLiteral("command")).toString(), QStringLiteral("E4"));
     QCOMPARE(version.value(QStringLiteral("answer")).toString().size(), 2 * StuffedFrame::kVersionAnswerSize);
+    const QJsonObject cut = QJsonDocument::fromJson(lines.at(2)).object();
+    QCOMPARE(cut.value(QStringLiteral("bytes")).toString().toLatin1(), kOutlineFrame.left(8).toHex().toUpper());
 }
 
 void TestVirtualSign::linkPathHandling_data()
@@ -745,7 +756,7 @@ void TestVirtualSign::linkPathHandling()
     VirtualSignProcess sign(
         VirtualSignProcess::Arguments{{QStringLiteral("--link"), link, QStringLiteral("--sign"), kSerial}});
     if (symbolicLink) {
-        QCOMPARE(sign.firstLine(), QStringLiteral("ready ") + link);
+        QCOMPARE(sign.nextLine(), QStringLiteral("ready ") + link);
         QVERIFY(QFileInfo(link).symLinkTarget().startsWith(QLatin1String("/dev/")));
         sign.process->terminate();
         QVERIFY(sign.process->waitForFinished(10000));
