@@ -47,6 +47,7 @@ bool ProgramListModel::setData(const QModelIndex& index, const QVariant& value, 
     if (!index.isValid() || role != Qt::CheckStateRole)
         return false;
     setChecked(index.row(), value.toInt() == Qt::Checked);
+    Q_EMIT checkClicked(index.row());
     return true;
 }
 

@@ -36,6 +36,10 @@ public:
 
     QAbstractItemModel* visibleModel() const { return m_visible; }
 
+Q_SIGNALS:
+    // The user clicked a row's check box (the view's path); the state has changed already.
+    void checkClicked(int row);
+
 private:
     struct Row
     {

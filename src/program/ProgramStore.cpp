@@ -110,6 +110,17 @@ void ProgramStore::clearProgram(ProgramKind kind)
         m_dates.setFlag(p, 0);
 }
 
+void ProgramStore::copyDateWindow(ProgramKind kind, int from, int to)
+{
+    ProgramListModel& model = list(kind);
+    if (from == to || from < 0 || to < 0 || from >= model.rowCount() || to >= model.rowCount())
+        return;
+    m_dates.copy(from, to);
+    ItemCaption caption = ItemCaption::parse(model.caption(to));
+    caption.prefix = ItemCaption::parse(model.caption(from)).prefix;
+    model.setCaption(to, caption.text());
+}
+
 int ProgramStore::replaceAnimationItems(ProgramKind kind, const QList<QPair<TheAnimationItem, QString>>& items)
 {
     discardPending(kind);

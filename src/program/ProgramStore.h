@@ -23,10 +23,7 @@ public:
     static int limit(ProgramKind kind) { return kind == ProgramKind::Normal ? kNormalLimit : kSpecialLimit; }
 
     TheAnimationData& table(ProgramKind kind) { return kind == ProgramKind::Normal ? m_normal : m_special; }
-    const TheAnimationData& table(ProgramKind kind) const
-    {
-        return kind == ProgramKind::Normal ? m_normal : m_special;
-    }
+    const TheAnimationData& table(ProgramKind kind) const { return kind == ProgramKind::Normal ? m_normal : m_special; }
     ProgramListModel& list(ProgramKind kind) { return kind == ProgramKind::Normal ? *m_normalList : *m_specialList; }
     const ProgramListModel& list(ProgramKind kind) const
     {
@@ -57,6 +54,9 @@ public:
     bool moveItem(ProgramKind kind, int position, bool up);
     // Empties the program and resets the date windows it uses.
     void clearProgram(ProgramKind kind);
+    // Gives the item at `to` the date window of the item at `from`, and its
+    // caption the date prefix of the other's (its own number and label stay).
+    void copyDateWindow(ProgramKind kind, int from, int to);
     // Replaces the program's animation items (kind codes up to 200) by the
     // given items with their labels, appended after the other items while
     // the program has room; a pending item is dropped. Returns how many were added.

@@ -25,6 +25,7 @@
 #include "link/TfrmPortErr.h"
 #include "link/TfrmUpgrade.h"
 #include "link/Tsetform.h"
+#include "main/EditorActions.h"
 #include "main/ProgramFileDialogs.h"
 #include "main/SendWizard.h"
 #include "main/Tardmoor.h"
@@ -154,7 +155,7 @@ void ApplicationShell::createWindowsBeforeSplash()
     m_startCommandTimer->start(m_options.startCommandDelayMs);
 
     m_newTime = create<TnewTime>(m_home.iniPath());
-    create<TfrmAskOpen>();
+    m_askOpen = create<TfrmAskOpen>();
     m_history = create<TfrmHistory>();
     m_portErr = create<TfrmPortErr>(m_home);
     connect(m_portErr, &TfrmPortErr::faqRequested, this, &ApplicationShell::openFaq);
@@ -198,7 +199,7 @@ void ApplicationShell::createWindowsAfterSplash()
                                                   [this](const QString& serial) { discoverFor(serial); });
     m_newBright = create<TfrmNewBright>(m_home.iniPath(), *m_programs, m_brightform);
     create<Tfrmdel>(*m_devices, *m_link);
-    create<TfrmMessage>();
+    m_checkWarning = create<TfrmMessage>();
     m_nonStopMsg = create<TfrmNonStopMsg>();
     m_timeForm->setWarningWindow(m_nonStopMsg);
 
@@ -214,6 +215,22 @@ void ApplicationShell::createWindowsAfterSplash()
     connectLink();
     connectSettings();
     connectSending();
+    connectEditing();
+}
+
+void ApplicationShell::connectEditing()
+{
+    EditorActions::Parts parts;
+    parts.store = m_programs.get();
+    parts.chooser = m_signChooser.get();
+    parts.choice = m_signChoice.get();
+    parts.files = m_programFiles;
+    parts.dates = m_dateSelect;
+    parts.warning = m_checkWarning;
+    parts.guide = m_askOpen;
+    parts.brightness = m_brightform;
+    parts.texts = &m_shared;
+    m_editor = new EditorActions(*m_main, std::move(parts), this);
 }
 
 void ApplicationShell::discoverFor(const QString& serial)

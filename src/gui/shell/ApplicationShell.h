@@ -13,6 +13,7 @@
 class AnimationLibrary;
 class DeviceList;
 class DiagnosticLog;
+class EditorActions;
 class SignChoice;
 class SignChooser;
 class PortDiscovery;
@@ -32,6 +33,8 @@ class TnewTime;
 class TtimeForm;
 class Tformerror;
 class TfrmAnimationFlash;
+class TfrmAskOpen;
+class TfrmMessage;
 class TfrmHistory;
 class TfrmImageViewer;
 class TfrmPortErr;
@@ -76,6 +79,8 @@ public:
     ProgramStore& programs() const { return *m_programs; }
     // The editor's sends and program files.
     SendWizard& sendWizard() const { return *m_sendWizard; }
+    // The flows of the main window's program controls.
+    EditorActions& editor() const { return *m_editor; }
     ProgramFileDialogs& programFiles() const { return *m_programFiles; }
 
     Ttpform* mainWindow() const { return m_main; }
@@ -132,6 +137,7 @@ private:
     void connectSettings();
     // The send buttons and "SET TIME".
     void connectSending();
+    void connectEditing();
     // Finds the port of a sign, unless the port is fixed.
     void discoverFor(const QString& serial);
 
@@ -170,4 +176,7 @@ private:
     TfrmNonStopMsg* m_nonStopMsg = nullptr;
     ProgramFileDialogs* m_programFiles = nullptr;
     SendWizard* m_sendWizard = nullptr;
+    TfrmAskOpen* m_askOpen = nullptr;
+    TfrmMessage* m_checkWarning = nullptr;
+    EditorActions* m_editor = nullptr;
 };

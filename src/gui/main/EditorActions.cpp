@@ -1,0 +1,478 @@
+#include "EditorActions.h"
+
+#include "ProgramFileDialogs.h"
+#include "ProgramFolders.h"
+#include "SignChoice.h"
+#include "TLedProgram.h"
+#include "TfrmAskOpen.h"
+#include "TfrmMessage.h"
+#include "Translation.h"
+#include "Ttpform.h"
+#include "settings/TFDTsel.h"
+#include "settings/Tbrightform.h"
+#include "signs/SignChooser.h"
+#include "widgets/MessageBox.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+
+// The kind buttons btn1 to btn6 and the kind position each one makes.
+constexpr int kKindOfButton[] = {EditorActions::Animation,   EditorActions::Heure, EditorActions::Date,
+                                 EditorActions::Temperature, EditorActions::Texte, EditorActions::Text2};
+
+const char* const kNormalGroup[] = {"Button3", "BitBtn1", "BitBtn2", "BitBtn3", "button16", "button6"};
+const char* const kSpecialGroup[] = {"cxButton1", "cxButton2", "cxButton3", "cxButton4", "cxButton5", "cxButton6"};
+
+int kindPositionOf(quint8 code)
+{
+    switch (code) {
+    case KindCode::kDate:
+        return EditorActions::Date;
+    case KindCode::kClock:
+        return EditorActions::Heure;
+    case KindCode::kTemperature:
+        return EditorActions::Temperature;
+    case KindCode::kText:
+        return EditorActions::Texte;
+    case KindCode::kText2:
+        return EditorActions::Text2;
+    default:
+        return EditorActions::Animation;
+    }
+}
+
+QString buttonOfKind(int kindPosition)
+{
+    for (int i = 0; i < 6; ++i) {
+        if (kKindOfButton[i] == kindPosition)
+            return QStringLiteral("btn%1").arg(i + 1);
+    }
+    return {};
+}
+
+} // namespace
+
+EditorActions::EditorActions(Ttpform& window, Parts parts, QObject* parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_parts(std::move(parts))
+{
+    connectControls();
+}
+
+QPushButton* EditorActions::button(const char* name) const
+{
+    return m_window.findChild<QPushButton*>(QLatin1String(name));
+}
+
+QAbstractItemView* EditorActions::listView(ProgramKind program) const
+{
+    return m_window.programList(program);
+}
+
+void EditorActions::connectControls()
+{
+    connect(button("btn11"), &QPushButton::clicked, this, &EditorActions::start);
+    connect(button("btn12"), &QPushButton::clicked, this, &EditorActions::open);
+    connect(button("btn13"), &QPushButton::clicked, this, &EditorActions::guide);
+    for (int i = 0; i < 6; ++i) {
+        QPushButton* kind = button(qPrintable(QStringLiteral("btn%1").arg(i + 1)));
+        connect(kind, &QPushButton::clicked, this, [this, i] { pressKind(kKindOfButton[i]); });
+    }
+    connect(button("OK"), &QPushButton::clicked, this, &EditorActions::commit);
+
+    struct Box
+    {
+        ProgramKind program;
+        const char* del;
+        const char* up;
+        const char* down;
+        const char* all;
+        const char* send;
+        const char* preview;
+    };
+    const Box boxes[] = {
+        {ProgramKind::Normal, "Button3", "BitBtn1", "BitBtn2", "BitBtn3", "button6", "button16"},
+        {ProgramKind::Special, "cxButton4", "cxButton3", "cxButton2", "cxButton1", "cxButton5", "cxButton6"},
+    };
+    for (const Box& box : boxes) {
+        const ProgramKind program = box.program;
+        connect(button(box.del), &QPushButton::clicked, this, [this, program] { deleteItem(program); });
+        connect(button(box.up), &QPushButton::clicked, this, [this, program] { moveItem(program, true); });
+        connect(button(box.down), &QPushButton::clicked, this, [this, program] { moveItem(program, false); });
+        connect(button(box.all), &QPushButton::clicked, this, [this, program] { deleteAll(program); });
+        connect(button(box.preview), &QPushButton::clicked, this, [this, program] { togglePreview(program); });
+        // After the send (the window's own connection runs it first): the first item is shown.
+        connect(button(box.send), &QPushButton::clicked, this, [this, program] {
+            if (m_parts.store->itemCount(program) > 0)
+                selectItem(program, 0);
+        });
+
+        QAbstractItemView* view = listView(program);
+        view->viewport()->installEventFilter(this);
+        view->installEventFilter(this);
+        connect(view, &QAbstractItemView::clicked, this,
+                [this, program](const QModelIndex& index) { selectItem(program, index.row()); });
+        connect(&m_parts.store->list(program), &ProgramListModel::checkClicked, this,
+                [this, program](int row) { onCheckClicked(program, row); });
+
+        // The date window of an item: the lists' context menu.
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        auto* menu = new QMenu(view);
+        menu->setObjectName(program == ProgramKind::Normal ? QStringLiteral("PopupMenu1")
+                                                           : QStringLiteral("PopupMenu2"));
+        QAction* date = menu->addAction(QStringLiteral("Date"));
+        date->setObjectName(program == ProgramKind::Normal ? QStringLiteral("Date1") : QStringLiteral("Date2"));
+        QAction* cancel = menu->addAction(QStringLiteral("Cancle"));
+        cancel->setObjectName(program == ProgramKind::Normal ? QStringLiteral("Cancle1") : QStringLiteral("Cancle2"));
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view, menu, date, cancel, program](const QPoint& at) {
+                    const QModelIndex index = view->indexAt(at);
+                    if (!index.isValid())
+                        return;
+                    QAction* chosen = menu->exec(view->viewport()->mapToGlobal(at));
+                    if (chosen == date)
+                        editDateWindow(program, index.row());
+                    else if (chosen == cancel)
+                        cancelDateWindow(program, index.row());
+                });
+    }
+}
+
+bool EditorActions::ask(const char* key) const
+{
+    return MessageBox::question(&m_window, text("SystemMSG"), text(key), QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString EditorActions::text(const char* key) const
+{
+    return m_parts.texts->text(QLatin1String(key));
+}
+
+void EditorActions::setEnableALL(bool enable)
+{
+    listView(ProgramKind::Normal)->setEnabled(enable);
+    listView(ProgramKind::Special)->setEnabled(enable);
+    for (const char* name : kNormalGroup)
+        button(name)->setEnabled(enable);
+    for (const char* name : kSpecialGroup)
+        button(name)->setEnabled(enable);
+}
+
+void EditorActions::setEnableof(bool enable)
+{
+    listView(ProgramKind::Normal)->setEnabled(enable);
+    listView(ProgramKind::Special)->setEnabled(!enable);
+    for (const char* name : kNormalGroup)
+        button(name)->setEnabled(enable);
+    for (const char* name : kSpecialGroup)
+        button(name)->setEnabled(!enable);
+}
+
+void EditorActions::clearProgram(ProgramKind program, bool strong)
+{
+    if (!strong && !ask("DeleteALL")) {
+        // The program stays; the user gets its list back.
+        setEnableof(program == ProgramKind::Normal);
+        return;
+    }
+    m_parts.store->clearProgram(program);
+    button("OK")->setEnabled(false);
+}
+
+void EditorActions::DelFive(bool strong)
+{
+    clearProgram(ProgramKind::Normal, strong);
+}
+
+void EditorActions::DelSix(bool strong)
+{
+    clearProgram(ProgramKind::Special, strong);
+}
+
+void EditorActions::enableKinds()
+{
+    for (int i = 1; i <= 5; ++i)
+        button(qPrintable(QStringLiteral("btn%1").arg(i)))->setEnabled(true);
+    // Text2 items can be made for the signs that show them.
+    const int signClass = m_parts.choice->currentClass;
+    button("btn6")->setEnabled(signClass == 2 || signClass == 3);
+    m_window.productLabel()->setEnabled(true);
+}
+
+void EditorActions::start()
+{
+    startProgram(ProgramKind::Normal);
+}
+
+void EditorActions::open()
+{
+    startProgram(ProgramKind::Special);
+}
+
+void EditorActions::startProgram(ProgramKind program)
+{
+    ProgramStore& store = *m_parts.store;
+    store.editing = program;
+    if (!m_parts.chooser->chooseAtCreation())
+        return; // no sign known: nothing to build for
+    setEnableALL(false);
+    if (store.itemCount(program) > 0) {
+        const int storedClass = store.table(program).slot(0).XBXCarray;
+        if (MessageBox::question(&m_window, text("SystemMSG"), text("AskSavetext")) == QMessageBox::Yes)
+            m_parts.files->SaveNewDATA(m_parts.files->folderOfEditing());
+        // A program made for another class of sign cannot stay.
+        clearProgram(program, m_parts.choice->currentClass != storedClass);
+    } else if (program == ProgramKind::Normal) {
+        store.randomAnswer = 0;
+    }
+    enableKinds();
+    pressKind(Texte);
+}
+
+void EditorActions::guide()
+{
+    ProgramStore& store = *m_parts.store;
+    if (!m_parts.chooser->chooseAtCreation())
+        return;
+    // The sign is chosen before the question: a cancelled question opens the special program.
+    const ProgramKind program = m_parts.guide->ask();
+    store.editing = program;
+    setEnableof(program == ProgramKind::Normal);
+    if (store.itemCount(program) > 0)
+        clearProgram(program, true);
+    m_parts.files->OpenNewDATA(ProgramFolders::relative(program, m_parts.choice->currentClass));
+    enableKinds();
+    pressKind(Animation);
+}
+
+void EditorActions::highlightKind(int kindPosition)
+{
+    const QString pressed = buttonOfKind(kindPosition);
+    for (int i = 1; i <= 6; ++i) {
+        QPushButton* kind = button(qPrintable(QStringLiteral("btn%1").arg(i)));
+        const bool on = kind->objectName() == pressed;
+        kind->setStyleSheet(on ? QStringLiteral("color: green") : QStringLiteral("color: black"));
+        kind->setProperty("highlighted", on);
+    }
+}
+
+void EditorActions::pressKind(int kindPosition)
+{
+    if (kindPosition == Animation) {
+        highlightKind(Animation);
+        chooseAnimation(0);
+        return;
+    }
+    ProgramStore& store = *m_parts.store;
+    const ProgramKind program = store.editing;
+    highlightKind(kindPosition);
+    store.discardPending(program);
+    button("OK")->setEnabled(false);
+    if (!m_parts.createItem || !m_parts.createItem(program, kindPosition, 0))
+        return;
+    button("OK")->setEnabled(true);
+    if (m_parts.showItem)
+        m_parts.showItem(kindPosition, true);
+}
+
+void EditorActions::chooseAnimation(int animationPosition)
+{
+    const ProgramKind program = m_parts.store->editing;
+    // At the program's animation limit nothing is made and any pending item stays.
+    if (!m_parts.createItem || (m_parts.animationAllowed && !m_parts.animationAllowed(program)))
+        return;
+    button("OK")->setEnabled(false);
+    if (!m_parts.createItem(program, Animation, animationPosition))
+        return;
+    button("OK")->setEnabled(true);
+    if (m_parts.showItem)
+        m_parts.showItem(Animation, true);
+}
+
+void EditorActions::commit()
+{
+    ProgramStore& store = *m_parts.store;
+    const ProgramKind program = store.editing;
+    const bool normal = program == ProgramKind::Normal;
+    setEnableof(normal);
+    // A full program keeps its pending item and says nothing.
+    if (!store.commitPending(program))
+        return;
+    button("OK")->setEnabled(false);
+    button("button16")->setEnabled(normal);
+    button("button6")->setEnabled(normal);
+    button("cxButton5")->setEnabled(!normal);
+    button("cxButton6")->setEnabled(!normal);
+    const int position = store.itemCount(program) - 1;
+    store.currentItem = position;
+    listView(program)->setCurrentIndex(listView(program)->model()->index(position, 0));
+    if (m_parts.brightness)
+        m_parts.brightness->FormShow();
+}
+
+void EditorActions::select(ProgramKind program, int position)
+{
+    QAbstractItemView* view = listView(program);
+    view->setCurrentIndex(view->model()->index(position, 0));
+}
+
+void EditorActions::selectItem(ProgramKind program, int position)
+{
+    ProgramStore& store = *m_parts.store;
+    if (position < 0 || position >= store.itemCount(program))
+        return;
+    store.editing = program;
+    if (store.list(program).hasPending()) {
+        button("OK")->setEnabled(false);
+        store.discardPending(program);
+    }
+    store.currentItem = position;
+    select(program, position);
+    const int kind = kindPositionOf(store.table(program).slot(position).nameint);
+    highlightKind(kind);
+    if (m_parts.showItem)
+        m_parts.showItem(kind, false);
+}
+
+void EditorActions::moveItem(ProgramKind program, bool up)
+{
+    ProgramStore& store = *m_parts.store;
+    const int position = listView(program)->currentIndex().row();
+    if (position < 0 || !store.moveItem(program, position, up))
+        return;
+    selectItem(program, up ? position - 1 : position + 1);
+}
+
+void EditorActions::deleteItem(ProgramKind program)
+{
+    ProgramStore& store = *m_parts.store;
+    if (store.itemCount(program) == 0)
+        return;
+    if (store.list(program).hasPending()) {
+        button("OK")->setEnabled(false);
+        store.discardPending(program);
+    }
+    const int position = listView(program)->currentIndex().row();
+    if (position < 0 || position >= store.itemCount(program))
+        return;
+    store.removeItem(program, position);
+    if (position < store.itemCount(program))
+        selectItem(program, position);
+    else if (position > 0)
+        selectItem(program, position - 1);
+}
+
+void EditorActions::deleteAll(ProgramKind program)
+{
+    if (!ask("DeleteALL"))
+        return;
+    m_parts.store->clearProgram(program);
+    button("OK")->setEnabled(false);
+    m_parts.store->editing = program;
+    pressKind(Animation);
+}
+
+void EditorActions::togglePreview(ProgramKind program)
+{
+    ProgramStore& store = *m_parts.store;
+    if (program == ProgramKind::Special && store.itemCount(program) == 0 && !m_previewing)
+        return;
+    m_previewing = !m_previewing;
+    QPushButton* pressed = button(program == ProgramKind::Normal ? "button16" : "cxButton6");
+    // Every editing control goes away while the program plays, but the pressed button.
+    for (const char* name : {"Area_B", "btn11", "btn12", "btn13", "btn14", "listview2", "ListView3"}) {
+        if (QWidget* w = m_window.findChild<QWidget*>(QLatin1String(name)))
+            w->setVisible(!m_previewing);
+    }
+    for (const char* name : kNormalGroup) {
+        if (button(name) != pressed)
+            button(name)->setVisible(!m_previewing);
+    }
+    for (const char* name : kSpecialGroup) {
+        if (button(name) != pressed)
+            button(name)->setVisible(!m_previewing);
+    }
+    for (QAction* menu : m_window.menuBar()->actions())
+        menu->setVisible(!m_previewing);
+    pressed->setText(text(m_previewing ? "StopPreview" : "StartPreview"));
+    if (store.itemCount(program) > 0)
+        selectItem(program, 0);
+    Q_EMIT previewToggled(program, m_previewing);
+}
+
+void EditorActions::editDateWindow(ProgramKind program, int position)
+{
+    if (position >= 0 && position < m_parts.store->itemCount(program))
+        m_parts.dates->editItem(*m_parts.store, program, position);
+}
+
+void EditorActions::cancelDateWindow(ProgramKind program, int position)
+{
+    if (position >= 0 && position < m_parts.store->itemCount(program))
+        TFDTsel::cancelItem(*m_parts.store, program, position);
+}
+
+void EditorActions::onCheckClicked(ProgramKind program, int row)
+{
+    Q_UNUSED(row)
+    // The special program's items stay checked (the list refuses); the
+    // normal program warns what the box means until told not to.
+    if (program != ProgramKind::Normal || !m_warningSwitch)
+        return;
+    if (m_parts.warning->askNotAgain())
+        m_warningSwitch = false;
+}
+
+bool EditorActions::eventFilter(QObject* watched, QEvent* event)
+{
+    QAbstractItemView* normal = listView(ProgramKind::Normal);
+    const bool inNormal = watched == normal || watched == normal->viewport();
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (inNormal) {
+            // The Ctrl key's own events carry the state before them on some platforms.
+            const bool press = event->type() == QEvent::KeyPress;
+            const bool ctrl = key->key() == Qt::Key_Control ? press : key->modifiers().testFlag(Qt::ControlModifier);
+            if (press && ctrl && !m_ctrlPress) {
+                m_ctrlIndex = normal->currentIndex().row();
+                m_ctrlPress = true;
+            } else if (!press && !ctrl) {
+                m_ctrlPress = false;
+                m_ctrlIndex = -1;
+            }
+        }
+        // Keys move the selection: the item under it is shown, after the view moved it.
+        for (ProgramKind program : {ProgramKind::Normal, ProgramKind::Special}) {
+            QAbstractItemView* view = listView(program);
+            if (watched == view && m_parts.store->itemCount(program) > 0) {
+                QMetaObject::invokeMethod(
+                    this, [this, view, program] { selectItem(program, view->currentIndex().row()); },
+                    Qt::QueuedConnection);
+            }
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (inNormal && watched == normal->viewport() && m_ctrlPress && m_ctrlIndex >= 0) {
+            const QModelIndex target = normal->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (target.isValid())
+                m_parts.store->copyDateWindow(ProgramKind::Normal, m_ctrlIndex, target.row());
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "ProgramStore.h"
+
+#include <QObject>
+#include <functional>
+
+class ProgramFileDialogs;
+class QAbstractItemView;
+class QPushButton;
+class SharedTexts;
+class SignChoice;
+class SignChooser;
+class TFDTsel;
+class Tbrightform;
+class TfrmAskOpen;
+class TfrmMessage;
+class Ttpform;
+
+// What the main window's program controls do: START, Open and Guide, the
+// kind buttons and OK, selecting, moving, deleting and checking items in
+// the two lists, the date window of an item and the preview buttons. The
+// window builds the controls; this runs their flows on the program store.
+class EditorActions : public QObject
+{
+    Q_OBJECT
+public:
+    // The kind positions of the item type chooser.
+    enum KindPosition { Texte = 0, Text2 = 1, Animation = 2, Date = 3, Heure = 4, Temperature = 5 };
+
+    struct Parts
+    {
+        ProgramStore* store = nullptr;
+        SignChooser* chooser = nullptr;
+        SignChoice* choice = nullptr;
+        ProgramFileDialogs* files = nullptr;
+        TFDTsel* dates = nullptr;
+        TfrmMessage* warning = nullptr;
+        TfrmAskOpen* guide = nullptr;
+        Tbrightform* brightness = nullptr;
+        const SharedTexts* texts = nullptr;
+        // Creates the pending item of a kind position in a program (the
+        // item type chooser); false when nothing was created.
+        std::function<bool(ProgramKind program, int kindPosition, int animationPosition)> createItem;
+        // Whether the program may take one more animation item.
+        std::function<bool(ProgramKind program)> animationAllowed;
+        // Shows the current item of the editing program in the property
+        // panel; `kindButton`: right after a kind button made it.
+        std::function<void(int kindPosition, bool kindButton)> showItem;
+    };
+
+    EditorActions(Ttpform& window, Parts parts, QObject* parent = nullptr);
+
+    // The flows behind the buttons, callable by tests and the menu alike.
+    void start();
+    void open();
+    void guide();
+    void pressKind(int kindPosition);
+    void chooseAnimation(int animationPosition);
+    void commit();
+    void selectItem(ProgramKind program, int position);
+    void moveItem(ProgramKind program, bool up);
+    void deleteItem(ProgramKind program);
+    void deleteAll(ProgramKind program);
+    void togglePreview(ProgramKind program);
+    void editDateWindow(ProgramKind program, int position);
+    void cancelDateWindow(ProgramKind program, int position);
+
+    // Both enable groups at once, or the normal group and the special one opposite.
+    void setEnableALL(bool enable);
+    void setEnableof(bool enable);
+    // Clears a program: at once when `strong`, else after the DeleteALL question.
+    void DelFive(bool strong);
+    void DelSix(bool strong);
+
+    bool warningSwitch() const { return m_warningSwitch; }
+    bool previewing() const { return m_previewing; }
+
+Q_SIGNALS:
+    // The preview of a program starts or stops.
+    void previewToggled(ProgramKind program, bool on);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPushButton* button(const char* name) const;
+    QAbstractItemView* listView(ProgramKind program) const;
+    void connectControls();
+    // START and Open: the program's flow after the target sign.
+    void startProgram(ProgramKind program);
+    void clearProgram(ProgramKind program, bool strong);
+    void enableKinds();
+    void highlightKind(int kindPosition);
+    void select(ProgramKind program, int position);
+    void onCheckClicked(ProgramKind program, int row);
+    bool ask(const char* key) const;
+    QString text(const char* key) const;
+
+    Ttpform& m_window;
+    Parts m_parts;
+    bool m_warningSwitch = true;
+    bool m_ctrlPress = false;
+    int m_ctrlIndex = -1;
+    bool m_previewing = false;
+};

@@ -1,0 +1,310 @@
+// The main window's program controls driven as a user would: START, Open
+// and Guide, the lists' buttons, check boxes, the Ctrl copy of a date
+// window and the preview buttons, on a real window under offscreen.
+
+#include "DeviceList.h"
+#include "Home.h"
+#include "IniFile.h"
+#include "ProgramStore.h"
+#include "SignChoice.h"
+#include "TLedProgram.h"
+#include "main/EditorActions.h"
+#include "main/ProgramFileDialogs.h"
+#include "main/TfrmAskOpen.h"
+#include "main/TfrmMessage.h"
+#include "main/Ttpform.h"
+#include "shell/ApplicationShell.h"
+#include "widgets/MessageBox.h"
+
+#include "support/ShellFixture.h"
+#include "support/WindowSteps.h"
+
+#include <QAction>
+#include <QListView>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+struct Fixture : ShellFixture
+{
+    explicit Fixture(const QStringList& signs = {QStringLiteral("XA010-0006")})
+    {
+        // A typed device: a single sign runs no discovery.
+        ini().writeString(QStringLiteral("system"), QStringLiteral("commpath"), dir.filePath(QStringLiteral("none")));
+        DeviceList devices(home.file(QStringLiteral("Regedit")));
+        for (const QString& serial : signs)
+            devices.add(serial);
+        start();
+        shell->mainWindow()->show();
+    }
+
+    Ttpform* main() const { return shell->mainWindow(); }
+    ProgramStore& store() const { return shell->programs(); }
+    EditorActions& editor() const { return shell->editor(); }
+    QPushButton* button(const char* name) const { return control<QPushButton>(main(), QLatin1String(name)); }
+    QListView* list(ProgramKind kind) const { return main()->programList(kind); }
+
+    // Committed items with these labels, made as the chooser makes them.
+    void addItems(ProgramKind kind, const QStringList& labels) const
+    {
+        for (const QString& label : labels) {
+            TheAnimationItem item;
+            item.nameint = KindCode::kDate;
+            item.datastring = label;
+            item.XBXCarray = 2;
+            QVERIFY(store().createPending(kind, item, label));
+            QVERIFY(store().commitPending(kind));
+        }
+    }
+    QStringList captions(ProgramKind kind) const
+    {
+        QStringList list;
+        for (int i = 0; i < store().itemCount(kind); ++i)
+            list << store().list(kind).caption(i);
+        return list;
+    }
+    QStringList labels(ProgramKind kind) const
+    {
+        QStringList list;
+        for (int i = 0; i < store().itemCount(kind); ++i)
+            list << store().table(kind).slot(i).datastring;
+        return list;
+    }
+    int selected(ProgramKind kind) const { return list(kind)->currentIndex().row(); }
+    void click(ProgramKind kind, int row) const
+    {
+        QListView* view = list(kind);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, 0)).center());
+    }
+};
+
+template <typename T> T* windowOf(const ApplicationShell& shell)
+{
+    for (QWidget* w : shell.windows()) {
+        if (auto* found = qobject_cast<T*>(w))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { MessageBox::setUnattended(true); }
+    void cleanup() { MessageBox::setNextAnswer(QMessageBox::NoButton); }
+
+    void nothingStartsWithoutASign();
+    void listButtons_data();
+    void listButtons();
+    void deletingTheLastItems();
+    void deleteAllAsksFirst();
+    void specialItemsStayChecked();
+    void checkWarningUntilToldNotTo();
+    void ctrlCopiesTheDateWindow();
+    void guideAsksWhichProgram();
+    void previewHidesTheEditingControls();
+};
+
+void TestMainWindow::nothingStartsWithoutASign()
+{
+    Fixture f(QStringList{});
+    for (const char* start : {"btn11", "btn12"}) {
+        clickButton(f.main(), start);
+        for (int i = 1; i <= 6; ++i)
+            QVERIFY(!f.button(qPrintable(QStringLiteral("btn%1").arg(i)))->isEnabled());
+    }
+    // Guide does not even ask.
+    WhenShown asked(windowOf<TfrmAskOpen>(*f.shell), [] {});
+    clickButton(f.main(), "btn13");
+    QCOMPARE(asked.runs(), 0);
+}
+
+void TestMainWindow::listButtons_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("selectedBefore");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<int>("selectedAfter");
+    const int normal = int(ProgramKind::Normal);
+    const int special = int(ProgramKind::Special);
+    QTest::newRow("up") << normal << "BitBtn1" << 1 << QStringList{"B", "A", "C"} << 0;
+    QTest::newRow("up at the top") << normal << "BitBtn1" << 0 << QStringList{"A", "B", "C"} << 0;
+    QTest::newRow("down") << normal << "BitBtn2" << 1 << QStringList{"A", "C", "B"} << 2;
+    QTest::newRow("down at the bottom") << normal << "BitBtn2" << 2 << QStringList{"A", "B", "C"} << 2;
+    QTest::newRow("delete") << normal << "Button3" << 1 << QStringList{"A", "C"} << 1;
+    QTest::newRow("delete the last") << normal << "Button3" << 2 << QStringList{"A", "B"} << 1;
+    QTest::newRow("special up") << special << "cxButton3" << 2 << QStringList{"A", "C", "B"} << 1;
+    QTest::newRow("special down") << special << "cxButton2" << 0 << QStringList{"B", "A", "C"} << 1;
+    QTest::newRow("special delete") << special << "cxButton4" << 0 << QStringList{"B", "C"} << 0;
+}
+
+void TestMainWindow::listButtons()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, button);
+    QFETCH(int, selectedBefore);
+    QFETCH(QStringList, labels);
+    QFETCH(int, selectedAfter);
+    const ProgramKind program = ProgramKind(kind);
+    Fixture f;
+    f.addItems(program, {"A", "B", "C"});
+    f.editor().setEnableof(program == ProgramKind::Normal);
+    f.click(program, selectedBefore);
+    QCOMPARE(f.store().currentItem, selectedBefore);
+
+    clickButton(f.main(), qPrintable(button));
+    QCOMPARE(f.labels(program), labels);
+    QCOMPARE(f.selected(program), selectedAfter);
+    // The numbers run from the top whatever moved.
+    for (int i = 0; i < labels.size(); ++i)
+        QCOMPARE(f.captions(program).at(i), QStringLiteral("%1:%2").arg(i + 1).arg(labels.at(i)));
+}
+
+void TestMainWindow::deletingTheLastItems()
+{
+    Fixture f;
+    f.addItems(ProgramKind::Normal, {"A"});
+    f.editor().setEnableof(true);
+    QVERIFY(control<QWidget>(f.main(), "Area_C")->isEnabled());
+    f.click(ProgramKind::Normal, 0);
+    clickButton(f.main(), "Button3");
+    QCOMPARE(f.store().itemCount(ProgramKind::Normal), 0);
+    QVERIFY(!control<QWidget>(f.main(), "Area_C")->isEnabled());
+    // Nothing left: the button does nothing.
+    f.editor().deleteItem(ProgramKind::Normal);
+    QCOMPARE(f.store().itemCount(ProgramKind::Normal), 0);
+}
+
+void TestMainWindow::deleteAllAsksFirst()
+{
+    Fixture f;
+    f.addItems(ProgramKind::Normal, {"A", "B"});
+    f.editor().setEnableof(true);
+    MessageBox::setNextAnswer(QMessageBox::No);
+    clickButton(f.main(), "BitBtn3");
+    QCOMPARE(f.labels(ProgramKind::Normal), QStringList({"A", "B"}));
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    clickButton(f.main(), "BitBtn3");
+    QCOMPARE(f.store().itemCount(ProgramKind::Normal), 0);
+    QVERIFY(!f.button("OK")->isEnabled() || f.store().list(ProgramKind::Normal).hasPending());
+}
+
+void TestMainWindow::specialItemsStayChecked()
+{
+    Fixture f;
+    f.addItems(ProgramKind::Special, {"A"});
+    QAbstractItemModel* model = f.list(ProgramKind::Special)->model();
+    model->setData(model->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+    QVERIFY(f.store().list(ProgramKind::Special).isChecked(0));
+}
+
+void TestMainWindow::checkWarningUntilToldNotTo()
+{
+    Fixture f;
+    f.addItems(ProgramKind::Normal, {"A"});
+    auto* warning = windowOf<TfrmMessage>(*f.shell);
+    QAbstractItemModel* model = f.list(ProgramKind::Normal)->model();
+    const QModelIndex item = model->index(0, 0);
+
+    // "NO": the click counts, and the warning comes again next time.
+    WhenShown no(warning, [&] { clickButton(warning, "Button2"); });
+    model->setData(item, Qt::Unchecked, Qt::CheckStateRole);
+    QCOMPARE(no.runs(), 1);
+    QVERIFY(!f.store().list(ProgramKind::Normal).isChecked(0));
+    QVERIFY(f.editor().warningSwitch());
+
+    WhenShown ok(warning, [&] { clickButton(warning, "Button1"); });
+    model->setData(item, Qt::Checked, Qt::CheckStateRole);
+    QCOMPARE(ok.runs(), 1);
+    QVERIFY(f.store().list(ProgramKind::Normal).isChecked(0));
+    QVERIFY(!f.editor().warningSwitch());
+
+    WhenShown never(warning, [] {});
+    model->setData(item, Qt::Unchecked, Qt::CheckStateRole);
+    QCoreApplication::processEvents();
+    QCOMPARE(never.runs(), 0);
+}
+
+void TestMainWindow::ctrlCopiesTheDateWindow()
+{
+    Fixture f;
+    f.addItems(ProgramKind::Normal, {"A", "B", "C"});
+    f.editor().setEnableof(true);
+    ProgramStore& store = f.store();
+    store.dateWindows().setFlag(0, 1);
+    store.dateWindows().setShownDates(0, QStringLiteral("01/03"), QStringLiteral("05/03"));
+    store.list(ProgramKind::Normal).setCaption(0, QStringLiteral("1/3 To 5/3  1:A"));
+
+    QListView* view = f.list(ProgramKind::Normal);
+    f.click(ProgramKind::Normal, 0);
+    QTest::keyPress(view, Qt::Key_Control, Qt::ControlModifier);
+    f.click(ProgramKind::Normal, 2);
+    QTest::keyRelease(view, Qt::Key_Control, Qt::NoModifier);
+    QCOMPARE(store.list(ProgramKind::Normal).caption(2), QStringLiteral("1/3 To 5/3  3:C"));
+    QCOMPARE(store.dateWindows().flag(2), quint8(1));
+    QCOMPARE(store.dateWindows().dates(2), store.dateWindows().dates(0));
+    // Without Ctrl a click copies nothing.
+    f.click(ProgramKind::Normal, 1);
+    QCOMPARE(store.list(ProgramKind::Normal).caption(1), QStringLiteral("2:B"));
+}
+
+void TestMainWindow::guideAsksWhichProgram()
+{
+    Fixture f;
+    auto* guide = windowOf<TfrmAskOpen>(*f.shell);
+    QString folder;
+    f.shell->programFiles().setChooser([&](QWidget*, const QString& in, bool) {
+        folder = in;
+        return QString();
+    });
+    WhenShown special(guide, [&] { guide->close(); });
+    clickButton(f.main(), "btn13");
+    QCOMPARE(special.runs(), 1);
+    QCOMPARE(f.store().editing, ProgramKind::Special);
+    QVERIFY2(folder.endsWith(QStringLiteral("Data2/XC")), qPrintable(folder));
+    // The special group is the one given to the user (Area_C itself waits for an item).
+    QWidget* areaC = control<QWidget>(f.main(), "Area_C");
+    QVERIFY(f.list(ProgramKind::Special)->isEnabledTo(areaC));
+    QVERIFY(!f.list(ProgramKind::Normal)->isEnabledTo(areaC));
+    QVERIFY(f.button("btn5")->isEnabled());
+    // Text2 is offered for a sign of class 2.
+    QVERIFY(f.button("btn6")->isEnabled());
+
+    WhenShown normal(guide, [&] { clickButton(guide, "Button1"); });
+    clickButton(f.main(), "btn13");
+    QCOMPARE(f.store().editing, ProgramKind::Normal);
+    QVERIFY2(folder.endsWith(QStringLiteral("Data1/XC")), qPrintable(folder));
+}
+
+void TestMainWindow::previewHidesTheEditingControls()
+{
+    Fixture f;
+    f.addItems(ProgramKind::Normal, {"A", "B"});
+    f.editor().setEnableof(true);
+    QSignalSpy toggled(&f.editor(), &EditorActions::previewToggled);
+    QPushButton* preview = f.button("button16");
+    clickButton(f.main(), "button16");
+    QVERIFY(preview->isVisible());
+    for (const char* name : {"Area_B", "btn11", "listview2", "button6", "cxButton6"})
+        QVERIFY2(!control<QWidget>(f.main(), QLatin1String(name))->isVisible(), name);
+    QCOMPARE(preview->text(), f.shell->sharedTexts().text(QStringLiteral("StopPreview")));
+    QCOMPARE(f.store().currentItem, 0);
+
+    clickButton(f.main(), "button16");
+    for (const char* name : {"Area_B", "btn11", "listview2", "button6", "cxButton6"})
+        QVERIFY2(control<QWidget>(f.main(), QLatin1String(name))->isVisible(), name);
+    QCOMPARE(preview->text(), f.shell->sharedTexts().text(QStringLiteral("StartPreview")));
+    QCOMPARE(toggled.count(), 2);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "TestMainWindow.moc"
