@@ -1,25 +1,12 @@
 #include "TfrmMessage.h"
 
+#include "widgets/LegendCheckBox.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// An example box: shows a state, takes no clicks.
-QCheckBox* example(const char* name, const QString& text, bool checked, QWidget* parent)
-{
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(QLatin1String(name));
-    box->setChecked(checked);
-    box->setAttribute(Qt::WA_TransparentForMouseEvents);
-    box->setFocusPolicy(Qt::NoFocus);
-    return box;
-}
-
-} // namespace
 
 TfrmMessage::TfrmMessage(QWidget* parent)
     : QDialog(parent)
@@ -40,12 +27,14 @@ TfrmMessage::TfrmMessage(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);
-    layout->addWidget(example("CheckBox1", QStringLiteral("= Entertainment runs during opening hours. "), true, this));
-    layout->addWidget(example("CheckBox2",
-                              QStringLiteral("=The animation takes place outside opening hours (standby program). "
-                                             "This function does not delete the animation, To delete it click on "
-                                             "the -"),
-                              false, this));
+    layout->addWidget(
+        legendCheckBox("CheckBox1", QStringLiteral("= Entertainment runs during opening hours. "), true, this));
+    layout->addWidget(
+        legendCheckBox("CheckBox2",
+                       QStringLiteral("=The animation takes place outside opening hours (standby program). "
+                                      "This function does not delete the animation, To delete it click on "
+                                      "the -"),
+                       false, this));
     layout->addWidget(notAgain);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ok);

@@ -1,5 +1,6 @@
 #include "TfrmNonStopMsg.h"
 
+#include "widgets/LegendCheckBox.h"
 #include "widgets/Panel.h"
 
 #include <QCheckBox>
@@ -24,11 +25,7 @@ void paintRed(QWidget* widget)
 // A legend box showing the state of a program list's check box: never changed here.
 QCheckBox* legend(const char* name, const QString& text, bool checked, QWidget* parent)
 {
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(QLatin1String(name));
-    box->setChecked(checked);
-    box->setAttribute(Qt::WA_TransparentForMouseEvents);
-    box->setFocusPolicy(Qt::NoFocus);
+    QCheckBox* box = legendCheckBox(name, text, checked, parent);
     paintRed(box);
     return box;
 }
