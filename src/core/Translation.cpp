@@ -23,8 +23,8 @@ QString TranslationFile::translation(const QString& key, const QString& current)
 
 QStringList TranslationFile::languages(const QString& languageDir)
 {
-    const QStringList files = QDir(languageDir).entryList({QStringLiteral("*.ini")}, QDir::Files,
-                                                          QDir::Name | QDir::IgnoreCase);
+    const QStringList files =
+        QDir(languageDir).entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
     QStringList names;
     for (const QString& file : files) {
         if (!file.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive))
@@ -40,11 +40,11 @@ QStringList TranslationFile::languages(const QString& languageDir)
 const QStringList& SharedTexts::messageKeys()
 {
     static const QStringList keys = {
-        QStringLiteral("Sending"),      QStringLiteral("SendingOk"),     QStringLiteral("AnswerError"),
-        QStringLiteral("SystemMSG"),    QStringLiteral("DeleteALL"),     QStringLiteral("Typetext"),
-        QStringLiteral("Savehint"),     QStringLiteral("Sendhint"),      QStringLiteral("YES_NO"),
-        QStringLiteral("StartPreview"), QStringLiteral("StopPreview"),   QStringLiteral("nofile"),
-        QStringLiteral("NoAnswer"),     QStringLiteral("SetError"),      QStringLiteral("portSetError"),
+        QStringLiteral("Sending"),       QStringLiteral("SendingOk"),   QStringLiteral("AnswerError"),
+        QStringLiteral("SystemMSG"),     QStringLiteral("DeleteALL"),   QStringLiteral("Typetext"),
+        QStringLiteral("Savehint"),      QStringLiteral("Sendhint"),    QStringLiteral("YES_NO"),
+        QStringLiteral("StartPreview"),  QStringLiteral("StopPreview"), QStringLiteral("nofile"),
+        QStringLiteral("NoAnswer"),      QStringLiteral("SetError"),    QStringLiteral("portSetError"),
         QStringLiteral("portopenError"), QStringLiteral("strlenError"),
     };
     return keys;
@@ -55,6 +55,7 @@ const QStringList& SharedTexts::newMessageKeys()
     static const QStringList keys = {
         QStringLiteral("ProgramName"), QStringLiteral("ProgramCName"), QStringLiteral("AskSavetext"),
         QStringLiteral("HISTORYTIME"), QStringLiteral("HISTORYNAME"),  QStringLiteral("AskTimeClose"),
+        QStringLiteral("LinkBusy"),    QStringLiteral("PortBusy"),     QStringLiteral("FaqMissing"),
     };
     return keys;
 }
@@ -62,11 +63,21 @@ const QStringList& SharedTexts::newMessageKeys()
 const QStringList& SharedTexts::exportedMessageKeys()
 {
     static const QStringList keys = {
-        QStringLiteral("nofile"),    QStringLiteral("Sending"),      QStringLiteral("NoAnswer"),
-        QStringLiteral("AnswerError"), QStringLiteral("SetError"),   QStringLiteral("SendingOk"),
+        QStringLiteral("nofile"),       QStringLiteral("Sending"),       QStringLiteral("NoAnswer"),
+        QStringLiteral("AnswerError"),  QStringLiteral("SetError"),      QStringLiteral("SendingOk"),
         QStringLiteral("portSetError"), QStringLiteral("portopenError"), QStringLiteral("strlenError"),
     };
     return keys;
+}
+
+SharedTexts::SharedTexts()
+{
+    // Texts a language file made before them may lack: better English than an empty box.
+    m_texts.insert(QStringLiteral("LinkBusy"),
+                   QStringLiteral("A send to the signs is already running. Try again when it has ended."));
+    m_texts.insert(QStringLiteral("PortBusy"), QStringLiteral("Another program is sending through %1 (%2). Nothing "
+                                                              "was sent; try again when it has ended."));
+    m_texts.insert(QStringLiteral("FaqMissing"), QStringLiteral("The document %1 is missing."));
 }
 
 void SharedTexts::reload(const IniFile& file)
@@ -85,9 +96,8 @@ LanguageDecoration LanguageDecoration::forLanguage(const QString& language)
         LanguageDecoration decoration;
     };
     static const Row rows[] = {
-        {"FRANCAIS", {0, true, 8}}, {"ENGLISH", {1, true, 8}}, {"SPANISH", {2, false, 8}},
-        {"ITALIANO", {3, true, 7}}, {"GERMAN", {4, false, 8}}, {"DUTCH", {5, false, 8}},
-        {"NEDERLANDS", {5, true, 8}},
+        {"FRANCAIS", {0, true, 8}}, {"ENGLISH", {1, true, 8}}, {"SPANISH", {2, false, 8}},   {"ITALIANO", {3, true, 7}},
+        {"GERMAN", {4, false, 8}},  {"DUTCH", {5, false, 8}},  {"NEDERLANDS", {5, true, 8}},
     };
     for (const Row& row : rows) {
         if (language == QLatin1String(row.language))

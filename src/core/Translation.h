@@ -32,6 +32,8 @@ private:
 class SharedTexts
 {
 public:
+    SharedTexts();
+
     static const QStringList& messageKeys();
     static const QStringList& newMessageKeys();
     // The texts the template export writes to section "Message", in that order.

@@ -32,11 +32,9 @@ SignLink::~SignLink()
         m_port->close();
 }
 
-LinkResult SignLink::refuse(const QString& why)
+LinkResult SignLink::refuse(Refusal reason, const QString& why, const QString& port, const QString& holder)
 {
-    QString message = why;
-    message[0] = message.at(0).toUpper();
-    Q_EMIT refused(message);
+    Q_EMIT refused(reason, port, holder);
     return LinkResult::fail(LinkResult::Busy, why);
 }
 
@@ -64,7 +62,10 @@ LinkResult SignLink::lockPort(const QString& path)
         break;
     }
     qCInfo(lcLink) << "refused:" << error;
-    return refuse(error + QStringLiteral("; nothing was written, try again when it has ended."));
+    const std::optional<PortLock::Holder> holder = lock->holder();
+    return refuse(Refusal::PortHeldElsewhere,
+                  error + QStringLiteral("; nothing was written, try again when it has ended."), lock->devicePath(),
+                  holder ? holder->describe() : QString());
 }
 
 void SignLink::unlockPortsUnlessHeld()
@@ -76,7 +77,8 @@ void SignLink::unlockPortsUnlessHeld()
 LinkResult SignLink::holdPort()
 {
     if (m_busy)
-        return refuse(QStringLiteral("an exchange with a sign is already running; try again when it has ended."));
+        return refuse(Refusal::LinkBusy,
+                      QStringLiteral("an exchange with a sign is already running; try again when it has ended."));
     ++m_holds;
     // Nothing else may start while the lock is awaited: the wait processes events.
     m_busy = true;
@@ -138,7 +140,8 @@ LinkResult SignLink::run(Clear clear, const std::function<LinkResult(LinkTransac
 LinkResult SignLink::runTransaction(Clear clear, const std::function<LinkResult(LinkTransaction&)>& body)
 {
     if (m_busy)
-        return refuse(QStringLiteral("an exchange with a sign is already running; try again when it has ended."));
+        return refuse(Refusal::LinkBusy,
+                      QStringLiteral("an exchange with a sign is already running; try again when it has ended."));
     m_busy = true;
     const QString path = devicePath();
     const LinkResult locked = lockPort(path);

@@ -25,6 +25,9 @@ class SignLink : public QObject
 public:
     enum class Status { Succeeded, Failed };
     Q_ENUM(Status)
+    // Why an exchange was refused before anything was written.
+    enum class Refusal { LinkBusy, PortHeldElsewhere };
+    Q_ENUM(Refusal)
 
     // Waits of the transactions, in milliseconds.
     static constexpr int kOpenPause = 200;
@@ -119,8 +122,10 @@ Q_SIGNALS:
     // The port could not be opened or configured: the status window closes and
     // the port error window comes up.
     void portOpenFailed(const QString& devicePath, const QString& error);
-    // A transaction was asked for while another one was waiting.
-    void refused(const QString& message);
+    // An exchange was refused: this link was busy with another one, or
+    // another program holds the port (its device path, and the holder's
+    // process and command when its note could be read).
+    void refused(SignLink::Refusal reason, const QString& port, const QString& holder);
 
 private:
     friend class LinkTransaction;
@@ -129,7 +134,7 @@ private:
     LinkResult lockPort(const QString& path);
     void unlockPortsUnlessHeld();
     // Busy, and the refused() signal with the reason.
-    LinkResult refuse(const QString& why);
+    LinkResult refuse(Refusal reason, const QString& why, const QString& port = {}, const QString& holder = {});
 
     std::unique_ptr<SignPort> m_port;
     std::unique_ptr<LinkClock> m_clock;

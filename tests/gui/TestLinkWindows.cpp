@@ -1033,7 +1033,8 @@ void TestLinkWindows::secondExchangeIsRefused()
     QTimer::singleShot(0, panel, [panel] { QTest::mouseDClick(panel, Qt::LeftButton); });
     f.click("Button1");
     QCOMPARE(refused.count(), 1);
-    QCOMPARE(MessageBox::lastText(), refused.first().first().toString());
+    QCOMPARE(refused.first().first().value<SignLink::Refusal>(), SignLink::Refusal::LinkBusy);
+    QCOMPARE(MessageBox::lastText(), shell.sharedTexts().text(QStringLiteral("LinkBusy")));
     QTRY_COMPARE(received(sign), (QStringList{"E0:0000", "AD:000101"}));
     QVERIFY(receivedRaw(sign).isEmpty());
     QVERIFY(panel->isEnabled());

@@ -246,12 +246,13 @@ void TestSignLink::anotherProgramHoldsThePort()
     QVERIFY(f.clock->now() >= SignLink::kPortLockWait);
     QVERIFY(f.clock->now() < SignLink::kPortLockWait + SignLink::kOpenPause);
     QCOMPARE(refused.count(), 1);
-    const QString message = refused.first().first().toString();
-    QVERIFY2(
-        message.contains(
-            QStringLiteral("process %1, crossctl send vitrine.db XA010-0006").arg(QCoreApplication::applicationPid())),
-        qPrintable(message));
-    QVERIFY2(message.contains(devices.filePath("pts-7")), qPrintable(message));
+    QCOMPARE(refused.first().at(0).value<SignLink::Refusal>(), SignLink::Refusal::PortHeldElsewhere);
+    const QString holder = refused.first().at(2).toString();
+    QCOMPARE(holder,
+             QStringLiteral("process %1, crossctl send vitrine.db XA010-0006").arg(QCoreApplication::applicationPid()));
+    // The message of the result names the port and its holder too (crossctl prints it).
+    QVERIFY2(result.message().contains(holder), qPrintable(result.message()));
+    QVERIFY2(result.message().contains(devices.filePath("pts-7")), qPrintable(result.message()));
     QVERIFY(!f.link.isBusy());
 }
 

@@ -33,6 +33,8 @@ void SendWizard::send(ProgramKind program, SendType type)
     // The status window keeps its button disabled meanwhile; a menu entry can still get here.
     if (m_sending) {
         qCWarning(lcSend) << "A send is already running; the new one is not started";
+        MessageBox::warning(m_windows.main, m_parts.texts->text(QStringLiteral("SystemMSG")),
+                            m_parts.texts->text(QStringLiteral("LinkBusy")));
         return;
     }
     m_parts.programs->editing = program;

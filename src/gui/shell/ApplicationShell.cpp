@@ -47,6 +47,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
@@ -295,10 +296,14 @@ void ApplicationShell::connectLink()
         m_portErr->show();
         m_portErr->raise();
     });
-    connect(link, &SignLink::refused, this, [this](const QString& message) {
-        QWidget* parent = m_formerror->isVisible() ? static_cast<QWidget*>(m_formerror) : m_main;
-        MessageBox::warning(parent, m_shared.text(QStringLiteral("SystemMSG")), message);
-    });
+    connect(link, &SignLink::refused, this,
+            [this](SignLink::Refusal reason, const QString& port, const QString& holder) {
+                const QString message = reason == SignLink::Refusal::LinkBusy
+                                            ? m_shared.text(QStringLiteral("LinkBusy"))
+                                            : m_shared.text(QStringLiteral("PortBusy")).arg(port, holder);
+                QWidget* parent = m_formerror->isVisible() ? static_cast<QWidget*>(m_formerror) : m_main;
+                MessageBox::warning(parent, m_shared.text(QStringLiteral("SystemMSG")), message);
+            });
     connect(m_discovery.get(), &PortDiscovery::portTaken, m_setform,
             [this](int portNumber, const QString&) { m_setform->followPort(portNumber); });
 }
@@ -427,7 +432,8 @@ void ApplicationShell::openFaq()
         return;
     const QString path = m_home.file(document);
     if (!QFileInfo::exists(path)) {
-        MessageBox::warning(m_main, m_shared.text(QStringLiteral("SystemMSG")), path);
+        MessageBox::warning(m_main, m_shared.text(QStringLiteral("SystemMSG")),
+                            m_shared.text(QStringLiteral("FaqMissing")).arg(QDir::toNativeSeparators(path)));
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
