@@ -107,6 +107,8 @@ private Q_SLOTS:
     void choicesStoreTheirBits();
     void staticLargeDateBecomesMedium();
     void text2LineFields();
+    void animationPage();
+    void textEffectSwapsSpeedForPause();
 };
 
 void TestPropertyPanel::typingRendersEveryFamily()
@@ -355,6 +357,56 @@ void TestPropertyPanel::text2LineFields()
     QTest::keyClick(line1, Qt::Key_Return);
     QVERIFY(line2->hasFocus());
     QCOMPARE(line2->cursorPosition(), 0);
+}
+
+void TestPropertyPanel::animationPage()
+{
+    Fixture f;
+    f.panel.setAnimationNames({QStringLiteral("Classic 1"), QStringLiteral("Classic 2")});
+    f.panel.ItemsVisable(0, 0);
+    auto* animations = f.find<QListWidget>("lst1");
+    QVERIFY(animations->isVisible() && !f.find<QListWidget>("lst2")->isVisible());
+    QVERIFY(!f.find<QCheckBox>("chk1")->isEnabled());
+    QVERIFY(!f.find<QSlider>("inTb")->isEnabled() && !f.find<QSlider>("stoptb")->isEnabled());
+
+    QSignalSpy chosen(&f.panel, &ItemPropertyPanel::animationChosen);
+    QTest::mouseClick(animations->viewport(), Qt::LeftButton, {},
+                      animations->visualItemRect(animations->item(1)).center());
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.at(0).at(0).toInt(), 1);
+
+    // The main window then makes the pending animation, shown in edit mode.
+    TheAnimationItem animation;
+    animation.nameint = 2;
+    animation.inspeed = 3;
+    animation.stoptime = 5;
+    TheAnimationItem& item = f.show(animation, true);
+    QVERIFY(f.panel.editMode());
+    QVERIFY(f.find<QCheckBox>("chk1")->isEnabled() && f.find<QSlider>("inTb")->isEnabled());
+    f.find<QCheckBox>("chk1")->click();
+    QCOMPARE(int(item.Check_BB), 1);
+    QVERIFY(!f.find<QSlider>("inTb")->isEnabled());
+    QCOMPARE(int(item.inmodeint), 0); // an animation has no effect
+}
+
+void TestPropertyPanel::textEffectSwapsSpeedForPause()
+{
+    Fixture f;
+    TheAnimationItem text = newText(f.dir.filePath(QStringLiteral("Texte.2_2.bmp")));
+    text.datastring = QStringLiteral("AB");
+    TheAnimationItem& item = f.show(text);
+    auto* speed = f.find<QSlider>("inTb");
+    auto* pause = f.find<QSlider>("stoptb");
+    QVERIFY(speed->isVisible() && !pause->isVisible());
+    f.clickEffect(0);
+    QCOMPARE(int(item.inmodeint), 1);
+    QVERIFY(!speed->isVisible() && pause->isVisible() && pause->isEnabled());
+    const QString drawn = RenderFamily::bitmapPath(item.dirstr, QStringLiteral("XA0"));
+    QVERIFY(!QFile::exists(drawn));
+    f.clickEffect(3);
+    QCOMPARE(int(item.outmodeint), 4);
+    QVERIFY(speed->isVisible() && speed->isEnabled() && !pause->isVisible());
+    QVERIFY(QFile::exists(drawn)); // drawn anew for the scrolling effect
 }
 
 QTEST_MAIN(TestPropertyPanel)
