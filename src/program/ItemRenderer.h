@@ -4,8 +4,8 @@
 #include "TheAnimationData.h"
 
 // Renders the bitmaps of a text or text2 item for every family, as the
-// editor does on every change of the item's text. Waiting for the property
-// panel's text fields, which will call it; the send benchmark uses it now.
+// editor does on every change of the item's text: the property panel's text
+// fields call it, and so does the send benchmark.
 class ItemRenderer
 {
 public:

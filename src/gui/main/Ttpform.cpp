@@ -2,6 +2,7 @@
 
 #include "AnimationLibrary.h"
 #include "FlagPictures.h"
+#include "ItemPropertyPanel.h"
 #include "ProgramFileDialogs.h"
 #include "ProgramStore.h"
 #include "ShellSettings.h"
@@ -9,9 +10,7 @@
 #include "Translation.h"
 #include "program/GifPreview.h"
 #include "widgets/ImageList.h"
-#include "widgets/RadioGroup.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -109,7 +108,7 @@ QWidget* Ttpform::buildAreaB()
     area->setObjectName(QStringLiteral("Area_B"));
     auto* layout = new QVBoxLayout(area);
     auto* kinds = new QGridLayout;
-    const QStringList kindCaptions = {QStringLiteral("Animation"), QStringLiteral("Heure"), QStringLiteral("Date"),
+    const QStringList kindCaptions = {QStringLiteral("Animation"),   QStringLiteral("Heure"), QStringLiteral("Date"),
                                       QStringLiteral("Temperature"), QStringLiteral("Texte"), QStringLiteral("Text2")};
     for (int i = 0; i < kindCaptions.size(); ++i) {
         auto* kind = button(QStringLiteral("btn%1").arg(i + 1), kindCaptions.at(i), area);
@@ -118,25 +117,10 @@ QWidget* Ttpform::buildAreaB()
     }
     layout->addLayout(kinds);
 
-    const QStringList yesNo = {QStringLiteral("YES"), QStringLiteral("NO")};
-    struct Choice
-    {
-        RadioGroup** group;
-        const char* groupName;
-        const char* checkName;
-        const char* checkCaption;
-    };
-    const Choice choices[] = {{&m_rg1, "rg1", "chk1", "Static"},
-                              {&m_rg2, "rg2", "CheckBox1", "Option croix"},
-                              {&m_cxrdgrp1, "cxrdgrp1", "chk2", "Inverser"}};
-    for (const Choice& choice : choices) {
-        auto* check = new QCheckBox(QLatin1String(choice.checkCaption), area);
-        check->setObjectName(QLatin1String(choice.checkName));
-        *choice.group = new RadioGroup(QLatin1String(choice.groupName), yesNo, area, Qt::Horizontal);
-        layout->addWidget(check);
-        layout->addWidget(*choice.group);
-    }
-    layout->addStretch(1);
+    // The property panel needs the programs; it takes this place once they are attached.
+    m_panelLayout = new QVBoxLayout;
+    m_panelLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(m_panelLayout, 1);
     m_ok = button(QStringLiteral("OK"), QStringLiteral("OK"), area);
     m_ok->setEnabled(false);
     layout->addWidget(m_ok);
@@ -170,8 +154,8 @@ QWidget* Ttpform::buildAreaC()
         *box.view = newProgramList(QLatin1String(box.list), area);
         layout->addWidget(*box.view, 1);
         auto* edit = new QHBoxLayout;
-        for (const auto& [name, glyph] : {std::pair{box.del, "-"}, std::pair{box.up, "▲"},
-                                          std::pair{box.down, "▼"}, std::pair{box.delAll, "X"}}) {
+        for (const auto& [name, glyph] :
+             {std::pair{box.del, "-"}, std::pair{box.up, "▲"}, std::pair{box.down, "▼"}, std::pair{box.delAll, "X"}}) {
             QPushButton* b = button(QLatin1String(name), QString::fromUtf8(glyph), area);
             b->setFixedWidth(44);
             edit->addWidget(b);
@@ -233,12 +217,9 @@ void Ttpform::applyLanguageDecoration(const LanguageDecoration& decoration, cons
         m_flagButton->setIcon(QIcon(m_il1->image(decoration.flagIndex)));
     if (decoration.setYesNo) {
         const YesNoCaptions captions = YesNoCaptions::fromText(yesNoText);
-        for (RadioGroup* group : {m_rg1, m_rg2}) {
-            group->setItemText(0, captions.yes);
-            group->setItemText(1, captions.no);
-        }
-        m_cxrdgrp1->setItemText(0, m_rg1->itemText(0));
-        m_cxrdgrp1->setItemText(1, m_rg1->itemText(1));
+        m_yesNo = {captions.yes, captions.no};
+        if (m_panel)
+            m_panel->setYesNoCaptions(m_yesNo.first, m_yesNo.second);
     }
     QFont font = m_ok->font();
     font.setPointSize(decoration.okFontSize);
@@ -249,6 +230,7 @@ void Ttpform::attachAnimations(ProgramStore& store, AnimationLibrary& library)
 {
     m_programs = &store;
     m_animations = &library;
+    attachPropertyPanel(store, library.homeDir());
     for (ProgramKind kind : {ProgramKind::Normal, ProgramKind::Special}) {
         QAbstractItemModel* model = store.list(kind).visibleModel();
         programList(kind)->setModel(model);
@@ -259,6 +241,15 @@ void Ttpform::attachAnimations(ProgramStore& store, AnimationLibrary& library)
         connect(model, &QAbstractItemModel::layoutChanged, this, &Ttpform::updateAreaC);
     }
     updateAreaC();
+}
+
+void Ttpform::attachPropertyPanel(ProgramStore& store, const QString& homeDir)
+{
+    if (m_panel)
+        return;
+    m_panel = new ItemPropertyPanel(store, homeDir, m_panelLayout->parentWidget());
+    m_panel->setYesNoCaptions(m_yesNo.first, m_yesNo.second);
+    m_panelLayout->addWidget(m_panel);
 }
 
 void Ttpform::attachProgramFiles(ProgramFileDialogs& files)

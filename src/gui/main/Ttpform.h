@@ -7,11 +7,12 @@
 class AnimationLibrary;
 class GifPreview;
 class ImageList;
+class ItemPropertyPanel;
 class ProgramFileDialogs;
 class QLabel;
 class QListView;
 class QPushButton;
-class RadioGroup;
+class QVBoxLayout;
 struct LanguageDecoration;
 
 // The main window (objectName "tpform"): the two program lists, the kind
@@ -41,6 +42,8 @@ public:
     // The preview of the current item after its kind or static flag changed.
     void statics(quint8 flag, int checkbbs);
     GifPreview* gifPreview() const { return m_gifPreview; }
+    // The property panel of the current item; null until the programs are attached.
+    ItemPropertyPanel* propertyPanel() const { return m_panel; }
 
     // The program files of this window, done by their own class.
     void attachProgramFiles(ProgramFileDialogs& files);
@@ -71,6 +74,7 @@ protected:
 private:
     QWidget* buildAreaA();
     QWidget* buildAreaB();
+    void attachPropertyPanel(ProgramStore& store, const QString& homeDir);
     QWidget* buildAreaC();
     void buildMenu();
     // The lists' buttons can be used once a program has items.
@@ -81,9 +85,10 @@ private:
     ImageList* m_il1 = nullptr;
     QPushButton* m_flagButton = nullptr;
     QPushButton* m_ok = nullptr;
-    RadioGroup* m_rg1 = nullptr;
-    RadioGroup* m_rg2 = nullptr;
-    RadioGroup* m_cxrdgrp1 = nullptr;
+    QVBoxLayout* m_panelLayout = nullptr;
+    ItemPropertyPanel* m_panel = nullptr;
+    // The panel's YES and NO captions for the language.
+    QPair<QString, QString> m_yesNo{QStringLiteral("YES"), QStringLiteral("NO")};
     GifPreview* m_gifPreview = nullptr;
     QWidget* m_areaC = nullptr;
     QListView* m_normalList = nullptr;
