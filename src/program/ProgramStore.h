@@ -23,10 +23,7 @@ public:
     static int limit(ProgramKind kind) { return kind == ProgramKind::Normal ? kNormalLimit : kSpecialLimit; }
 
     TheAnimationData& table(ProgramKind kind) { return kind == ProgramKind::Normal ? m_normal : m_special; }
-    const TheAnimationData& table(ProgramKind kind) const
-    {
-        return kind == ProgramKind::Normal ? m_normal : m_special;
-    }
+    const TheAnimationData& table(ProgramKind kind) const { return kind == ProgramKind::Normal ? m_normal : m_special; }
     ProgramListModel& list(ProgramKind kind) { return kind == ProgramKind::Normal ? *m_normalList : *m_specialList; }
     const ProgramListModel& list(ProgramKind kind) const
     {
@@ -41,6 +38,10 @@ public:
     // Whether the signs may play their random animations: 0 not asked yet,
     // 1 yes, 2 no. Kept for the whole run; clearing the normal program forgets it.
     int randomAnswer = 0;
+    // Makes the bitmap file names of new text items unique: incremented
+    // before each one, never taken back by a delete, restored by opening a
+    // program file (whose text items carry its low byte).
+    int bitmapCounter = -1;
 
     int itemCount(ProgramKind kind) const;
 
