@@ -85,6 +85,8 @@ private Q_SLOTS:
     void kindButtonDate();
     void nothingBeyondTheLists_data();
     void nothingBeyondTheLists();
+    void animationLimit_data();
+    void animationLimit();
     void translatedKindNames();
     void okPressedByTheUser();
     void shellWiring();
@@ -250,6 +252,38 @@ void TestItemChooser::nothingBeyondTheLists()
     QCOMPARE(f.captions(program), before);
     QCOMPARE(f.store.bitmapCounter, -1);
     QCOMPARE(QDir(f.home.dir()).entryList({"*.bmp"}, QDir::Files), QStringList());
+}
+
+void TestItemChooser::animationLimit_data()
+{
+    QTest::addColumn<ProgramKind>("program");
+    QTest::addColumn<int>("animations");
+    QTest::addColumn<bool>("created");
+    QTest::newRow("14 of 15") << ProgramKind::Normal << 14 << true;
+    QTest::newRow("15 of 15") << ProgramKind::Normal << 15 << false;
+    QTest::newRow("special 1 of 2") << ProgramKind::Special << 1 << true;
+    QTest::newRow("special 2 of 2") << ProgramKind::Special << 2 << false;
+}
+
+void TestItemChooser::animationLimit()
+{
+    QFETCH(ProgramKind, program);
+    QFETCH(int, animations);
+    QFETCH(bool, created);
+
+    Fixture f;
+    IniFile(f.home.iniPath()).writeStrings("system", {{"AniTotal", "15"}, {"SpeAniTotal", "2"}});
+    for (int i = 0; i < animations; ++i) {
+        QVERIFY(f.chooser->createItem(program, 2, i % 3));
+        QVERIFY(f.store.commitPending(program));
+    }
+    QVERIFY(f.chooser->createItem(program, 4));
+    QCOMPARE(f.chooser->chooseAnimation(program, 1), created);
+    const TheAnimationItem& pending = f.store.table(program).slot(animations);
+    // Refused, the pending clock stays; otherwise the animation took its place.
+    QCOMPARE(pending.nameint, created ? quint8(2) : KindCode::kClock);
+    QCOMPARE(f.store.list(program).rowCount(), animations + 1);
+    QVERIFY(f.store.list(program).hasPending());
 }
 
 void TestItemChooser::translatedKindNames()

@@ -16,6 +16,7 @@ TfiletypeForm::TfiletypeForm(ProgramStore& store, const QString& homeDir, const 
                              SignClassSource signClass, QWidget* parent)
     : QDialog(parent)
     , m_store(store)
+    , m_homeDir(homeDir)
     , m_factory(homeDir)
     , m_signClass(std::move(signClass))
     , m_kinds(new QComboBox(this))
@@ -81,6 +82,13 @@ bool TfiletypeForm::kindButton(ProgramKind program, int kindPosition, int animat
         return false;
     NewItemFactory::applyKindButton(*m_store.table(program).slotForWrite(m_store.currentItem), kindPosition);
     return true;
+}
+
+bool TfiletypeForm::chooseAnimation(ProgramKind program, int animationPosition)
+{
+    if (!NewItemFactory::animationAllowed(m_store, program, IniFile(Home(m_homeDir).iniPath())))
+        return false;
+    return createItem(program, NewItemFactory::Animation, animationPosition);
 }
 
 bool TfiletypeForm::onOk()

@@ -35,6 +35,10 @@ public:
     bool createItem(ProgramKind program, int kindPosition, int animationPosition = 0);
     // createItem, then the values the kind button of that kind sets.
     bool kindButton(ProgramKind program, int kindPosition, int animationPosition = 0);
+    // A click in the panel's animation list: the pending animation item,
+    // unless the program holds as many animations as its limit allows; then
+    // nothing changes, a pending item stays.
+    bool chooseAnimation(ProgramKind program, int animationPosition);
 
     const NewItemFactory& factory() const { return m_factory; }
     // Why the last text item's bitmap file could not be written; empty when it was.
@@ -54,6 +58,7 @@ private:
     bool onOk();
 
     ProgramStore& m_store;
+    QString m_homeDir;
     NewItemFactory m_factory;
     SignClassSource m_signClass;
     QComboBox* m_kinds;
