@@ -176,6 +176,7 @@ struct ProgramHome
                 return false;
             }
         }
+        store.bitmapCounter = textItems;
         return true;
     }
 
@@ -195,7 +196,6 @@ struct ProgramHome
     {
         ProgramFileContext context;
         context.home = dir.path();
-        context.bitmapCounter = textItems;
         context.hoursSnapshot = WorkingHours::load(IniFile(iniPath())).snapshot();
         context.signClass = SignClass::of(kSerial);
         return context;

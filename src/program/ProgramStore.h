@@ -38,6 +38,10 @@ public:
     // Whether the signs may play their random animations: 0 not asked yet,
     // 1 yes, 2 no. Kept for the whole run; clearing the normal program forgets it.
     int randomAnswer = 0;
+    // Makes the bitmap file names of new text items unique: incremented
+    // before each one, never taken back by a delete, restored by opening a
+    // program file (whose text items carry its low byte).
+    int bitmapCounter = -1;
 
     int itemCount(ProgramKind kind) const;
 

@@ -65,7 +65,7 @@ QVector<ProgramRow> buildRows(const ProgramStore& store, ProgramKind kind, const
         row.dirtext = item.dirstr.isEmpty() ? text : item.dirstr;
         row.inmode = item.inmodeint;
         const bool isText = KindCode::isText(item.nameint);
-        row.outmode = isText ? (context.bitmapCounter & 0xFF) : item.outmodeint;
+        row.outmode = isText ? (store.bitmapCounter & 0xFF) : item.outmodeint;
         row.inspeed = item.Check_BB == 1 ? (item.inspeed | 0x80) : item.inspeed;
         row.stoptime = item.stoptime;
         row.outspeed = item.outspeed;
@@ -167,7 +167,7 @@ bool applyOpened(const OpenedProgram& opened, ProgramStore& store, ProgramKind k
         store.dateWindows().setDateTime(p, loaded.dateTime);
         store.dateWindows().setShownDates(p, loaded.dates, loaded.datee);
     }
-    context.bitmapCounter = opened.bitmapCounter;
+    store.bitmapCounter = opened.bitmapCounter;
     context.hoursSnapshot = timeSect;
     return true;
 }
@@ -231,7 +231,7 @@ bool ProgramFile::open(const QString& path, ProgramStore& store, ProgramKind kin
 
     // Everything is built aside first; the files and the store change last.
     const OpenedProgram opened = ProgramRowMapping::fromRows(*rows, context.home, store.table(kind),
-                                                             placeholderPicture(context.home), context.bitmapCounter);
+                                                             placeholderPicture(context.home), store.bitmapCounter);
     if (!applyOpened(opened, store, kind, context, &why))
         return failed(QStringLiteral("Cannot open the program file %1: %2").arg(QDir::toNativeSeparators(path), why));
     qCDebug(lcStorage) << "Opened" << opened.items.size() << "items from" << path;

@@ -22,7 +22,8 @@ public:
     static bool save(const QString& path, const ProgramStore& store, ProgramKind kind,
                      const ProgramFileContext& context, QString* error);
     // Replaces the program `kind` of the store, writes the brightness and the
-    // hours keys of vivizudu.ini and the text items' bitmap files.
+    // hours keys of vivizudu.ini and the text items' bitmap files. A program
+    // with text items gives the store its bitmap counter back.
     static bool open(const QString& path, ProgramStore& store, ProgramKind kind, ProgramFileContext& context,
                      QString* error);
 

@@ -7,9 +7,6 @@ struct ProgramFileContext
 {
     // The data folder: "1.bmp", the bitmap files of text items, vivizudu.ini.
     QString home;
-    // The bitmap counter of new text items. Saving writes its low byte into
-    // the text items' `outmode`; opening a program with text items restores it.
-    int bitmapCounter = -1;
     // Saving: the hours snapshot written in every row (the caller gives
     // WorkingHours::snapshot() or SpecialPeriods::snapshot()).
     // Opening: the TimeSect read back.

@@ -462,7 +462,7 @@ void programFiles()
         add(store, ProgramKind::Normal, 5, QStringLiteral("Animination 5"));
         ProgramFileContext context;
         context.home = home;
-        context.bitmapCounter = 12;
+        store.bitmapCounter = 12;
         context.hoursSnapshot = WorkingHours().snapshot();
         if (!ProgramFile::save(path, store, ProgramKind::Normal, context, &error))
             die(error);

@@ -278,7 +278,7 @@ QString TestProgramFile::saveNormal(QString* snapshot)
     hours.setField(1, QStringLiteral("08"));
     hours.setNonStop(3, true);
     ProgramFileContext c = context();
-    c.bitmapCounter = 300;
+    store.bitmapCounter = 300;
     c.hoursSnapshot = hours.snapshot();
     c.signChoice = true;
     if (snapshot)
@@ -412,7 +412,7 @@ void TestProgramFile::roundTrip()
     periods.setRowDisabled(3, true);
     ProgramFileContext saving;
     saving.home = from;
-    saving.bitmapCounter = 41;
+    original.bitmapCounter = 41;
     saving.hoursSnapshot = special ? periods.snapshot() : hours.snapshot();
     saving.signChoice = true;
     saving.signClass = 1;
@@ -425,7 +425,7 @@ void TestProgramFile::roundTrip()
     QVERIFY2(ProgramFile::open(path, store, kind, opening, &error), qPrintable(error));
 
     QCOMPARE(store.itemCount(kind), original.itemCount(kind));
-    QCOMPARE(opening.bitmapCounter, 41);
+    QCOMPARE(store.bitmapCounter, 41);
     QCOMPARE(opening.hoursSnapshot, saving.hoursSnapshot);
     QVERIFY(opening.signChoice);
     QCOMPARE(store.dateWindows().Ctimeflag, original.dateWindows().Ctimeflag);
@@ -538,7 +538,7 @@ void TestProgramFile::handWrittenFile()
     QCOMPARE(store.list(ProgramKind::Normal).caption(1), QStringLiteral("2:Texte.1"));
     QVERIFY(store.list(ProgramKind::Normal).isChecked(1));
     QVERIFY(!store.list(ProgramKind::Normal).isChecked(0));
-    QCOMPARE(c.bitmapCounter, 9);
+    QCOMPARE(store.bitmapCounter, 9);
     QCOMPARE(BitmapFile::read(home() + "/Texte.1_9_XD0.bmp", nullptr).size(), QSize(3, 2));
     QCOMPARE(store.dateWindows().Tanswer(0), QByteArray::fromHex("010102030405060708090a0b0c0d0e"));
     QCOMPARE(store.dateWindows().dates(1), QString());
@@ -629,7 +629,7 @@ void TestProgramFile::refusedFiles()
     const QByteArray iniBefore = fileBytes(ini());
     const QStringList filesBefore = QDir(home()).entryList(QDir::Files);
     ProgramFileContext c = context();
-    c.bitmapCounter = 77;
+    store.bitmapCounter = 77;
     QString error;
     QVERIFY(!ProgramFile::open(path, store, kind, c, &error));
     QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
@@ -637,7 +637,7 @@ void TestProgramFile::refusedFiles()
     QVERIFY(Snapshot::of(store, kind) == before);
     QCOMPARE(fileBytes(ini()), iniBefore);
     QCOMPARE(QDir(home()).entryList(QDir::Files), filesBefore);
-    QCOMPARE(c.bitmapCounter, 77);
+    QCOMPARE(store.bitmapCounter, 77);
 }
 
 void TestProgramFile::failedSaveKeepsThePreviousFile_data()

@@ -33,7 +33,7 @@ public:
     QString folderOfEditing() const;
 
     void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
-    // The bitmap counter and the hours a file carries, kept between files.
+    // The hours a file carries, kept between files.
     ProgramFileContext& context() { return m_context; }
 
 Q_SIGNALS:

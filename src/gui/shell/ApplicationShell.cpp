@@ -183,7 +183,8 @@ void ApplicationShell::createWindowsAfterSplash()
     m_formerror = create<Tformerror>(m_home, m_shared);
     m_setform = create<Tsetform>(m_home, *m_link, *m_discovery, m_formerror, m_viewer, m_shared);
     m_timeForm = create<TtimeForm>(m_home.iniPath(), m_shared);
-    create<TfiletypeForm>();
+    m_filetypeForm = create<TfiletypeForm>(*m_programs, m_home.dir(), m_animations.get(),
+                                           [choice = m_signChoice.get()] { return choice->currentClass; });
     m_brightform = create<Tbrightform>(m_home.iniPath(), *m_programs);
     m_language = create<TlanguageForm>(m_home.languageDir());
     m_hotKey = new TemplateHotKey;

@@ -27,6 +27,7 @@ class QWidget;
 class Tardmoor;
 class Tbrightform;
 class TFDTsel;
+class TfiletypeForm;
 class TfrmNewBright;
 class TfrmNonStopMsg;
 class TnewTime;
@@ -96,6 +97,8 @@ public:
     TtimeForm* workingHoursWindow() const { return m_timeForm; }
     TnewTime* specialPeriodsWindow() const { return m_newTime; }
     TFDTsel* dateWindowEditor() const { return m_dateSelect; }
+    // Makes new items: the kind buttons press its "OK".
+    TfiletypeForm* itemChooser() const { return m_filetypeForm; }
     Tbrightform* brightnessSetting() const { return m_brightform; }
     TfrmNewBright* brightnessWindow() const { return m_newBright; }
     // Every window, in the order of creation.
@@ -171,6 +174,7 @@ private:
     TtimeForm* m_timeForm = nullptr;
     TnewTime* m_newTime = nullptr;
     TFDTsel* m_dateSelect = nullptr;
+    TfiletypeForm* m_filetypeForm = nullptr;
     Tbrightform* m_brightform = nullptr;
     TfrmNewBright* m_newBright = nullptr;
     TfrmNonStopMsg* m_nonStopMsg = nullptr;
