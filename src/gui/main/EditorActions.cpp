@@ -1,5 +1,9 @@
 #include "EditorActions.h"
 
+#include "EffectNames.h"
+#include "IniFile.h"
+#include "ItemProperties.h"
+#include "ItemPropertyPanel.h"
 #include "ProgramFileDialogs.h"
 #include "ProgramFolders.h"
 #include "SignChoice.h"
@@ -8,6 +12,7 @@
 #include "TfrmMessage.h"
 #include "Translation.h"
 #include "Ttpform.h"
+#include "program/TfiletypeForm.h"
 #include "settings/TFDTsel.h"
 #include "settings/Tbrightform.h"
 #include "signs/SignChooser.h"
@@ -15,6 +20,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -89,6 +95,9 @@ void EditorActions::connectControls()
         connect(kind, &QPushButton::clicked, this, [this, i] { pressKind(kKindOfButton[i]); });
     }
     connect(button("OK"), &QPushButton::clicked, this, &EditorActions::commit);
+    connect(m_parts.panel, &ItemPropertyPanel::animationChosen, this, &EditorActions::chooseAnimation);
+    connect(m_parts.panel, &ItemPropertyPanel::renderFailed, this,
+            [this](const QString& message) { MessageBox::warning(&m_window, text("SystemMSG"), message); });
 
     struct Box
     {
@@ -268,35 +277,57 @@ void EditorActions::highlightKind(int kindPosition)
 
 void EditorActions::pressKind(int kindPosition)
 {
-    if (kindPosition == Animation) {
-        highlightKind(Animation);
-        chooseAnimation(0);
-        return;
-    }
     ProgramStore& store = *m_parts.store;
     const ProgramKind program = store.editing;
     highlightKind(kindPosition);
+    if (kindPosition == Animation) {
+        // The panel's animation list is the chooser's, then the first animation is chosen.
+        QStringList names;
+        const QComboBox* animations = m_parts.itemChooser->animationList();
+        for (int i = 0; i < animations->count(); ++i)
+            names << animations->itemText(i);
+        m_parts.panel->setAnimationNames(names);
+        m_parts.panel->ItemsVisable(ItemProperties::pageOf(KindCode::kFirstAnimation), 0);
+        chooseAnimation(0);
+        return;
+    }
     store.discardPending(program);
     button("OK")->setEnabled(false);
-    if (!m_parts.createItem || !m_parts.createItem(program, kindPosition, 0))
+    if (!m_parts.itemChooser->kindButton(program, kindPosition))
         return;
     button("OK")->setEnabled(true);
-    if (m_parts.showItem)
-        m_parts.showItem(kindPosition, true);
+    showItem(kindPosition, true);
 }
 
 void EditorActions::chooseAnimation(int animationPosition)
 {
-    const ProgramKind program = m_parts.store->editing;
     // At the program's animation limit nothing is made and any pending item stays.
-    if (!m_parts.createItem || (m_parts.animationAllowed && !m_parts.animationAllowed(program)))
-        return;
-    button("OK")->setEnabled(false);
-    if (!m_parts.createItem(program, Animation, animationPosition))
+    if (!m_parts.itemChooser->chooseAnimation(m_parts.store->editing, animationPosition))
         return;
     button("OK")->setEnabled(true);
-    if (m_parts.showItem)
-        m_parts.showItem(Animation, true);
+    showItem(Animation, true);
+}
+
+void EditorActions::showItem(int kindPosition, bool kindButton)
+{
+    ItemPropertyPanel* panel = m_parts.panel;
+    const ProgramStore& store = *m_parts.store;
+    const int page = ItemProperties::pageOf(store.table(store.editing).slot(store.currentItem).nameint);
+    // A kind button shows its page for a new item, but Date and a chosen animation in edit mode.
+    const bool edit = !kindButton || kindPosition == Date || kindPosition == Animation;
+    panel->ItemsVisable(page, edit ? 1 : 0);
+    panel->loadItem();
+    if (kindButton && kindPosition == Texte)
+        panel->focusText();
+    else if (kindButton && kindPosition == Text2)
+        panel->focusLine1();
+}
+
+void EditorActions::loadPanelTexts()
+{
+    const EffectNames effects = EffectNames::load(IniFile(m_parts.iniPath));
+    m_parts.panel->setEffectNames(effects.entry, effects.exit);
+    m_parts.panel->setHintText(text("Typetext"));
 }
 
 void EditorActions::commit()
@@ -340,8 +371,7 @@ void EditorActions::selectItem(ProgramKind program, int position)
     select(program, position);
     const int kind = kindPositionOf(store.table(program).slot(position).nameint);
     highlightKind(kind);
-    if (m_parts.showItem)
-        m_parts.showItem(kind, false);
+    showItem(kind, false);
 }
 
 void EditorActions::moveItem(ProgramKind program, bool up)

@@ -3,8 +3,8 @@
 #include "ProgramStore.h"
 
 #include <QObject>
-#include <functional>
 
+class ItemPropertyPanel;
 class ProgramFileDialogs;
 class QAbstractItemView;
 class QPushButton;
@@ -14,6 +14,7 @@ class SignChooser;
 class TFDTsel;
 class Tbrightform;
 class TfrmAskOpen;
+class TfiletypeForm;
 class TfrmMessage;
 class Ttpform;
 
@@ -39,14 +40,10 @@ public:
         TfrmAskOpen* guide = nullptr;
         Tbrightform* brightness = nullptr;
         const SharedTexts* texts = nullptr;
-        // Creates the pending item of a kind position in a program (the
-        // item type chooser); false when nothing was created.
-        std::function<bool(ProgramKind program, int kindPosition, int animationPosition)> createItem;
-        // Whether the program may take one more animation item.
-        std::function<bool(ProgramKind program)> animationAllowed;
-        // Shows the current item of the editing program in the property
-        // panel; `kindButton`: right after a kind button made it.
-        std::function<void(int kindPosition, bool kindButton)> showItem;
+        // Makes the new items (the item type chooser).
+        TfiletypeForm* itemChooser = nullptr;
+        ItemPropertyPanel* panel = nullptr;
+        QString iniPath;
     };
 
     EditorActions(Ttpform& window, Parts parts, QObject* parent = nullptr);
@@ -65,6 +62,10 @@ public:
     void togglePreview(ProgramKind program);
     void editDateWindow(ProgramKind program, int position);
     void cancelDateWindow(ProgramKind program, int position);
+
+    // The panel's lists and texts from the configuration and the language
+    // (at the first showing and after a change of language).
+    void loadPanelTexts();
 
     // Both enable groups at once, or the normal group and the special one opposite.
     void setEnableALL(bool enable);
@@ -92,6 +93,8 @@ private:
     void clearProgram(ProgramKind program, bool strong);
     void enableKinds();
     void highlightKind(int kindPosition);
+    // The current item in the panel; `kindButton`: right after a kind button made it.
+    void showItem(int kindPosition, bool kindButton);
     void select(ProgramKind program, int position);
     void onCheckClicked(ProgramKind program, int row);
     bool ask(const char* key) const;

@@ -232,6 +232,9 @@ void ApplicationShell::connectEditing()
     parts.guide = m_askOpen;
     parts.brightness = m_brightform;
     parts.texts = &m_shared;
+    parts.itemChooser = m_filetypeForm;
+    parts.panel = m_main->propertyPanel();
+    parts.iniPath = m_home.iniPath();
     m_editor = new EditorActions(*m_main, std::move(parts), this);
 }
 
@@ -317,6 +320,7 @@ void ApplicationShell::onFirstShown()
     m_animations->useStartupList();
     translateAll(language, 5);
     applyDecorations(language);
+    m_editor->loadPanelTexts();
     reportUnreadFiles({IniFile(m_home.iniPath()), TranslationFile(m_home.languageDir(), language).ini()}, m_main);
 }
 
@@ -355,6 +359,7 @@ void ApplicationShell::chooseLanguage(const QString& language)
 {
     translateAll(language);
     applyDecorations(language);
+    m_editor->loadPanelTexts();
     reportUnreadFiles({TranslationFile(m_home.languageDir(), language).ini()}, m_language);
     IniFile ini(m_home.iniPath());
     QString error;
