@@ -2,6 +2,7 @@
 
 #include "AnimationLibrary.h"
 #include "CopyDataCommand.h"
+#include "DemoSign.h"
 #include "DeviceList.h"
 #include "DeviceMap.h"
 #include "DiagnosticLog.h"
@@ -25,6 +26,7 @@
 #include "link/TfrmPortErr.h"
 #include "link/TfrmUpgrade.h"
 #include "link/Tsetform.h"
+#include "main/FirstStartBar.h"
 #include "main/ProgramFileDialogs.h"
 #include "main/SendWizard.h"
 #include "main/Tardmoor.h"
@@ -46,6 +48,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
@@ -87,6 +90,9 @@ ApplicationShell::ApplicationShell(const Home& home, ShellOptions options, QObje
     , m_animations(std::make_unique<AnimationLibrary>(home.dir()))
     , m_programs(std::make_unique<ProgramStore>())
 {
+    DemoSign::Options demo;
+    demo.programDir = m_options.demoProgramDir;
+    m_demo = std::make_unique<DemoSign>(m_home, *m_devices, *m_link, demo);
 }
 
 ApplicationShell::~ApplicationShell()
@@ -197,7 +203,8 @@ void ApplicationShell::createWindowsAfterSplash()
     m_signChooser = std::make_unique<SignChooser>(*m_devices, *m_signChoice, *choiceWindow, *m_animations,
                                                   [this](const QString& serial) { discoverFor(serial); });
     m_newBright = create<TfrmNewBright>(m_home.iniPath(), *m_programs, m_brightform);
-    create<Tfrmdel>(*m_devices, *m_link);
+    m_frmdel = create<Tfrmdel>(*m_devices, *m_link);
+    m_frmdel->setDemoSign(m_demo.get());
     create<TfrmMessage>();
     m_nonStopMsg = create<TfrmNonStopMsg>();
     m_timeForm->setWarningWindow(m_nonStopMsg);
@@ -214,6 +221,46 @@ void ApplicationShell::createWindowsAfterSplash()
     connectLink();
     connectSettings();
     connectSending();
+    connectFirstStart();
+}
+
+void ApplicationShell::connectFirstStart()
+{
+    m_firstStart = new FirstStartBar;
+    m_main->setNoticeBar(m_firstStart);
+    m_firstStart->setDemoOffered(DemoSign::available());
+    connect(m_firstStart, &FirstStartBar::addSignRequested, m_frmdel, [this] {
+        m_frmdel->show();
+        m_frmdel->raise();
+    });
+    connect(m_firstStart, &FirstStartBar::demoRequested, this, &ApplicationShell::startDemoSign);
+    connect(m_firstStart, &FirstStartBar::demoRemovalRequested, this, [this] {
+        if (const DemoSign::Result removed = m_demo->remove(); !removed)
+            MessageBox::warning(m_main, m_shared.text(QStringLiteral("SystemMSG")), removed.message);
+    });
+    connect(m_demo.get(), &DemoSign::changed, this, &ApplicationShell::updateFirstStart);
+    connect(m_frmdel, &Tfrmdel::devicesChanged, this, &ApplicationShell::updateFirstStart);
+    // crossctl may add or remove signs meanwhile: the line is checked again when the window comes back.
+    m_main->installEventFilter(this);
+    updateFirstStart();
+}
+
+void ApplicationShell::updateFirstStart()
+{
+    m_firstStart->showNotice(m_demo->notice());
+}
+
+void ApplicationShell::startDemoSign()
+{
+    if (const DemoSign::Result started = m_demo->start(); !started)
+        MessageBox::warning(m_main, m_shared.text(QStringLiteral("SystemMSG")), started.message);
+}
+
+bool ApplicationShell::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_main && event->type() == QEvent::WindowActivate)
+        updateFirstStart();
+    return QObject::eventFilter(watched, event);
 }
 
 void ApplicationShell::discoverFor(const QString& serial)
@@ -394,6 +441,7 @@ bool ApplicationShell::restartIntoUpgradeIfRequested()
 void ApplicationShell::onMainClosed()
 {
     m_startCommandTimer->stop();
+    m_demo->stop();
     m_home.removeTemporaryBitmaps();
     for (const auto& window : m_windows) {
         if (window.get() != m_main)

@@ -11,7 +11,9 @@
 #include <vector>
 
 class AnimationLibrary;
+class DemoSign;
 class DeviceList;
+class FirstStartBar;
 class DiagnosticLog;
 class SignChoice;
 class SignChooser;
@@ -25,6 +27,7 @@ class SystemDeviceMap;
 class QWidget;
 class Tardmoor;
 class Tbrightform;
+class Tfrmdel;
 class TFDTsel;
 class TfrmNewBright;
 class TfrmNonStopMsg;
@@ -45,6 +48,7 @@ struct ShellOptions
     QString startCommand; // the first start parameter
     int splashMs = 3500;
     int startCommandDelayMs = 4500;
+    QString demoProgramDir; // where the demonstration sign's program lies; the executable's folder when empty
 };
 
 // The life of the editor's windows: created once in a fixed order with the
@@ -70,6 +74,8 @@ public:
     DeviceList& devices() const { return *m_devices; }
     SignChoice& signChoice() const { return *m_signChoice; }
     SignChooser& signChooser() const { return *m_signChooser; }
+    // The demonstration sign, for a user without a sign; ends with the editor.
+    DemoSign& demoSign() const { return *m_demo; }
     // The animations the chosen signs can play.
     AnimationLibrary& animations() const { return *m_animations; }
     // The two programs.
@@ -93,6 +99,9 @@ public:
     TFDTsel* dateWindowEditor() const { return m_dateSelect; }
     Tbrightform* brightnessSetting() const { return m_brightform; }
     TfrmNewBright* brightnessWindow() const { return m_newBright; }
+    Tfrmdel* knownSignsWindow() const { return m_frmdel; }
+    // The main window's line while no sign is known.
+    FirstStartBar* firstStartBar() const { return m_firstStart; }
     // Every window, in the order of creation.
     QList<QWidget*> windows() const;
     // The windows that translation files reach, in the order they are translated.
@@ -118,6 +127,9 @@ public:
     bool restartIntoUpgradeIfRequested();
     static QString upgradeProgramPath(const Home& home);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     template <typename Window, typename... Args> Window* create(Args&&... args);
     void createWindowsBeforeSplash();
@@ -132,6 +144,10 @@ private:
     void connectSettings();
     // The send buttons and "SET TIME".
     void connectSending();
+    // The first-start line, its actions and what it follows.
+    void connectFirstStart();
+    void updateFirstStart();
+    void startDemoSign();
     // Finds the port of a sign, unless the port is fixed.
     void discoverFor(const QString& serial);
 
@@ -146,6 +162,7 @@ private:
     std::unique_ptr<DeviceList> m_devices;
     std::unique_ptr<SignChoice> m_signChoice;
     std::unique_ptr<SignChooser> m_signChooser;
+    std::unique_ptr<DemoSign> m_demo;
     std::unique_ptr<AnimationLibrary> m_animations;
     std::unique_ptr<ProgramStore> m_programs;
     std::vector<std::unique_ptr<QWidget>> m_windows;
@@ -168,6 +185,8 @@ private:
     Tbrightform* m_brightform = nullptr;
     TfrmNewBright* m_newBright = nullptr;
     TfrmNonStopMsg* m_nonStopMsg = nullptr;
+    Tfrmdel* m_frmdel = nullptr;
+    FirstStartBar* m_firstStart = nullptr;
     ProgramFileDialogs* m_programFiles = nullptr;
     SendWizard* m_sendWizard = nullptr;
 };
