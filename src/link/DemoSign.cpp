@@ -174,22 +174,23 @@ DemoSign::Result DemoSign::start()
     m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 #endif
     m_process->start();
-    if (Result listening = waitUntilListening(); !listening) {
+    const auto undo = [this](const Result& result) {
         stop();
-        return listening;
-    }
+        removeFolder();
+        return result;
+    };
+    if (Result listening = waitUntilListening(); !listening)
+        return undo(listening);
 
     const bool wasRegistered = isRegistered();
-    if (!wasRegistered && !m_devices.add(serial(), &error)) {
-        stop();
-        return failure(Error::Setting, error);
-    }
+    if (!wasRegistered && !m_devices.add(serial(), &error))
+        return undo(failure(Error::Setting, error));
     if (!keepPortAndUseLink(&error)) {
         if (!wasRegistered)
             m_devices.remove(serial());
-        stop();
-        return failure(Error::Setting, error);
+        return undo(failure(Error::Setting, error));
     }
+    m_listening = true;
 
     QProcess* process = m_process.get();
     // Nobody reads its messages from now on; they must not pile up.
@@ -222,10 +223,8 @@ DemoSign::Result DemoSign::waitUntilListening()
 
     if (process.canReadLine()) {
         const QString line = QString::fromUtf8(process.readLine(kLongestLine)).trimmed();
-        if (line == QStringLiteral("ready ") + linkPath()) {
-            m_listening = true;
+        if (line == QStringLiteral("ready ") + linkPath())
             return {};
-        }
         return failure(Error::NoAnswer,
                        QStringLiteral("The demonstration sign did not answer as expected: %1").arg(line.left(80)));
     }
@@ -265,6 +264,13 @@ bool DemoSign::keepPortAndUseLink(QString* error)
     choice.devicePath = link;
     m_link.setPortChoice(choice);
     return true;
+}
+
+void DemoSign::removeFolder()
+{
+    // Only what the sign leaves there: anything else keeps the folder.
+    QFile::remove(logPath());
+    QDir(m_home.dir()).rmdir(kFolder);
 }
 
 void DemoSign::stop()
@@ -322,8 +328,7 @@ DemoSign::Result DemoSign::remove()
         choice.devicePath = restored.value_or(QString());
         m_link.setPortChoice(choice);
     }
-    QFile::remove(logPath());
-    QDir(m_home.dir()).rmdir(kFolder);
+    removeFolder();
     Q_EMIT changed();
     return {};
 }

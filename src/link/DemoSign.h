@@ -101,6 +101,7 @@ private:
     Result waitUntilListening();
     bool keepPortAndUseLink(QString* error);
     bool realSignKnown() const;
+    void removeFolder();
 
     Home m_home;
     DeviceList& m_devices;

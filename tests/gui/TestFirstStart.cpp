@@ -37,9 +37,21 @@ struct Fixture : ShellFixture
     Fixture()
     {
         QVERIFY(ini().writeString(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("FRANCAIS")));
+        restart();
+    }
+
+    // The editor (again) over the same home.
+    void restart()
+    {
+        shell.reset();
         ShellOptions options;
         options.demoProgramDir = QStringLiteral(CROSS_BIN_DIR);
         start(options);
+    }
+
+    bool shownInBar(const char* name) const
+    {
+        return bar()->findChild<QLabel*>(QLatin1String(name))->isVisibleTo(shell->mainWindow());
     }
 
     FirstStartBar* bar() const { return shell->firstStartBar(); }
@@ -83,6 +95,7 @@ private Q_SLOTS:
 
     void noticeFollowsTheKnownSigns();
     void demonstrationSignTakesASend();
+    void aSignLeftFromAnEarlierRunIsOffered();
 };
 
 void TestFirstStart::noticeFollowsTheKnownSigns()
@@ -158,6 +171,34 @@ void TestFirstStart::demonstrationSignTakesASend()
     f.shell->mainWindow()->close();
     QVERIFY(!demo.isRunning());
     QVERIFY(!QFileInfo(demo.linkPath()).isSymLink());
+}
+
+void TestFirstStart::aSignLeftFromAnEarlierRunIsOffered()
+{
+    if (!DemoSign::available())
+        QSKIP("no pseudo-terminals here");
+    Fixture f;
+    const QByteArray iniBefore = readFile(f.home.iniPath());
+    f.click(f.bar()->tryDemoLink());
+    QVERIFY2(f.shell->demoSign().isRunning(), qPrintable(MessageBox::lastText()));
+
+    // The next run never starts it by itself, and offers to.
+    f.restart();
+    QVERIFY(!f.shell->demoSign().isRunning());
+    QVERIFY(f.barShown());
+    QVERIFY(f.shownInBar("lblDemoStopped"));
+    QVERIFY(!f.shownInBar("lblNoSign"));
+    f.click(f.bar()->restartDemoLink());
+    QVERIFY(f.shell->demoSign().isRunning());
+    QCOMPARE(f.shell->link().portChoice().devicePath, f.shell->demoSign().linkPath());
+    QVERIFY(!f.barShown());
+
+    // Or to remove it: the user's settings as they were.
+    f.restart();
+    f.click(f.bar()->removeDemoLink());
+    QVERIFY(f.shell->devices().serials().isEmpty());
+    QCOMPARE(readFile(f.home.iniPath()), iniBefore);
+    QVERIFY(f.shownInBar("lblNoSign"));
 }
 
 QTEST_MAIN(TestFirstStart)

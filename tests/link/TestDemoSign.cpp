@@ -238,7 +238,7 @@ void TestDemoSign::failuresChangeNothing()
     QCOMPARE(f.iniBytes(), before);
     QCOMPARE(f.devices.serials(), signsBefore);
     QCOMPARE(f.link.portChoice().devicePath, QStringLiteral("COM7"));
-    QVERIFY(!QFileInfo(f.demo->linkPath()).isSymLink());
+    QVERIFY(!QFileInfo::exists(f.demo->folder()));
     QCOMPARE(changed.count(), 0);
 }
 

@@ -97,6 +97,8 @@ ApplicationShell::ApplicationShell(const Home& home, ShellOptions options, QObje
 
 ApplicationShell::~ApplicationShell()
 {
+    // Ended while its line still exists: the line follows it.
+    m_demo->stop();
     delete m_hotKey;
     // Later windows may refer to earlier ones: remove them in reverse order.
     while (!m_windows.empty())
