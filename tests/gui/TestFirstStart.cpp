@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -34,7 +35,10 @@ const QString kSign = QStringLiteral("XA010-0006");
 
 struct Fixture : ShellFixture
 {
-    Fixture()
+    QString programDir;
+
+    explicit Fixture(const QString& programDir = QStringLiteral(CROSS_BIN_DIR))
+        : programDir(programDir)
     {
         QVERIFY(ini().writeString(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("FRANCAIS")));
         restart();
@@ -45,7 +49,7 @@ struct Fixture : ShellFixture
     {
         shell.reset();
         ShellOptions options;
-        options.demoProgramDir = QStringLiteral(CROSS_BIN_DIR);
+        options.demoProgramDir = programDir;
         start(options);
     }
 
@@ -96,6 +100,7 @@ private Q_SLOTS:
     void noticeFollowsTheKnownSigns();
     void demonstrationSignTakesASend();
     void aSignLeftFromAnEarlierRunIsOffered();
+    void aDemonstrationThatCannotStartSaysSo();
 };
 
 void TestFirstStart::noticeFollowsTheKnownSigns()
@@ -199,6 +204,21 @@ void TestFirstStart::aSignLeftFromAnEarlierRunIsOffered()
     QVERIFY(f.shell->devices().serials().isEmpty());
     QCOMPARE(readFile(f.home.iniPath()), iniBefore);
     QVERIFY(f.shownInBar("lblNoSign"));
+}
+
+void TestFirstStart::aDemonstrationThatCannotStartSaysSo()
+{
+    if (!DemoSign::available())
+        QSKIP("no pseudo-terminals here");
+    QTemporaryDir empty;
+    Fixture f(empty.path());
+    const QByteArray iniBefore = readFile(f.home.iniPath());
+    f.click(f.bar()->tryDemoLink());
+    QVERIFY2(MessageBox::lastText().contains(QStringLiteral("virtualsign")), qPrintable(MessageBox::lastText()));
+    QVERIFY(MessageBox::lastText().contains(QDir::toNativeSeparators(empty.path())));
+    QVERIFY(f.shownInBar("lblNoSign"));
+    QVERIFY(f.shell->devices().serials().isEmpty());
+    QCOMPARE(readFile(f.home.iniPath()), iniBefore);
 }
 
 QTEST_MAIN(TestFirstStart)
