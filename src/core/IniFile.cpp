@@ -291,6 +291,41 @@ bool IniFile::removeKey(const QString& section, const QString& key, QString* err
     });
 }
 
+bool IniFile::update(const QString& section, const QStringList& keys,
+                     const std::function<KeyValues(const KeyValues&)>& edit, QString* error)
+{
+    const QString s = section.trimmed();
+    QString reason;
+    const bool written = modifyFile(m_path, error, [&](IniDocument& doc) {
+        KeyValues current;
+        for (const QString& key : keys) {
+            const qsizetype line = doc.findKey(s, key.trimmed());
+            current.insert(key, line >= 0 ? std::optional<QString>(doc.lines().at(line).value) : std::nullopt);
+        }
+        const KeyValues changes = edit(current);
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+            reason = invalidNameReason(s, it.key().trimmed());
+            if (reason.isEmpty() && it.value() && hasLineBreak(*it.value()))
+                reason = QStringLiteral("the value of %1 contains a line break").arg(it.key());
+            if (!reason.isEmpty())
+                return false;
+        }
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+            if (it.value()) {
+                doc.setValue(s, it.key().trimmed(), *it.value());
+            } else if (const qsizetype line = doc.findKey(s, it.key().trimmed()); line >= 0) {
+                doc.removeLine(line);
+            }
+        }
+        return !changes.isEmpty();
+    });
+    if (!reason.isEmpty()) {
+        setError(error, writeError(m_path, reason));
+        return false;
+    }
+    return written;
+}
+
 bool IniFile::checkReadable(QString* error) const
 {
     const IniFileCache::Read read = IniFileCache::read(m_path);

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 // An INI file with the semantics of the Windows profile functions that the
 // existing installations were written with: sections and keys match without
@@ -43,6 +46,15 @@ public:
     bool writeInt(const QString& section, const QString& key, int value, QString* error = nullptr);
     bool writeBool(const QString& section, const QString& key, bool value, QString* error = nullptr);
     bool removeKey(const QString& section, const QString& key, QString* error = nullptr);
+
+    // Keys of one section, each with its value or none when absent.
+    using KeyValues = QMap<QString, std::optional<QString>>;
+    // A read-modify-write of some keys under one lock, so that nothing
+    // another program writes between the read and the write is lost. edit
+    // gets the current values of keys and returns the changes: a value is
+    // written, none removes the key; no change writes nothing.
+    bool update(const QString& section, const QStringList& keys, const std::function<KeyValues(const KeyValues&)>& edit,
+                QString* error = nullptr);
 
     // Whether a write could replace the file: a writable regular file, or a
     // missing one in a writable folder. Never changes the file: a file the user

@@ -110,6 +110,7 @@ private Q_SLOTS:
     void writeCreates_data();
     void writeCreates();
     void writeStringsInOneRewrite();
+    void updateReadsAndWritesUnderOneLock();
     void writeIntAndBool_data();
     void writeIntAndBool();
     void removeKey_data();
@@ -614,6 +615,37 @@ void TestIniFile::writeStringsInOneRewrite()
         {{QStringLiteral("D"), QStringLiteral("d")}, {QStringLiteral("E"), QStringLiteral("1\n2")}}, &error));
     QVERIFY(error.contains(nativeFullPath(f.path)));
     QVERIFY(!f.ini.contains(QStringLiteral("Translations"), QStringLiteral("D")));
+}
+
+void TestIniFile::updateReadsAndWritesUnderOneLock()
+{
+    TempIni f("[System]\r\nCommPath=COM7\r\nkeep=1\r\n[Other]\r\nx=1\r\n");
+    QVERIFY(f.isValid());
+    IniFile::KeyValues seen;
+    QString error;
+    const auto edit = [&seen](const IniFile::KeyValues& current) {
+        seen = current;
+        return IniFile::KeyValues{{QStringLiteral("commpath"), std::nullopt},
+                                  {QStringLiteral("Saved"), current.value(QStringLiteral("commpath"))}};
+    };
+    QVERIFY2(
+        f.ini.update(QStringLiteral("system"), {QStringLiteral("commpath"), QStringLiteral("saved")}, edit, &error),
+        qPrintable(error));
+    QCOMPARE(seen.value(QStringLiteral("commpath")), std::optional<QString>(QStringLiteral("COM7")));
+    QCOMPARE(seen.value(QStringLiteral("saved")), std::optional<QString>());
+    QCOMPARE(f.bytes(), QByteArray("[System]\r\nkeep=1\r\nSaved=COM7\r\n[Other]\r\nx=1\r\n"));
+
+    // A change that would not read back refuses the whole edit.
+    const QByteArray before = f.bytes();
+    QVERIFY(!f.ini.update(
+        QStringLiteral("system"), {},
+        [](const IniFile::KeyValues&) {
+            return IniFile::KeyValues{{QStringLiteral("keep"), std::nullopt},
+                                      {QStringLiteral("bad"), QStringLiteral("1\n2")}};
+        },
+        &error));
+    QVERIFY(error.contains(nativeFullPath(f.path)));
+    QCOMPARE(f.bytes(), before);
 }
 
 void TestIniFile::writeIntAndBool_data()

@@ -81,6 +81,17 @@ Ttpform::Ttpform(QWidget* parent)
     buildMenu();
 }
 
+void Ttpform::setNoticeBar(QWidget* bar)
+{
+    auto* outer = qobject_cast<QBoxLayout*>(centralWidget()->layout());
+    const auto* areaA = findChild<QWidget*>(QStringLiteral("Area_A"));
+    int row = 0;
+    while (row < outer->count() && outer->itemAt(row)->widget() != areaA &&
+           !(outer->itemAt(row)->layout() && outer->itemAt(row)->layout()->indexOf(areaA) >= 0))
+        ++row;
+    outer->insertWidget(row, bar);
+}
+
 QWidget* Ttpform::buildAreaA()
 {
     auto* area = new QWidget(this);

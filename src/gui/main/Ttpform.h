@@ -47,6 +47,8 @@ public:
 
     // The program files of this window, done by their own class.
     void attachProgramFiles(ProgramFileDialogs& files);
+    // A line across the window just above the row of Area_A; the window owns it.
+    void setNoticeBar(QWidget* bar);
 
 Q_SIGNALS:
     void firstShown();

@@ -2,6 +2,7 @@
 
 #include "AnimationLibrary.h"
 #include "CopyDataCommand.h"
+#include "DemoSign.h"
 #include "DeviceList.h"
 #include "DeviceMap.h"
 #include "DiagnosticLog.h"
@@ -26,6 +27,7 @@
 #include "link/TfrmUpgrade.h"
 #include "link/Tsetform.h"
 #include "main/EditorActions.h"
+#include "main/FirstStartBar.h"
 #include "main/ProgramFileDialogs.h"
 #include "main/SendWizard.h"
 #include "main/Tardmoor.h"
@@ -48,6 +50,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
@@ -89,10 +92,15 @@ ApplicationShell::ApplicationShell(const Home& home, ShellOptions options, QObje
     , m_animations(std::make_unique<AnimationLibrary>(home.dir()))
     , m_programs(std::make_unique<ProgramStore>())
 {
+    DemoSign::Options demo;
+    demo.programDir = m_options.demoProgramDir;
+    m_demo = std::make_unique<DemoSign>(m_home, *m_devices, *m_link, demo);
 }
 
 ApplicationShell::~ApplicationShell()
 {
+    // Ended while its line still exists: the line follows it.
+    m_demo->stop();
     delete m_hotKey;
     // Later windows may refer to earlier ones: remove them in reverse order.
     while (!m_windows.empty())
@@ -200,7 +208,8 @@ void ApplicationShell::createWindowsAfterSplash()
     m_signChooser = std::make_unique<SignChooser>(*m_devices, *m_signChoice, *choiceWindow, *m_animations,
                                                   [this](const QString& serial) { discoverFor(serial); });
     m_newBright = create<TfrmNewBright>(m_home.iniPath(), *m_programs, m_brightform);
-    create<Tfrmdel>(*m_devices, *m_link);
+    m_frmdel = create<Tfrmdel>(*m_devices, *m_link);
+    m_frmdel->setDemoSign(m_demo.get());
     m_checkWarning = create<TfrmMessage>();
     m_nonStopMsg = create<TfrmNonStopMsg>();
     m_timeForm->setWarningWindow(m_nonStopMsg);
@@ -218,6 +227,7 @@ void ApplicationShell::createWindowsAfterSplash()
     connectSettings();
     connectSending();
     connectEditing();
+    connectFirstStart();
 }
 
 void ApplicationShell::connectEditing()
@@ -236,6 +246,45 @@ void ApplicationShell::connectEditing()
     parts.panel = m_main->propertyPanel();
     parts.iniPath = m_home.iniPath();
     m_editor = new EditorActions(*m_main, std::move(parts), this);
+}
+
+void ApplicationShell::connectFirstStart()
+{
+    m_firstStart = new FirstStartBar;
+    m_main->setNoticeBar(m_firstStart);
+    m_firstStart->setDemoOffered(DemoSign::available());
+    connect(m_firstStart, &FirstStartBar::addSignRequested, m_frmdel, [this] {
+        m_frmdel->show();
+        m_frmdel->raise();
+    });
+    connect(m_firstStart, &FirstStartBar::demoRequested, this, &ApplicationShell::startDemoSign);
+    connect(m_firstStart, &FirstStartBar::demoRemovalRequested, this, [this] {
+        if (const DemoSign::Result removed = m_demo->remove(); !removed)
+            MessageBox::warning(m_main, m_shared.text(QStringLiteral("SystemMSG")), removed.message);
+    });
+    connect(m_demo.get(), &DemoSign::changed, this, &ApplicationShell::updateFirstStart);
+    connect(m_frmdel, &Tfrmdel::devicesChanged, this, &ApplicationShell::updateFirstStart);
+    // crossctl may add or remove signs meanwhile: the line is checked again when the window comes back.
+    m_main->installEventFilter(this);
+    updateFirstStart();
+}
+
+void ApplicationShell::updateFirstStart()
+{
+    m_firstStart->showNotice(m_demo->notice());
+}
+
+void ApplicationShell::startDemoSign()
+{
+    if (const DemoSign::Result started = m_demo->start(); !started)
+        MessageBox::warning(m_main, m_shared.text(QStringLiteral("SystemMSG")), started.message);
+}
+
+bool ApplicationShell::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_main && event->type() == QEvent::WindowActivate)
+        updateFirstStart();
+    return QObject::eventFilter(watched, event);
 }
 
 void ApplicationShell::discoverFor(const QString& serial)
@@ -422,6 +471,7 @@ bool ApplicationShell::restartIntoUpgradeIfRequested()
 void ApplicationShell::onMainClosed()
 {
     m_startCommandTimer->stop();
+    m_demo->stop();
     m_home.removeTemporaryBitmaps();
     for (const auto& window : m_windows) {
         if (window.get() != m_main)

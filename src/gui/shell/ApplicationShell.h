@@ -11,7 +11,9 @@
 #include <vector>
 
 class AnimationLibrary;
+class DemoSign;
 class DeviceList;
+class FirstStartBar;
 class DiagnosticLog;
 class EditorActions;
 class SignChoice;
@@ -26,6 +28,7 @@ class SystemDeviceMap;
 class QWidget;
 class Tardmoor;
 class Tbrightform;
+class Tfrmdel;
 class TFDTsel;
 class TfiletypeForm;
 class TfrmNewBright;
@@ -49,6 +52,7 @@ struct ShellOptions
     QString startCommand; // the first start parameter
     int splashMs = 3500;
     int startCommandDelayMs = 4500;
+    QString demoProgramDir; // where the demonstration sign's program lies; the executable's folder when empty
 };
 
 // The life of the editor's windows: created once in a fixed order with the
@@ -74,6 +78,8 @@ public:
     DeviceList& devices() const { return *m_devices; }
     SignChoice& signChoice() const { return *m_signChoice; }
     SignChooser& signChooser() const { return *m_signChooser; }
+    // The demonstration sign, for a user without a sign; ends with the editor.
+    DemoSign& demoSign() const { return *m_demo; }
     // The animations the chosen signs can play.
     AnimationLibrary& animations() const { return *m_animations; }
     // The two programs.
@@ -101,6 +107,9 @@ public:
     TfiletypeForm* itemChooser() const { return m_filetypeForm; }
     Tbrightform* brightnessSetting() const { return m_brightform; }
     TfrmNewBright* brightnessWindow() const { return m_newBright; }
+    Tfrmdel* knownSignsWindow() const { return m_frmdel; }
+    // The main window's line while no sign is known.
+    FirstStartBar* firstStartBar() const { return m_firstStart; }
     // Every window, in the order of creation.
     QList<QWidget*> windows() const;
     // The windows that translation files reach, in the order they are translated.
@@ -126,6 +135,9 @@ public:
     bool restartIntoUpgradeIfRequested();
     static QString upgradeProgramPath(const Home& home);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     template <typename Window, typename... Args> Window* create(Args&&... args);
     void createWindowsBeforeSplash();
@@ -141,6 +153,10 @@ private:
     // The send buttons and "SET TIME".
     void connectSending();
     void connectEditing();
+    // The first-start line, its actions and what it follows.
+    void connectFirstStart();
+    void updateFirstStart();
+    void startDemoSign();
     // Finds the port of a sign, unless the port is fixed.
     void discoverFor(const QString& serial);
 
@@ -155,6 +171,7 @@ private:
     std::unique_ptr<DeviceList> m_devices;
     std::unique_ptr<SignChoice> m_signChoice;
     std::unique_ptr<SignChooser> m_signChooser;
+    std::unique_ptr<DemoSign> m_demo;
     std::unique_ptr<AnimationLibrary> m_animations;
     std::unique_ptr<ProgramStore> m_programs;
     std::vector<std::unique_ptr<QWidget>> m_windows;
@@ -178,6 +195,8 @@ private:
     Tbrightform* m_brightform = nullptr;
     TfrmNewBright* m_newBright = nullptr;
     TfrmNonStopMsg* m_nonStopMsg = nullptr;
+    Tfrmdel* m_frmdel = nullptr;
+    FirstStartBar* m_firstStart = nullptr;
     ProgramFileDialogs* m_programFiles = nullptr;
     SendWizard* m_sendWizard = nullptr;
     TfrmAskOpen* m_askOpen = nullptr;

@@ -1,6 +1,7 @@
 #include "Tfrmdel.h"
 
 #include "CommandFrame.h"
+#include "DemoSign.h"
 #include "DeviceList.h"
 #include "SerialNumber.h"
 #include "SignCommands.h"
@@ -89,10 +90,18 @@ bool Tfrmdel::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+QString Tfrmdel::itemText(const QString& serial)
+{
+    return DemoSign::isDemo(serial) ? serial + QStringLiteral(" (demonstration)") : serial;
+}
+
 void Tfrmdel::reload()
 {
     m_lv1->clear();
-    m_lv1->addItems(m_devices.serials());
+    for (const QString& serial : m_devices.serials()) {
+        auto* item = new QListWidgetItem(itemText(serial), m_lv1);
+        item->setData(Qt::UserRole, serial);
+    }
 }
 
 void Tfrmdel::onDelete()
@@ -100,11 +109,17 @@ void Tfrmdel::onDelete()
     QStringList errors;
     const auto selected = m_lv1->selectedItems();
     for (const QListWidgetItem* item : selected) {
+        const QString serial = item->data(Qt::UserRole).toString();
         QString error;
-        if (!m_devices.remove(item->text(), &error))
+        if (m_demo && DemoSign::isDemo(serial)) {
+            if (const DemoSign::Result removed = m_demo->remove(); !removed)
+                errors << removed.message;
+        } else if (!m_devices.remove(serial, &error)) {
             errors << error;
+        }
     }
     reload();
+    Q_EMIT devicesChanged();
     if (!errors.isEmpty())
         MessageBox::warning(this, windowTitle(), errors.join(QLatin1Char('\n')));
 }
@@ -119,6 +134,7 @@ void Tfrmdel::onAdd()
     }
     m_serial->clear();
     reload();
+    Q_EMIT devicesChanged();
 }
 
 void Tfrmdel::sendServiceCommand()

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class DemoSign;
 class DeviceList;
 class QLineEdit;
 class QListWidget;
@@ -22,6 +23,14 @@ public:
     QPushButton* addButton() const { return m_add; }
     // The double-click on the picture.
     void sendServiceCommand();
+    // The demonstration sign is marked in the list, and its removal puts the port back.
+    void setDemoSign(DemoSign* demo) { m_demo = demo; }
+    // The list shows the serial and, for the demonstration sign, a mark.
+    static QString itemText(const QString& serial);
+
+Q_SIGNALS:
+    // A sign was added or removed here.
+    void devicesChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -34,6 +43,7 @@ private:
 
     DeviceList& m_devices;
     SignLink& m_link;
+    DemoSign* m_demo = nullptr;
     QListWidget* m_lv1;
     QPushButton* m_del;
     QLineEdit* m_serial;
