@@ -9,31 +9,40 @@
 #include "SignChoice.h"
 #include "TLedProgram.h"
 #include "main/EditorActions.h"
+#include "main/ItemPropertyPanel.h"
 #include "main/ProgramFileDialogs.h"
+#include "main/SendWizard.h"
 #include "main/TfrmAskOpen.h"
 #include "main/TfrmMessage.h"
 #include "main/Ttpform.h"
+#include "settings/TfrmNewBright.h"
+#include "settings/TtimeForm.h"
 #include "shell/ApplicationShell.h"
 #include "widgets/MessageBox.h"
 
 #include "support/ShellFixture.h"
+#include "support/VirtualSignProcess.h"
 #include "support/WindowSteps.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QJsonObject>
 #include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextEdit>
 
 namespace {
 
 struct Fixture : ShellFixture
 {
-    explicit Fixture(const QStringList& signs = {QStringLiteral("XA010-0006")})
+    explicit Fixture(const QStringList& signs = {QStringLiteral("XA010-0006")}, const QString& port = {})
     {
         // A typed device: a single sign runs no discovery.
-        ini().writeString(QStringLiteral("system"), QStringLiteral("commpath"), dir.filePath(QStringLiteral("none")));
+        ini().writeString(QStringLiteral("system"), QStringLiteral("commpath"),
+                          port.isEmpty() ? dir.filePath(QStringLiteral("none")) : port);
         DeviceList devices(home.file(QStringLiteral("Regedit")));
         for (const QString& serial : signs)
             devices.add(serial);
@@ -111,6 +120,11 @@ private Q_SLOTS:
     void ctrlCopiesTheDateWindow();
     void guideAsksWhichProgram();
     void previewHidesTheEditingControls();
+    void startMakesATextItem();
+    void kindButtons_data();
+    void kindButtons();
+    void aFullProgramTakesNoMore();
+    void buildSaveReopenAndSend();
 };
 
 void TestMainWindow::nothingStartsWithoutASign()
@@ -304,6 +318,143 @@ void TestMainWindow::previewHidesTheEditingControls()
         QVERIFY2(control<QWidget>(f.main(), QLatin1String(name))->isVisible(), name);
     QCOMPARE(preview->text(), f.shell->sharedTexts().text(QStringLiteral("StartPreview")));
     QCOMPARE(toggled.count(), 2);
+}
+
+void TestMainWindow::startMakesATextItem()
+{
+    Fixture f;
+    clickButton(f.main(), "btn11");
+    const ProgramStore& store = f.store();
+    QVERIFY(store.list(ProgramKind::Normal).hasPending());
+    QCOMPARE(store.list(ProgramKind::Normal).caption(0), QStringLiteral("1:Texte.0"));
+    QCOMPARE(QFileInfo(store.table(ProgramKind::Normal).slot(0).dirstr).fileName(), QStringLiteral("Texte.0_0.bmp"));
+    QVERIFY(QFileInfo::exists(f.home.file(QStringLiteral("Texte.0_0.bmp"))));
+    QVERIFY(f.button("OK")->isEnabled());
+    QCOMPARE(f.main()->propertyPanel()->page(), 4);
+    QVERIFY(!f.main()->propertyPanel()->editMode());
+    QVERIFY(f.button("btn5")->property("highlighted").toBool());
+}
+
+void TestMainWindow::kindButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("nameint");
+    QTest::addColumn<int>("page");
+    QTest::newRow("animation") << "btn1" << 1 << 0;
+    QTest::newRow("clock") << "btn2" << int(KindCode::kClock) << 1;
+    QTest::newRow("date") << "btn3" << int(KindCode::kDate) << 2;
+    QTest::newRow("temperature") << "btn4" << int(KindCode::kTemperature) << 3;
+    QTest::newRow("text") << "btn5" << int(KindCode::kText) << 4;
+    QTest::newRow("text2") << "btn6" << int(KindCode::kText2) << 5;
+}
+
+void TestMainWindow::kindButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(int, nameint);
+    QFETCH(int, page);
+    Fixture f;
+    clickButton(f.main(), "btn11");
+    // Twice: one pending item, of the kind pressed last.
+    clickButton(f.main(), qPrintable(button));
+    clickButton(f.main(), qPrintable(button));
+    const ProgramListModel& list = f.store().list(ProgramKind::Normal);
+    QCOMPARE(list.rowCount(), 1);
+    QVERIFY(list.hasPending());
+    const TheAnimationItem& item = f.store().table(ProgramKind::Normal).slot(0);
+    QCOMPARE(int(item.nameint), nameint);
+    QCOMPARE(f.main()->propertyPanel()->page(), page);
+    QVERIFY(f.button(qPrintable(button))->property("highlighted").toBool());
+    if (nameint == KindCode::kDate) {
+        QCOMPARE(int(item.inmodeint), 3);
+        QCOMPARE(int(item.outmodeint), 0);
+        QCOMPARE(int(item.outspeed), 1);
+        QCOMPARE(int(item.showlab), 49);
+        QCOMPARE(int(item.showlab_1), 48);
+        QCOMPARE(item.fontsize, 12);
+        QCOMPARE(item.fontbold & 16, 16); // inversion on
+    }
+
+    clickButton(f.main(), "OK");
+    QCOMPARE(f.store().itemCount(ProgramKind::Normal), 1);
+    QVERIFY(!list.hasPending());
+    QVERIFY(!f.button("OK")->isEnabled());
+    QVERIFY(control<QWidget>(f.main(), "Area_C")->isEnabled());
+    QCOMPARE(f.selected(ProgramKind::Normal), 0);
+}
+
+void TestMainWindow::aFullProgramTakesNoMore()
+{
+    Fixture f;
+    QStringList labels;
+    for (int i = 0; i < ProgramStore::kNormalLimit; ++i)
+        labels << QStringLiteral("D%1").arg(i);
+    f.addItems(ProgramKind::Normal, labels);
+    // START on a program of the same class: not saved, not deleted; no room for its text item.
+    MessageBox::setNextAnswer(QMessageBox::No);
+    MessageBox::setNextAnswer(QMessageBox::No);
+    clickButton(f.main(), "btn11");
+    QCOMPARE(f.store().itemCount(ProgramKind::Normal), ProgramStore::kNormalLimit);
+    QVERIFY(!f.store().list(ProgramKind::Normal).hasPending());
+    clickButton(f.main(), "btn3");
+    QVERIFY(!f.store().list(ProgramKind::Normal).hasPending());
+    QVERIFY(!f.button("OK")->isEnabled());
+    f.editor().commit();
+    QCOMPARE(f.labels(ProgramKind::Normal), labels);
+}
+
+void TestMainWindow::buildSaveReopenAndSend()
+{
+    const QString serial = QStringLiteral("XA010-0006");
+    VirtualSignProcess sign({serial});
+    QVERIFY(sign.ready());
+    Fixture f({serial}, sign.link);
+
+    // A text, an animation, a clock and a date, each made by its button and committed.
+    clickButton(f.main(), "btn11");
+    QTest::keyClicks(control<QTextEdit>(f.main(), "Memo2"), QStringLiteral("Hi"));
+    clickButton(f.main(), "OK");
+    for (const char* kind : {"btn1", "btn2", "btn3"}) {
+        clickButton(f.main(), kind);
+        clickButton(f.main(), "OK");
+    }
+    const QStringList captions = f.captions(ProgramKind::Normal);
+    QCOMPARE(captions.size(), 4);
+    QCOMPARE(captions.first(), QStringLiteral("1:Texte.0"));
+    QCOMPARE(f.store().table(ProgramKind::Normal).slot(0).datastring, QStringLiteral("Hi"));
+
+    // Saved, cleared and opened again: the same program.
+    const QString saved = f.dir.filePath(QStringLiteral("four.db"));
+    QString chosen = saved;
+    f.shell->programFiles().setChooser([&](QWidget*, const QString&, bool) { return chosen; });
+    QVERIFY(f.shell->programFiles().SaveNewDATA(f.shell->programFiles().folderOfEditing()));
+    f.editor().DelFive(true);
+    QCOMPARE(f.store().itemCount(ProgramKind::Normal), 0);
+    QVERIFY(f.shell->programFiles().OpenNewDATA(QStringLiteral("Data1/XC")));
+    QCOMPARE(f.captions(ProgramKind::Normal), captions);
+    QCOMPARE(f.store().table(ProgramKind::Normal).slot(0).datastring, QStringLiteral("Hi"));
+
+    // Sent through the wizard: every item reaches the sign.
+    WhenShown brightness(f.shell->brightnessWindow(), [&] { clickButton(f.shell->brightnessWindow(), "Button1"); });
+    WhenShown hours(f.shell->workingHoursWindow(), [&] { clickButton(f.shell->workingHoursWindow(), "Button9"); });
+    MessageBox::setNextAnswer(QMessageBox::No);  // save
+    MessageBox::setNextAnswer(QMessageBox::Yes); // send
+    MessageBox::setNextAnswer(QMessageBox::No);  // random
+    QSignalSpy finished(&f.shell->sendWizard(), &SendWizard::sendFinished);
+    f.editor().setEnableof(true);
+    clickButton(f.main(), "button6");
+    QCOMPARE(finished.count(), 1);
+    QVERIFY2(finished.first().first().toBool(), qPrintable(f.shell->sendWizard().lastReport().summary()));
+    QTRY_VERIFY(sign.settle() > 0);
+    QStringList items;
+    for (const QJsonObject& record : sign.records()) {
+        const QString command = record.value(QStringLiteral("command")).toString();
+        if (record.value(QStringLiteral("serial")).toString() == serial && command < QLatin1String("A0"))
+            items << command;
+    }
+    QCOMPARE(items, QStringList({"01", "02", "03", "04"}));
+    // The first item is shown again after the send.
+    QCOMPARE(f.store().currentItem, 0);
 }
 
 QTEST_MAIN(TestMainWindow)
