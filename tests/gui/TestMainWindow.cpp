@@ -121,6 +121,7 @@ private Q_SLOTS:
     void guideAsksWhichProgram();
     void previewHidesTheEditingControls();
     void startMakesATextItem();
+    void selectingDropsThePendingItem();
     void kindButtons_data();
     void kindButtons();
     void aFullProgramTakesNoMore();
@@ -333,6 +334,21 @@ void TestMainWindow::startMakesATextItem()
     QCOMPARE(f.main()->propertyPanel()->page(), 4);
     QVERIFY(!f.main()->propertyPanel()->editMode());
     QVERIFY(f.button("btn5")->property("highlighted").toBool());
+}
+
+void TestMainWindow::selectingDropsThePendingItem()
+{
+    Fixture f;
+    f.addItems(ProgramKind::Special, {"S"});
+    clickButton(f.main(), "btn11"); // a pending text item in the normal program
+    QVERIFY(f.store().list(ProgramKind::Normal).hasPending());
+    f.editor().setEnableALL(true);
+    f.click(ProgramKind::Special, 0);
+    QVERIFY(!f.store().list(ProgramKind::Normal).hasPending());
+    QCOMPARE(f.store().itemCount(ProgramKind::Normal), 0);
+    QVERIFY(!f.button("OK")->isEnabled());
+    QCOMPARE(f.store().editing, ProgramKind::Special);
+    QCOMPARE(f.main()->propertyPanel()->page(), 2); // the date item's page
 }
 
 void TestMainWindow::kindButtons_data()

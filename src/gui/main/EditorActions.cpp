@@ -231,9 +231,11 @@ void EditorActions::open()
 void EditorActions::startProgram(ProgramKind program)
 {
     ProgramStore& store = *m_parts.store;
+    if (!m_parts.chooser->hasSigns())
+        return; // nothing to build for
     store.editing = program;
     if (!m_parts.chooser->chooseAtCreation())
-        return; // no sign known: nothing to build for
+        return;
     setEnableALL(false);
     if (store.itemCount(program) > 0) {
         const int storedClass = store.table(program).slot(0).XBXCarray;
@@ -251,11 +253,13 @@ void EditorActions::startProgram(ProgramKind program)
 void EditorActions::guide()
 {
     ProgramStore& store = *m_parts.store;
-    if (!m_parts.chooser->chooseAtCreation())
+    if (!m_parts.chooser->hasSigns())
         return;
-    // The sign is chosen before the question: a cancelled question opens the special program.
+    // A question closed any other way than by its first button opens the special program.
     const ProgramKind program = m_parts.guide->ask();
     store.editing = program;
+    if (!m_parts.chooser->chooseAtCreation())
+        return;
     setEnableof(program == ProgramKind::Normal);
     if (store.itemCount(program) > 0)
         clearProgram(program, true);
@@ -357,16 +361,24 @@ void EditorActions::select(ProgramKind program, int position)
     view->setCurrentIndex(view->model()->index(position, 0));
 }
 
+void EditorActions::discardPending()
+{
+    // The pending item may be the other program's: it was the editing one.
+    for (ProgramKind kind : {ProgramKind::Normal, ProgramKind::Special}) {
+        if (m_parts.store->list(kind).hasPending()) {
+            button("OK")->setEnabled(false);
+            m_parts.store->discardPending(kind);
+        }
+    }
+}
+
 void EditorActions::selectItem(ProgramKind program, int position)
 {
     ProgramStore& store = *m_parts.store;
     if (position < 0 || position >= store.itemCount(program))
         return;
+    discardPending();
     store.editing = program;
-    if (store.list(program).hasPending()) {
-        button("OK")->setEnabled(false);
-        store.discardPending(program);
-    }
     store.currentItem = position;
     select(program, position);
     const int kind = kindPositionOf(store.table(program).slot(position).nameint);
@@ -388,10 +400,7 @@ void EditorActions::deleteItem(ProgramKind program)
     ProgramStore& store = *m_parts.store;
     if (store.itemCount(program) == 0)
         return;
-    if (store.list(program).hasPending()) {
-        button("OK")->setEnabled(false);
-        store.discardPending(program);
-    }
+    discardPending();
     const int position = listView(program)->currentIndex().row();
     if (position < 0 || position >= store.itemCount(program))
         return;

@@ -96,6 +96,7 @@ private:
     // The current item in the panel; `kindButton`: right after a kind button made it.
     void showItem(int kindPosition, bool kindButton);
     void select(ProgramKind program, int position);
+    void discardPending();
     void onCheckClicked(ProgramKind program, int row);
     bool ask(const char* key) const;
     QString text(const char* key) const;

@@ -5,8 +5,8 @@
 #include "SignChoice.h"
 #include "TFRegeditShow.h"
 
-SignChooser::SignChooser(DeviceList& devices, SignChoice& choice, TFRegeditShow& window,
-                         AnimationLibrary& animations, Discover discover)
+SignChooser::SignChooser(DeviceList& devices, SignChoice& choice, TFRegeditShow& window, AnimationLibrary& animations,
+                         Discover discover)
     : m_devices(devices)
     , m_choice(choice)
     , m_window(window)
@@ -18,6 +18,11 @@ SignChooser::SignChooser(DeviceList& devices, SignChoice& choice, TFRegeditShow&
 void SignChooser::rebuildAnimations()
 {
     m_animations.rebuild(m_choice.currentClass, m_choice.xdTarget);
+}
+
+bool SignChooser::hasSigns() const
+{
+    return !m_devices.serials().isEmpty();
 }
 
 bool SignChooser::chooseAtCreation()

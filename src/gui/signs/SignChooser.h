@@ -20,6 +20,8 @@ public:
     SignChooser(DeviceList& devices, SignChoice& choice, TFRegeditShow& window, AnimationLibrary& animations,
                 Discover discover);
 
+    // Whether any sign is known: without one nothing can be created or opened.
+    bool hasSigns() const;
     // A single known sign is taken; with several the choice window asks.
     // False when no sign is known: nothing can be created or opened then.
     bool chooseAtCreation();
