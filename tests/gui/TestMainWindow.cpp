@@ -18,6 +18,7 @@
 #include "settings/TfrmNewBright.h"
 #include "settings/TtimeForm.h"
 #include "shell/ApplicationShell.h"
+#include "signs/Tfrmdel.h"
 #include "widgets/MessageBox.h"
 
 #include "support/ShellFixture.h"
@@ -111,6 +112,7 @@ private Q_SLOTS:
     void cleanup() { MessageBox::setNextAnswer(QMessageBox::NoButton); }
 
     void nothingStartsWithoutASign();
+    void signsMenuShowsTheKnownSigns();
     void listButtons_data();
     void listButtons();
     void deletingTheLastItems();
@@ -140,6 +142,13 @@ void TestMainWindow::nothingStartsWithoutASign()
     WhenShown asked(windowOf<TfrmAskOpen>(*f.shell), [] {});
     clickButton(f.main(), "btn13");
     QCOMPARE(asked.runs(), 0);
+}
+
+void TestMainWindow::signsMenuShowsTheKnownSigns()
+{
+    Fixture f;
+    f.main()->findChild<QAction*>(QStringLiteral("Signs1"))->trigger();
+    QVERIFY(f.shell->knownSignsWindow()->isVisible());
 }
 
 void TestMainWindow::listButtons_data()

@@ -209,6 +209,8 @@ void Ttpform::buildMenu()
             &Ttpform::workingHoursControlRequested);
     connect(add("SETTIME1", "SET TIME"), &QAction::triggered, this, &Ttpform::clockSendRequested);
     connect(add("PortCom1", "Port Com"), &QAction::triggered, this, &Ttpform::portSettingsRequested);
+    // The known signs, to add or remove one (the demonstration sign too).
+    connect(add("Signs1", "SIGNS"), &QAction::triggered, this, &Ttpform::knownSignsRequested);
     connect(add("History1", "History"), &QAction::triggered, this, &Ttpform::historyRequested);
     connect(add("FAQ1", "FAQ"), &QAction::triggered, this, &Ttpform::faqRequested);
     connect(add("UPGRADE1", "UPGRADE"), &QAction::triggered, this, &Ttpform::upgradeRequested);

@@ -56,6 +56,7 @@ Q_SIGNALS:
     void languageRequested();
     void historyRequested();
     void portSettingsRequested();
+    void knownSignsRequested();
     void contactRequested();
     void upgradeRequested();
     void faqRequested();

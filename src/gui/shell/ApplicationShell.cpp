@@ -253,10 +253,12 @@ void ApplicationShell::connectFirstStart()
     m_firstStart = new FirstStartBar;
     m_main->setNoticeBar(m_firstStart);
     m_firstStart->setDemoOffered(DemoSign::available());
-    connect(m_firstStart, &FirstStartBar::addSignRequested, m_frmdel, [this] {
+    const auto showKnownSigns = [this] {
         m_frmdel->show();
         m_frmdel->raise();
-    });
+    };
+    connect(m_main, &Ttpform::knownSignsRequested, m_frmdel, showKnownSigns);
+    connect(m_firstStart, &FirstStartBar::addSignRequested, m_frmdel, showKnownSigns);
     connect(m_firstStart, &FirstStartBar::demoRequested, this, &ApplicationShell::startDemoSign);
     connect(m_firstStart, &FirstStartBar::demoRemovalRequested, this, [this] {
         if (const DemoSign::Result removed = m_demo->remove(); !removed)
