@@ -295,8 +295,7 @@ void EditorActions::pressKind(int kindPosition)
         chooseAnimation(0);
         return;
     }
-    store.discardPending(program);
-    button("OK")->setEnabled(false);
+    discardPending();
     if (!m_parts.itemChooser->kindButton(program, kindPosition))
         return;
     button("OK")->setEnabled(true);
