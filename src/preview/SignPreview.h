@@ -1,0 +1,62 @@
+#pragma once
+
+#include "DisplayBuffer.h"
+#include "EffectEngine.h"
+#include "LedView.h"
+#include "PreviewPicture.h"
+#include "TextScroll.h"
+
+#include <QString>
+
+// The preview of one item in the LED view. The caller owns the timers: it
+// starts the one activeTimer() names at intervalMs(), calls tick() on each
+// timeout with the current time, and shows the next item in preview mode
+// when tick() says the run has ended. Date, clock and temperature pictures
+// are composed elsewhere and come in as pictures.
+class SignPreview
+{
+public:
+    // The timers of the main window that drive a preview.
+    enum class Timer { None, TextScroll, Clock, Temperature };
+
+    LedView& view() { return m_view; }
+    const LedView& view() const { return m_view; }
+    const DisplayBuffer& buffer() const { return m_buffer; }
+    const EffectEngine& engine() const { return m_engine; }
+    const TextScroll& scroll() const { return m_scroll; }
+
+    // Stops the preview, empties the buffer and the LED view, draws the arms.
+    void clear();
+    // Stops the running timer; the picture stays.
+    void stop();
+
+    // A text (or text2) item from its rendered bitmap. Entry effect 3 or 4
+    // scrolls the whole bitmap (text items only); effect 2 blinks its first
+    // 48 columns; any other code shows them still for the pause. A missing or
+    // unreadable file previews as an empty window; `error` names the file.
+    void previewTextItem(int entryEffect, const QString& bitmapPath, int pauseCode, int speedCode, bool text2,
+                         qint64 nowMs, QString* error = nullptr);
+    // The continuous scroll (step mode 0 or 1) of a picture, one tick per intervalMs.
+    void startScroll(const PreviewPicture& picture, int stepMode, int intervalMs);
+    // An effect code on a composed picture, on the clock timer (clock and text
+    // items) or the temperature timer, at speedCode times the code's factor.
+    void startEffect(const PreviewPicture& picture, int code, int pauseCode, int speedCode, EffectTable::Timer timer,
+                     qint64 nowMs);
+    // A still picture with no timer: centred, or from column 0.
+    void drawStill(const PreviewPicture& picture, bool centred);
+
+    Timer activeTimer() const { return m_timer; }
+    int intervalMs() const { return m_intervalMs; }
+
+    // One tick of the active timer; true when the run has ended. Does nothing
+    // without an active timer.
+    bool tick(qint64 nowMs);
+
+private:
+    LedView m_view;
+    DisplayBuffer m_buffer;
+    EffectEngine m_engine;
+    TextScroll m_scroll;
+    Timer m_timer = Timer::None;
+    int m_intervalMs = 0;
+};
