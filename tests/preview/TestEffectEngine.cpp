@@ -14,6 +14,10 @@ class TestEffectEngine : public QObject
 private Q_SLOTS:
     void runEntersHoldsAndLeaves_data();
     void runEntersHoldsAndLeaves();
+    void shiftedFrames_data();
+    void shiftedFrames();
+    void revealedAreas_data();
+    void revealedAreas();
     void stillAndUnknownCodesHoldForThePause_data();
     void stillAndUnknownCodesHoldForThePause();
     void blinkAlternatesUntilThePause();
@@ -113,6 +117,105 @@ void TestEffectEngine::runEntersHoldsAndLeaves()
         engine.tick(now, &view, &buffer);
     QCOMPARE(engine.phase(), EffectEngine::Holding);
     QCOMPARE(view.windowText(), held);
+}
+
+void TestEffectEngine::shiftedFrames_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("leaving");
+    QTest::addColumn<int>("ticks"); // entering ticks, or drawing ticks after the hold
+    QTest::addColumn<int>("dx");    // the window shows picture dot (column - dx, row - dy)
+    QTest::addColumn<int>("dy");
+
+    QTest::newRow("3 in") << 3 << false << 20 << 6 << 0;
+    QTest::newRow("3 out") << 3 << true << 3 << -2 << 0;
+    QTest::newRow("4 in") << 4 << false << 5 << -30 << 0;
+    QTest::newRow("4 out, the left edge unlit") << 4 << true << 3 << 10 << 0;
+    QTest::newRow("5 in from the top") << 5 << false << 5 << 4 << -11;
+    QTest::newRow("5 out, the top row unlit") << 5 << true << 5 << 4 << 5;
+    QTest::newRow("6 in from the bottom") << 6 << false << 5 << 4 << 11;
+    QTest::newRow("6 out, the bottom row unlit") << 6 << true << 5 << 4 << -5;
+    QTest::newRow("9 in down and left") << 9 << false << 5 << 15 << -11;
+    QTest::newRow("9 out up and right") << 9 << true << 5 << 9 << -5;
+    QTest::newRow("10 in up and left") << 10 << false << 5 << 15 << 11;
+    QTest::newRow("10 out down and right") << 10 << true << 5 << 9 << 5;
+    QTest::newRow("11 in down and right") << 11 << false << 5 << -7 << -11;
+    QTest::newRow("11 out up and left") << 11 << true << 5 << -1 << -5;
+    QTest::newRow("12 in up and right") << 12 << false << 5 << -7 << 11;
+    QTest::newRow("12 out down and left") << 12 << true << 5 << -1 << 5;
+}
+
+// The moving modes show the picture shifted as a whole, cut where it has
+// not entered yet or has left; a leaving picture takes unlit cells at the edge.
+void TestEffectEngine::shiftedFrames()
+{
+    QFETCH(int, code);
+    QFETCH(bool, leaving);
+    QFETCH(int, ticks);
+    QFETCH(int, dx);
+    QFETCH(int, dy);
+
+    const PreviewPicture picture = framedPicture(40);
+    LedView view;
+    DisplayBuffer buffer;
+    EffectEngine engine;
+    engine.start(picture, code, 1, EffectTable::Timer::Clock, 0, &view, &buffer);
+    if (leaving) {
+        for (int t = 0; t < 100 && engine.phase() == EffectEngine::Entering; ++t)
+            engine.tick(0, &view, &buffer);
+        engine.tick(2000, &view, &buffer);
+        QCOMPARE(engine.phase(), EffectEngine::Leaving);
+    }
+    for (int t = 0; t < ticks; ++t)
+        engine.tick(2000, &view, &buffer);
+    QCOMPARE(view.windowText(), PreviewFixture::windowText([&](int c, int r) { return picture.cell(r - dy, c - dx); }));
+}
+
+void TestEffectEngine::revealedAreas_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("temperature");
+    QTest::addColumn<int>("ticks");
+    // Areas of the window, five numbers each: first and last column, first
+    // and last row, and the display column of picture column 0 there; the
+    // rest of the window is unlit.
+    QTest::addColumn<QList<int>>("areas");
+
+    QTest::newRow("7: the halves close in") << 7 << false << 5 << QList<int>{0, 4, 0, 15, -15, 43, 47, 0, 15, 23};
+    QTest::newRow("8: the picture opens from the middle")
+        << 8 << false << 5 << QList<int>{19, 23, 0, 15, 19, 24, 28, 0, 15, -11};
+    QTest::newRow("13: the first band fills row by row") << 13 << false << 3 << QList<int>{4, 11, 0, 2, 4};
+    QTest::newRow("13: the second band") << 13 << false << 20 << QList<int>{4, 11, 0, 15, 4, 12, 19, 0, 3, 4};
+    QTest::newRow("14: bands from the right") << 14 << false << 20 << QList<int>{36, 43, 0, 15, 4, 28, 35, 0, 3, 4};
+    QTest::newRow("14 temperature: four bands from the right")
+        << 14 << true << 20 << QList<int>{32, 39, 0, 15, 8, 24, 31, 0, 3, 8};
+    QTest::newRow("15: rows open from the middle") << 15 << false << 3 << QList<int>{0, 47, 5, 10, 4};
+    QTest::newRow("18: a wipe from the left") << 18 << false << 10 << QList<int>{0, 9, 0, 15, 4};
+    QTest::newRow("18 temperature: a wipe over the picture") << 18 << true << 10 << QList<int>{8, 17, 0, 15, 8};
+}
+
+void TestEffectEngine::revealedAreas()
+{
+    QFETCH(int, code);
+    QFETCH(bool, temperature);
+    QFETCH(int, ticks);
+    QFETCH(QList<int>, areas);
+
+    const PreviewPicture picture = framedPicture(temperature ? 32 : 40);
+    LedView view;
+    DisplayBuffer buffer;
+    EffectEngine engine;
+    engine.start(picture, code, 1, temperature ? EffectTable::Timer::Temperature : EffectTable::Timer::Clock, 0, &view,
+                 &buffer);
+    for (int t = 0; t < ticks; ++t)
+        engine.tick(0, &view, &buffer);
+    QCOMPARE(view.windowText(), PreviewFixture::windowText([&](int c, int r) {
+                 for (int i = 0; i + 4 < areas.size(); i += 5) {
+                     if (c >= areas[i] && c <= areas[i + 1] && r >= areas[i + 2] && r <= areas[i + 3])
+                         return picture.cell(r, c - areas[i + 4]);
+                 }
+                 return false;
+             }));
 }
 
 void TestEffectEngine::stillAndUnknownCodesHoldForThePause_data()
