@@ -65,6 +65,12 @@ void DisplayBuffer::copyCentred(int row, int firstColumn, int lastColumn, const 
         set(row, c, on && picture.cell(row, c - offset) ? 1 : 0);
 }
 
+int DisplayBuffer::bandColumn(int mode, int s, int bands)
+{
+    const int band = (s % (bands * 16)) / 16;
+    return 8 * (mode == 11 ? band : bands - 1 - band);
+}
+
 void DisplayBuffer::step(int mode, int s, bool leaving, const PreviewPicture& picture, const Layout& layout)
 {
     const int p = layout.width;
@@ -154,10 +160,8 @@ void DisplayBuffer::step(int mode, int s, bool leaving, const PreviewPicture& pi
         break;
     case 11:   // bands of 8 columns, left to right, each filled then emptied row by row from the top
     case 12: { // the same, right to left
-        const int inBand = s % (layout.bands * 16);
-        const int band = inBand / 16;
-        const int x = 8 * (mode == 11 ? band : layout.bands - 1 - band);
-        copyCentred(inBand % 16, c + x, c + x + 7, picture, !leaving);
+        const int x = bandColumn(mode, s, layout.bands);
+        copyCentred(s % 16, c + x, c + x + 7, picture, !leaving);
         break;
     }
     case 13: { // rows open from the middle outwards, then close from the edges inwards

@@ -37,6 +37,11 @@ public:
     // is set once the picture has entered and held. Unknown modes do nothing.
     void step(int mode, int s, bool leaving, const PreviewPicture& picture, const Layout& layout);
 
+    // The first picture column of the band of 8 that step s of band mode 11
+    // (left to right) or 12 (right to left) fills or empties; the band shows
+    // on the display from Layout::first on, so the held picture stands centred.
+    static int bandColumn(int mode, int s, int bands);
+
 private:
     void set(int row, int column, quint8 value);
     // Every cell takes the cell (row - dRow, column - dColumn) of the buffer

@@ -93,3 +93,11 @@ bool EffectEngine::tickFade(qint64 nowMs, LedView* view)
     }
     return false;
 }
+
+int EffectEngine::bandFirst() const
+{
+    const int mode = m_entry.mode;
+    if (m_entry.kind != EffectTable::Kind::Steps || (mode != 11 && mode != 12))
+        return -1;
+    return DisplayBuffer::bandColumn(mode, m_step, m_entry.bands);
+}

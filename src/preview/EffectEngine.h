@@ -26,6 +26,11 @@ public:
     Phase phase() const { return m_phase; }
     int pauseMs() const { return m_pauseMs; }
     int fadeLevel() const { return m_fadeLevel; }
+    // The band effects' current band as first and last picture column (0 to
+    // 39 on the clock timer, 0 to 31 on the temperature timer); -1 for the
+    // other effects.
+    int bandFirst() const;
+    int bandLast() const { return bandFirst() < 0 ? -1 : bandFirst() + 7; }
 
 private:
     bool tickSteps(qint64 nowMs, LedView* view, DisplayBuffer* buffer);

@@ -18,6 +18,8 @@ private Q_SLOTS:
     void shiftedFrames();
     void revealedAreas_data();
     void revealedAreas();
+    void bandsMove_data();
+    void bandsMove();
     void stillAndUnknownCodesHoldForThePause_data();
     void stillAndUnknownCodesHoldForThePause();
     void blinkAlternatesUntilThePause();
@@ -216,6 +218,43 @@ void TestEffectEngine::revealedAreas()
                  }
                  return false;
              }));
+}
+
+void TestEffectEngine::bandsMove_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("temperature");
+    QTest::addColumn<QList<int>>("firsts"); // the band's first column after 0, 16, 32, ... steps, in and out
+
+    QTest::newRow("13 clock") << 13 << false << QList<int>{0, 8, 16, 24, 32, 0, 8, 16, 24, 32};
+    QTest::newRow("14 clock") << 14 << false << QList<int>{32, 24, 16, 8, 0, 32, 24, 16, 8, 0};
+    QTest::newRow("13 temperature") << 13 << true << QList<int>{0, 8, 16, 24, 0, 8, 16, 24};
+    QTest::newRow("14 temperature") << 14 << true << QList<int>{24, 16, 8, 0, 24, 16, 8, 0};
+}
+
+void TestEffectEngine::bandsMove()
+{
+    QFETCH(int, code);
+    QFETCH(bool, temperature);
+    QFETCH(QList<int>, firsts);
+
+    LedView view;
+    DisplayBuffer buffer;
+    EffectEngine engine;
+    engine.start(framedPicture(temperature ? 32 : 40), code, 1,
+                 temperature ? EffectTable::Timer::Temperature : EffectTable::Timer::Clock, 0, &view, &buffer);
+    QList<int> seen;
+    for (int t = 0; t < 400 && seen.size() < firsts.size(); ++t) {
+        if (engine.phase() != EffectEngine::Holding && engine.stepCounter() % 16 == 0) {
+            seen << engine.bandFirst();
+            QCOMPARE(engine.bandLast(), engine.bandFirst() + 7);
+        }
+        engine.tick(t * 1000, &view, &buffer);
+    }
+    QCOMPARE(seen, firsts);
+
+    engine.start(framedPicture(40), 5, 1, EffectTable::Timer::Clock, 0, &view, &buffer);
+    QCOMPARE(engine.bandFirst(), -1);
 }
 
 void TestEffectEngine::stillAndUnknownCodesHoldForThePause_data()
