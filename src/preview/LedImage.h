@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+
+class LedView;
+
+// The picture of the LED view as the main window shows it (Image11): 192 x
+// 192 pixels, each dot a 3 x 3 square on a 4-pixel grid, lime when lit (a
+// darker green while fading), black when not, the four corners white. A
+// whole frame is drawn at once and shown once per tick.
+namespace LedImage {
+
+constexpr int kPixels = 192;
+constexpr int kGrid = 4;
+constexpr int kDot = 3;
+
+QImage draw(const LedView& view);
+
+} // namespace LedImage
