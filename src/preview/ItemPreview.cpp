@@ -1,0 +1,51 @@
+#include "ItemPreview.h"
+
+#include "DateTimePicture.h"
+#include "DateTimePresentation.h"
+#include "DotGrid.h"
+#include "RenderFamily.h"
+#include "SignPreview.h"
+#include "TLedProgram.h"
+#include "TheAnimationData.h"
+
+#include <QDir>
+
+namespace ItemPreview {
+
+bool start(SignPreview& preview, const TheAnimationItem& item, const QString& homeDir, const QDateTime& now,
+           qint64 nowMs, QString* error)
+{
+    LedView& view = preview.view();
+    view.setInvert((item.fontbold & 0xF0) != 0);
+    view.setCrossOption((item.showlab & 0x0F) == 1);
+    preview.clear();
+
+    if (KindCode::isText(item.nameint)) {
+        const QString base = QDir(homeDir).filePath(item.dirstr);
+        preview.previewTextItem(item.inmodeint, RenderFamily::bitmapPath(base, kFamily), item.stoptime, item.inspeed,
+                                item.nameint == KindCode::kText2, nowMs, error);
+        return true;
+    }
+    const std::optional<DateTimePresentation> presentation = DateTimePresentation::of(item);
+    if (!presentation)
+        return false;
+    const PreviewPicture picture = PreviewPicture::fromText(DateTimePicture::ofItem(item, now).rows());
+    switch (presentation->mode) {
+    case DateTimePresentation::Mode::StillCentred:
+        preview.drawStill(picture, true);
+        break;
+    case DateTimePresentation::Mode::Scroll:
+        preview.startScroll(picture, 0, presentation->scrollIntervalMs);
+        break;
+    case DateTimePresentation::Mode::Effect:
+        preview.startEffect(picture, presentation->effectCode, item.stoptime, item.inspeed,
+                            presentation->timer == DateTimePresentation::Timer::Temperature
+                                ? EffectTable::Timer::Temperature
+                                : EffectTable::Timer::Clock,
+                            nowMs);
+        break;
+    }
+    return true;
+}
+
+} // namespace ItemPreview

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class SignPreview;
+struct TheAnimationItem;
+
+// Starts the preview of one item: a text item from its rendered bitmap of
+// the XA0 family, a date, clock or temperature item from its picture
+// composed for `now`, each with the item's invert and cross options and the
+// presentation its size, static flag and effect choose. Animation items have
+// no LED preview (their GIF plays instead): the view is cleared and false
+// returned.
+namespace ItemPreview {
+
+// The family whose bitmap a text item previews with.
+inline const QString kFamily = QStringLiteral("XA0");
+
+bool start(SignPreview& preview, const TheAnimationItem& item, const QString& homeDir, const QDateTime& now,
+           qint64 nowMs, QString* error = nullptr);
+
+} // namespace ItemPreview
