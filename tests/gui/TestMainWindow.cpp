@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QLabel>
 #include <QListView>
 #include <QMenuBar>
 #include <QPushButton>
@@ -126,6 +127,7 @@ private Q_SLOTS:
     void selectingDropsThePendingItem();
     void kindButtons_data();
     void kindButtons();
+    void theLedViewShowsTheItem();
     void aFullProgramTakesNoMore();
     void buildSaveReopenAndSend();
 };
@@ -406,6 +408,32 @@ void TestMainWindow::kindButtons()
     QVERIFY(!f.button("OK")->isEnabled());
     QVERIFY(control<QWidget>(f.main(), "Area_C")->isEnabled());
     QCOMPARE(f.selected(ProgramKind::Normal), 0);
+}
+
+void TestMainWindow::theLedViewShowsTheItem()
+{
+    Fixture f;
+    clickButton(f.main(), "btn11");
+    QLabel* led = control<QLabel>(f.main(), "Image11");
+    QLabel* gif = control<QLabel>(f.main(), "imgGif");
+    // A clock: the LED view, lime dots once its timer has ticked.
+    clickButton(f.main(), "btn2");
+    QVERIFY(led->isVisible());
+    QVERIFY(!gif->isVisible());
+    QTRY_VERIFY([&] {
+        const QImage image = led->pixmap().toImage();
+        for (int y = 64; y < 128; ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) == qRgb(0, 255, 0))
+                    return true;
+            }
+        }
+        return false;
+    }());
+    // An animation plays its GIF instead.
+    clickButton(f.main(), "btn1");
+    QVERIFY(!led->isVisible());
+    QVERIFY(gif->isVisible());
 }
 
 void TestMainWindow::aFullProgramTakesNoMore()

@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "ItemProperties.h"
 #include "ItemPropertyPanel.h"
+#include "LedPreview.h"
 #include "ProgramFileDialogs.h"
 #include "ProgramFolders.h"
 #include "SignChoice.h"
@@ -96,6 +97,8 @@ void EditorActions::connectControls()
     }
     connect(button("OK"), &QPushButton::clicked, this, &EditorActions::commit);
     connect(m_parts.panel, &ItemPropertyPanel::animationChosen, this, &EditorActions::chooseAnimation);
+    // Every stored change shows anew.
+    connect(m_parts.panel, &ItemPropertyPanel::itemChanged, this, &EditorActions::showPreview);
     connect(m_parts.panel, &ItemPropertyPanel::renderFailed, this,
             [this](const QString& message) { MessageBox::warning(&m_window, text("SystemMSG"), message); });
 
@@ -320,10 +323,19 @@ void EditorActions::showItem(int kindPosition, bool kindButton)
     const bool edit = !kindButton || kindPosition == Date || kindPosition == Animation;
     panel->ItemsVisable(page, edit ? 1 : 0);
     panel->loadItem();
+    showPreview();
     if (kindButton && kindPosition == Texte)
         panel->focusText();
     else if (kindButton && kindPosition == Text2)
         panel->focusLine1();
+}
+
+void EditorActions::showPreview()
+{
+    if (!m_parts.led)
+        return;
+    const ProgramStore& store = *m_parts.store;
+    m_parts.led->showItem(store.table(store.editing).slot(store.currentItem));
 }
 
 void EditorActions::loadPanelTexts()

@@ -5,6 +5,7 @@
 #include <QObject>
 
 class ItemPropertyPanel;
+class LedPreview;
 class ProgramFileDialogs;
 class QAbstractItemView;
 class QPushButton;
@@ -43,6 +44,7 @@ public:
         // Makes the new items (the item type chooser).
         TfiletypeForm* itemChooser = nullptr;
         ItemPropertyPanel* panel = nullptr;
+        LedPreview* led = nullptr;
         QString iniPath;
     };
 
@@ -95,6 +97,8 @@ private:
     void highlightKind(int kindPosition);
     // The current item in the panel; `kindButton`: right after a kind button made it.
     void showItem(int kindPosition, bool kindButton);
+    // The LED view of the current item.
+    void showPreview();
     void select(ProgramKind program, int position);
     void discardPending();
     void onCheckClicked(ProgramKind program, int row);

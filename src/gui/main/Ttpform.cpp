@@ -109,6 +109,12 @@ QWidget* Ttpform::buildAreaA()
     gif->setStyleSheet(QStringLiteral("background: black"));
     m_gifPreview = new GifPreview(gif, this);
     layout->addWidget(gif);
+    // The LED view stands where the animation plays; one of the two is shown.
+    m_ledImage = new QLabel(area);
+    m_ledImage->setObjectName(QStringLiteral("Image11"));
+    m_ledImage->setFixedSize(192, 192);
+    m_ledImage->hide();
+    layout->addWidget(m_ledImage);
     layout->addStretch(1);
     return area;
 }

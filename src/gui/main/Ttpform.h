@@ -42,6 +42,8 @@ public:
     // The preview of the current item after its kind or static flag changed.
     void statics(quint8 flag, int checkbbs);
     GifPreview* gifPreview() const { return m_gifPreview; }
+    // The LED view of the sign (Image11).
+    QLabel* ledImage() const { return m_ledImage; }
     // The property panel of the current item; null until the programs are attached.
     ItemPropertyPanel* propertyPanel() const { return m_panel; }
 
@@ -93,6 +95,7 @@ private:
     // The panel's YES and NO captions for the language.
     QPair<QString, QString> m_yesNo{QStringLiteral("YES"), QStringLiteral("NO")};
     GifPreview* m_gifPreview = nullptr;
+    QLabel* m_ledImage = nullptr;
     QWidget* m_areaC = nullptr;
     QListView* m_normalList = nullptr;
     QListView* m_specialList = nullptr;

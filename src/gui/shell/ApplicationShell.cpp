@@ -28,6 +28,7 @@
 #include "link/Tsetform.h"
 #include "main/EditorActions.h"
 #include "main/FirstStartBar.h"
+#include "main/LedPreview.h"
 #include "main/ProgramFileDialogs.h"
 #include "main/SendWizard.h"
 #include "main/Tardmoor.h"
@@ -244,6 +245,8 @@ void ApplicationShell::connectEditing()
     parts.texts = &m_shared;
     parts.itemChooser = m_filetypeForm;
     parts.panel = m_main->propertyPanel();
+    parts.led =
+        new LedPreview(m_main->ledImage(), m_main->findChild<QWidget*>(QStringLiteral("imgGif")), m_home.dir(), this);
     parts.iniPath = m_home.iniPath();
     m_editor = new EditorActions(*m_main, std::move(parts), this);
 }
