@@ -3,7 +3,7 @@
 #include "AnimationLibrary.h"
 #include "BitmapFile.h"
 #include "IniFile.h"
-#include "ItemCodes.h"
+#include "ItemProperties.h"
 #include "TLedProgram.h"
 
 #include <QDir>
@@ -21,8 +21,6 @@ constexpr quint8 kDefaultExitSpeed = 5;
 constexpr quint8 kTextFontCode = 96;
 constexpr qint32 kTextFontSize = 9;
 constexpr quint8 kDisplayFontCode = 48;
-constexpr qint32 kMediumFontSize = 12;
-constexpr quint8 kMediumSizeClass = 48;
 // What the special program's clock shows until the sign sends its time.
 const char* const kSpecialClockText = "12:30";
 
@@ -157,22 +155,21 @@ std::optional<NewItemFactory::Result> NewItemFactory::addPending(ProgramStore& s
 
 void NewItemFactory::applyKindButton(TheAnimationItem& item, int kindPosition)
 {
+    // The same rules as the property panel's size, inversion and effect controls.
     switch (kindPosition) {
     case Date:
     case Heure:
     case Temperature:
-        item.showlab = quint8((item.showlab & 0x0F) + kMediumSizeClass);
-        item.showlab_1 = kDisplayFontCode;
-        item.fontsize = kMediumFontSize;
-        item.fontbold = ItemCodes::withInvert(item.fontbold, true);
+        ItemProperties::setCharacterSize(item, ItemProperties::CharacterSize::Medium);
+        ItemProperties::setInversion(item, true);
         break;
     case Texte:
-        item.fontbold = ItemCodes::withInvert(item.fontbold, false);
-        setEffect(item, ItemCodes::effectCodeOfPosition(2));
+        ItemProperties::setInversion(item, false);
+        ItemProperties::setEffect(item, 2);
         break;
     case Text2:
-        item.fontbold = ItemCodes::withInvert(item.fontbold, false);
-        setEffect(item, ItemCodes::effectCodeOfPosition(0));
+        ItemProperties::setInversion(item, false);
+        ItemProperties::setEffect(item, 0);
         break;
     default:
         break;
