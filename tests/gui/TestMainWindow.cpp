@@ -10,6 +10,7 @@
 #include "TLedProgram.h"
 #include "main/EditorActions.h"
 #include "main/ItemPropertyPanel.h"
+#include "main/LedPreview.h"
 #include "main/ProgramFileDialogs.h"
 #include "main/SendWizard.h"
 #include "main/TfrmAskOpen.h"
@@ -35,6 +36,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -324,8 +326,19 @@ void TestMainWindow::previewHidesTheEditingControls()
         QVERIFY2(!control<QWidget>(f.main(), QLatin1String(name))->isVisible(), name);
     QCOMPARE(preview->text(), f.shell->sharedTexts().text(QStringLiteral("StopPreview")));
     QCOMPARE(f.store().currentItem, 0);
+    // The pause timer runs; each item gives way to the next, the last to the first.
+    auto* pauseTimer = f.shell->findChild<QTimer*>(QStringLiteral("tmrPreView"));
+    QVERIFY(pauseTimer && pauseTimer->isActive());
+    auto* led = f.shell->findChild<LedPreview*>();
+    for (const int expected : {1, 0, 1}) {
+        Q_EMIT led->nextItemWanted();
+        QCOMPARE(f.store().currentItem, expected);
+        QCOMPARE(f.list(ProgramKind::Normal)->currentIndex().row(), expected);
+    }
 
     clickButton(f.main(), "button16");
+    QVERIFY(!pauseTimer->isActive());
+    QCOMPARE(f.store().currentItem, 0);
     for (const char* name : {"Area_B", "btn11", "listview2", "button6", "cxButton6"})
         QVERIFY2(control<QWidget>(f.main(), QLatin1String(name))->isVisible(), name);
     QCOMPARE(preview->text(), f.shell->sharedTexts().text(QStringLiteral("StartPreview")));

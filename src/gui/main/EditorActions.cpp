@@ -5,6 +5,7 @@
 #include "ItemProperties.h"
 #include "ItemPropertyPanel.h"
 #include "LedPreview.h"
+#include "PreviewMode.h"
 #include "ProgramFileDialogs.h"
 #include "ProgramFolders.h"
 #include "SignChoice.h"
@@ -99,6 +100,8 @@ void EditorActions::connectControls()
     connect(m_parts.panel, &ItemPropertyPanel::animationChosen, this, &EditorActions::chooseAnimation);
     // Every stored change shows anew.
     connect(m_parts.panel, &ItemPropertyPanel::itemChanged, this, &EditorActions::showPreview);
+    if (m_parts.led)
+        connect(m_parts.led, &LedPreview::nextItemWanted, this, &EditorActions::ProView);
     connect(m_parts.panel, &ItemPropertyPanel::renderFailed, this,
             [this](const QString& message) { MessageBox::warning(&m_window, text("SystemMSG"), message); });
 
@@ -455,9 +458,22 @@ void EditorActions::togglePreview(ProgramKind program)
     for (QAction* menu : m_window.menuBar()->actions())
         menu->setVisible(!m_previewing);
     pressed->setText(text(m_previewing ? "StopPreview" : "StartPreview"));
+    m_previewed = program;
+    if (m_parts.led)
+        m_parts.led->setPreviewMode(m_previewing);
     if (store.itemCount(program) > 0)
         selectItem(program, 0);
     Q_EMIT previewToggled(program, m_previewing);
+}
+
+void EditorActions::ProView()
+{
+    if (!m_previewing)
+        return;
+    const int next =
+        PreviewMode::nextPosition(listView(m_previewed)->currentIndex().row(), m_parts.store->itemCount(m_previewed));
+    if (next >= 0)
+        selectItem(m_previewed, next);
 }
 
 void EditorActions::editDateWindow(ProgramKind program, int position)

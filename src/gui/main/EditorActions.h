@@ -62,6 +62,8 @@ public:
     void deleteItem(ProgramKind program);
     void deleteAll(ProgramKind program);
     void togglePreview(ProgramKind program);
+    // Preview mode's next item: the one after the current, the first after the last.
+    void ProView();
     void editDateWindow(ProgramKind program, int position);
     void cancelDateWindow(ProgramKind program, int position);
 
@@ -111,4 +113,5 @@ private:
     bool m_ctrlPress = false;
     int m_ctrlIndex = -1;
     bool m_previewing = false;
+    ProgramKind m_previewed = ProgramKind::Normal;
 };
