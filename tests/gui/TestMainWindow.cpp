@@ -28,6 +28,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QJsonObject>
 #include <QLabel>
 #include <QListView>
@@ -125,6 +126,7 @@ private Q_SLOTS:
     void ctrlCopiesTheDateWindow();
     void guideAsksWhichProgram();
     void previewHidesTheEditingControls();
+    void previewSavedAsGif();
     void startMakesATextItem();
     void selectingDropsThePendingItem();
     void kindButtons_data();
@@ -343,6 +345,28 @@ void TestMainWindow::previewHidesTheEditingControls()
         QVERIFY2(control<QWidget>(f.main(), QLatin1String(name))->isVisible(), name);
     QCOMPARE(preview->text(), f.shell->sharedTexts().text(QStringLiteral("StartPreview")));
     QCOMPARE(toggled.count(), 2);
+}
+
+void TestMainWindow::previewSavedAsGif()
+{
+    Fixture f;
+    f.addItems(ProgramKind::Normal, {"A", "B"});
+    f.editor().setEnableof(true);
+    QTemporaryDir out;
+    QString chosen;
+    f.editor().setGifFileChooser([&](QWidget*) { return chosen; });
+    auto save = [&](const char* action, const QString& file) {
+        chosen = file.isEmpty() ? QString() : out.filePath(file);
+        f.main()->findChild<QAction*>(QLatin1String(action))->trigger();
+        return QImageReader(out.filePath(file), "gif").imageCount();
+    };
+    QVERIFY(save("btnSaveGifItem", "item.gif") >= 1);
+    QVERIFY(save("btnSaveGifProgram", "pass.gif") >= 2);
+    // Cancelled: nothing written; a folder that is not there: said, nothing written.
+    QVERIFY(save("btnSaveGifProgram", QString()) <= 0);
+    QVERIFY(save("btnSaveGifProgram", "missing/pass.gif") <= 0);
+    QVERIFY2(MessageBox::lastText().contains("missing"), qPrintable(MessageBox::lastText()));
+    QCOMPARE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 2);
 }
 
 void TestMainWindow::startMakesATextItem()
