@@ -94,7 +94,7 @@ QString CommandLine::usage() const
 {
     QString text = QStringLiteral("Usage: crossctl [--home DIR] [--port DEVICE] COMMAND [ARGS]\n\n"
                                   "Options:\n"
-                                  "  --home DIR      data folder (default: the program's folder)\n"
+                                  "  --home DIR      data folder (default: the editor's)\n"
                                   "  --port DEVICE   use this serial device; no port discovery\n"
                                   "  --help          this text\n"
                                   "  --version       the program's version\n");
@@ -154,8 +154,7 @@ int CommandLine::run(const QStringList& arguments)
     for (const Command& command : m_commands) {
         if (command.name != name)
             continue;
-        Context context{home.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(home).absolutePath(), port,
-                        m_out, m_err};
+        Context context{Home::choose(home, QCoreApplication::applicationDirPath()), port, m_out, m_err};
         // A configuration that is not read (too large, a device, a folder)
         // gives every command its defaults: say so before anything is done.
         QString unread;
