@@ -7,6 +7,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include <utility>
+
 QtTranslation::QtTranslation() = default;
 
 QtTranslation::~QtTranslation()
@@ -17,15 +19,12 @@ QtTranslation::~QtTranslation()
 
 QString QtTranslation::localeOf(const QString& language)
 {
-    const QString upper = language.toUpper();
-    if (upper == QLatin1String("FRANCAIS"))
-        return QStringLiteral("fr");
-    if (upper == QLatin1String("ENGLISH"))
-        return QStringLiteral("en");
-    if (upper == QLatin1String("ITALIANO"))
-        return QStringLiteral("it");
-    if (upper == QLatin1String("NEDERLANDS"))
-        return QStringLiteral("nl");
+    static const std::pair<const char*, const char*> kLocales[] = {
+        {"FRANCAIS", "fr"}, {"ENGLISH", "en"}, {"ITALIANO", "it"}, {"NEDERLANDS", "nl"}};
+    for (const auto& [name, locale] : kLocales) {
+        if (language.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return QLatin1String(locale);
+    }
     return {};
 }
 
