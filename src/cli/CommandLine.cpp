@@ -90,6 +90,19 @@ void CommandLine::addCommand(Command command)
     m_commands.append(std::move(command));
 }
 
+bool CommandLine::draws(const QStringList& arguments) const
+{
+    // The first argument that names a command; an option's value that happens
+    // to name one only costs the GUI layer's start.
+    for (const QString& argument : arguments) {
+        for (const Command& command : m_commands) {
+            if (command.name == argument)
+                return command.drawing;
+        }
+    }
+    return false;
+}
+
 QString CommandLine::usage() const
 {
     QString text = QStringLiteral("Usage: crossctl [--home DIR] [--port DEVICE] COMMAND [ARGS]\n\n"

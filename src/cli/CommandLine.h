@@ -25,6 +25,8 @@ public:
         QString synopsis;
         QString summary;
         std::function<int(Context&, const QStringList& args)> run;
+        // Draws text or pictures, so needs the GUI layer (fonts, painting).
+        bool drawing = false;
     };
 
     CommandLine(QTextStream& out, QTextStream& err);
@@ -43,6 +45,9 @@ public:
     static bool takeValue(Context& c, QStringList& args, const QString& name, QString* value);
 
     void addCommand(Command command);
+    // Whether the command the arguments name draws; read before any
+    // application object exists, so that the others start without the GUI layer.
+    bool draws(const QStringList& arguments) const;
     int run(const QStringList& arguments);
     QString usage() const;
 

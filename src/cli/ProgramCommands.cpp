@@ -139,5 +139,5 @@ void addProgramCommands(CommandLine& commandLine)
                             QStringLiteral("saves the on-screen preview as an animated GIF of the cross: one pass of "
                                            "the program, or item N's run; a frame every 20 ms at most, every tick's "
                                            "frame with --every-tick"),
-                            previewCommand});
+                            previewCommand, true});
 }
