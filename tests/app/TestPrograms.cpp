@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -180,6 +183,13 @@ void TestPrograms::crossctlKnownSigns()
     QCOMPARE(crossctl(atHome + QStringList{"add-sign", "XB010-0001"}).status, 0);
     QCOMPARE(crossctl(atHome + QStringList{"add-sign", "XA010-0006"}).status, 0);
     QCOMPARE(crossctl(atHome + QStringList{"signs"}).out, QStringLiteral("XA010-0006 2\nXB010-0001 1\n"));
+    // For scripts: the same as JSON.
+    QJsonParseError parsed;
+    const QJsonDocument json =
+        QJsonDocument::fromJson(crossctl(QStringList{"--json"} + atHome + QStringList{"signs"}).out.toUtf8(), &parsed);
+    QCOMPARE(parsed.error, QJsonParseError::NoError);
+    QCOMPARE(json.array(), QJsonArray({QJsonObject{{"serial", "XA010-0006"}, {"class", 2}},
+                                       QJsonObject{{"serial", "XB010-0001"}, {"class", 1}}}));
     QCOMPARE(crossctl(atHome + QStringList{"remove-sign", "XB010-0001"}).status, 0);
     QCOMPARE(crossctl(atHome + QStringList{"signs"}).out, QStringLiteral("XA010-0006 2\n"));
 
