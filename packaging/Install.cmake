@@ -21,6 +21,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/man/crossedit.1 ${PROJECT_SOURCE_DIR}/man/cr
               ${PROJECT_SOURCE_DIR}/man/virtualsign.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/crossctl.bash-completion
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME crossctl)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME crosssign)
 set(CPACK_PACKAGE_VENDOR PharmaCross)

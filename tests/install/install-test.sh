@@ -28,7 +28,8 @@ for file in share/crosssign/vivizudu.ini share/applications/org.pharmacross.cros
     share/metainfo/org.pharmacross.crossedit.metainfo.xml \
     share/icons/hicolor/scalable/apps/org.pharmacross.crossedit.svg \
     share/icons/hicolor/48x48/apps/org.pharmacross.crossedit.png \
-    share/man/man1/crossedit.1 share/man/man1/crossctl.1 share/man/man1/virtualsign.1; do
+    share/man/man1/crossedit.1 share/man/man1/crossctl.1 share/man/man1/virtualsign.1 \
+    share/bash-completion/completions/crossctl; do
     [[ -s $prefix/$file ]] || fail "$file is missing or empty"
 done
 
@@ -52,6 +53,15 @@ wait "$editor" || status=$?
 editor=
 [[ $status -eq 0 ]] || fail "the editor ended with status $status: $(cat "$root/editor.log")"
 "$prefix/bin/crossctl" signs | grep -q XA010-0006 || fail "the sign crossctl added is lost"
+
+# The completion offers crossctl's commands, read from its own help.
+if [[ -f /usr/share/bash-completion/bash_completion ]]; then
+    offered=$(PATH=$prefix/bin:$PATH bash -c "source /usr/share/bash-completion/bash_completion
+        source '$prefix/share/bash-completion/completions/crossctl'
+        COMP_WORDS=(crossctl sig); COMP_CWORD=1; COMP_LINE='crossctl sig'; COMP_POINT=\${#COMP_LINE}
+        _crossctl crossctl sig crossctl; echo \"\${COMPREPLY[*]}\"")
+    [[ $offered == signs ]] || fail "the completion of 'crossctl sig' offers '$offered'"
+fi
 
 for page in crossedit crossctl virtualsign; do
     if command -v man >/dev/null; then
