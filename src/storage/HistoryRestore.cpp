@@ -1,0 +1,204 @@
+#include "HistoryRestore.h"
+
+#include "Brightness.h"
+#include "Home.h"
+#include "IniFile.h"
+#include "ProgramFile.h"
+#include "ProgramFolders.h"
+#include "SendHistory.h"
+#include "SpecialPeriods.h"
+#include "StorageLogging.h"
+#include "WorkingHours.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// "level,auto" as GetBright gives it.
+std::optional<Brightness> brightnessOf(const std::optional<QString>& text, int bianhao, QString* error)
+{
+    if (!text)
+        return std::nullopt;
+    const int comma = text->indexOf(QLatin1Char(','));
+    bool levelOk = false;
+    bool autoOk = false;
+    Brightness brightness;
+    brightness.level = text->left(comma).toInt(&levelOk);
+    brightness.autoValue = text->mid(comma + 1).toInt(&autoOk);
+    if (comma < 0 || !levelOk || !autoOk) {
+        if (error)
+            *error =
+                QStringLiteral("Record %1 of the history has a brightness that is not one: %2").arg(bianhao).arg(*text);
+        return std::nullopt;
+    }
+    return brightness;
+}
+
+} // namespace
+
+QStringList openHistory::serials() const
+{
+    QStringList list;
+    for (const HistorySign& sign : SnOfLed)
+        list << sign.Sn;
+    return list;
+}
+
+bool openHistory::master() const
+{
+    return !SnOfLed.isEmpty() && SnOfLed.first().Master;
+}
+
+HistoryRestore::HistoryRestore(HistoryDatabase& db, QString home, ProgramStore& store)
+    : m_db(db)
+    , m_home(std::move(home))
+    , m_store(store)
+{
+}
+
+std::optional<openHistory> HistoryRestore::GetdateFromAccess(int bianhao, int id, QString* error)
+{
+    openHistory record;
+    record.openFlog = true;
+    record.Style = id;
+    const std::optional<QVector<HistorySign>> signs = m_db.GetSn(bianhao, error);
+    if (!signs)
+        return std::nullopt;
+    record.SnOfLed = *signs;
+
+    // Everything is read and checked before anything changes.
+    std::optional<Brightness> brightness;
+    std::optional<WorkingHours> hours;
+    std::optional<SpecialPeriods> periods;
+    auto notSnapshot = [&](const QString& what) {
+        if (error && error->isEmpty())
+            *error = QStringLiteral("Record %1 of the history holds %2 that cannot be read").arg(bianhao).arg(what);
+        return std::nullopt;
+    };
+    auto readHours = [&]() -> bool {
+        const std::optional<TimePeriod> period = m_db.GetNormalTimePeriod(bianhao, error);
+        if (!period)
+            return false;
+        record.NormalPeriod = *period;
+        hours = WorkingHours::fromSnapshot(period->time1);
+        return hours.has_value();
+    };
+    auto readPeriods = [&]() -> bool {
+        const std::optional<QString> text = m_db.GetSpecialTimePeriod(bianhao, error);
+        if (!text)
+            return false;
+        record.SpecilPeriod = *text;
+        QString why;
+        periods = SpecialPeriods::fromSnapshot(*text, &why);
+        if (!periods && error && !why.isEmpty())
+            *error = QStringLiteral("Record %1 of the history: %2").arg(bianhao).arg(why);
+        return periods.has_value();
+    };
+    bool specialBrightness = id == SendHistory::Special;
+    auto readBrightness = [&]() -> bool {
+        brightness = brightnessOf(specialBrightness ? m_db.GetBright2(bianhao, error) : m_db.GetBright(bianhao, error),
+                                  bianhao, error);
+        if (!brightness)
+            return false;
+        record.Bright = brightness->level;
+        record.BrightAuto = brightness->autoValue;
+        return true;
+    };
+
+    if (error)
+        error->clear();
+    switch (id) {
+    case SendHistory::Clock: {
+        const std::optional<QDateTime> time = m_db.GettimeField(bianhao, error);
+        if (!time)
+            return std::nullopt;
+        record.TimeofLed = *time;
+        return record;
+    }
+    case SendHistory::BrightnessOnly: {
+        // crossctl records the special program's brightness alone in Bright2.
+        QString ignored;
+        specialBrightness = !m_db.GetBright(bianhao, &ignored) && m_db.GetBright2(bianhao, &ignored);
+        if (!readBrightness())
+            return std::nullopt;
+        break;
+    }
+    case SendHistory::WorkingHoursOnly:
+        if (!readHours())
+            return notSnapshot(QStringLiteral("working hours"));
+        break;
+    case SendHistory::SpecialPeriodsOnly:
+        if (!readPeriods())
+            return notSnapshot(QStringLiteral("special periods"));
+        break;
+    case SendHistory::Normal:
+    case SendHistory::Special: {
+        const bool normal = id == SendHistory::Normal;
+        const std::optional<QDateTime> time = m_db.GettimeField(bianhao, error);
+        if (!time || !readBrightness())
+            return std::nullopt;
+        record.TimeofLed = *time;
+        if (normal ? !readHours() : !readPeriods())
+            return notSnapshot(normal ? QStringLiteral("working hours") : QStringLiteral("special periods"));
+        const std::optional<QString> path = m_db.GetProgram(bianhao, error);
+        if (!path)
+            return std::nullopt;
+        record.Path = *path;
+        const QString copy =
+            QDir(QDir(m_home).filePath(QStringLiteral("temp"))).filePath(ProgramFolders::fileNamePart(*path));
+        if (!QFileInfo::exists(copy)) {
+            if (error)
+                *error = QStringLiteral("The program of record %1 was deleted from the history (%2): nothing was "
+                                        "restored")
+                             .arg(bianhao)
+                             .arg(QDir::toNativeSeparators(copy));
+            return std::nullopt;
+        }
+        if (!ProgramFile::read(copy, error))
+            return std::nullopt;
+        break;
+    }
+    default:
+        if (error)
+            *error = QStringLiteral("Record %1 of the history is of an unknown kind %2").arg(bianhao).arg(id);
+        return std::nullopt;
+    }
+
+    // The program first: its file carries settings too, and the record's are the ones that were sent.
+    if (id == SendHistory::Normal || id == SendHistory::Special) {
+        const ProgramKind kind = id == SendHistory::Normal ? ProgramKind::Normal : ProgramKind::Special;
+        ProgramFileContext context;
+        context.home = m_home;
+        m_store.editing = kind;
+        if (!ProgramFile::OpenHistoryofProgramData(record.Path, m_store, kind, context, error))
+            return std::nullopt;
+    }
+    record.program = specialBrightness || periods ? ProgramKind::Special : ProgramKind::Normal;
+    IniFile ini(Home(m_home).iniPath());
+    if (brightness && !brightness->save(ini, specialBrightness ? ProgramKind::Special : ProgramKind::Normal, error))
+        return std::nullopt;
+    if (hours && !hours->save(ini, error))
+        return std::nullopt;
+    if (periods && !periods->save(ini, error))
+        return std::nullopt;
+    qCDebug(lcStorage) << "Restored history record" << bianhao << "of kind" << id;
+    return record;
+}
+
+bool HistoryRestore::restoreCurrent(Current which, QString* error)
+{
+    const std::optional<int> normal = m_db.latestOfKind(SendHistory::Normal, error);
+    const std::optional<int> special = normal ? m_db.latestOfKind(SendHistory::Special, error) : std::nullopt;
+    if (!normal || !special)
+        return false;
+    if (which == Current::Normal)
+        m_store.clearProgram(ProgramKind::Special);
+    if (which == Current::Special)
+        m_store.clearProgram(ProgramKind::Normal);
+    if (which != Current::Special && *normal > 0 && !GetdateFromAccess(*normal, SendHistory::Normal, error))
+        return false;
+    if (which != Current::Normal && *special > 0 && !GetdateFromAccess(*special, SendHistory::Special, error))
+        return false;
+    return true;
+}
