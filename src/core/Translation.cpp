@@ -53,9 +53,11 @@ const QStringList& SharedTexts::messageKeys()
 const QStringList& SharedTexts::newMessageKeys()
 {
     static const QStringList keys = {
-        QStringLiteral("ProgramName"), QStringLiteral("ProgramCName"), QStringLiteral("AskSavetext"),
-        QStringLiteral("HISTORYTIME"), QStringLiteral("HISTORYNAME"),  QStringLiteral("AskTimeClose"),
-        QStringLiteral("LinkBusy"),    QStringLiteral("PortBusy"),     QStringLiteral("FaqMissing"),
+        QStringLiteral("ProgramName"),    QStringLiteral("ProgramCName"), QStringLiteral("AskSavetext"),
+        QStringLiteral("HISTORYTIME"),    QStringLiteral("HISTORYNAME"),  QStringLiteral("AskTimeClose"),
+        QStringLiteral("LinkBusy"),       QStringLiteral("PortBusy"),     QStringLiteral("FaqMissing"),
+        QStringLiteral("HISTORYRESULT"),  QStringLiteral("HISTORYOK"),    QStringLiteral("HISTORYFAILED"),
+        QStringLiteral("HISTORYUNKNOWN"),
     };
     return keys;
 }
@@ -78,6 +80,10 @@ SharedTexts::SharedTexts()
     m_texts.insert(QStringLiteral("PortBusy"), QStringLiteral("Another program is sending through %1 (%2). Nothing "
                                                               "was sent; try again when it has ended."));
     m_texts.insert(QStringLiteral("FaqMissing"), QStringLiteral("The document %1 is missing."));
+    m_texts.insert(QStringLiteral("HISTORYRESULT"), QStringLiteral("Outcome"));
+    m_texts.insert(QStringLiteral("HISTORYOK"), QStringLiteral("Sent"));
+    m_texts.insert(QStringLiteral("HISTORYFAILED"), QStringLiteral("Failed: %1"));
+    m_texts.insert(QStringLiteral("HISTORYUNKNOWN"), QStringLiteral("Not finished"));
 }
 
 void SharedTexts::reload(const IniFile& file)
