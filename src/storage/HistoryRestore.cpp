@@ -69,6 +69,7 @@ std::optional<openHistory> HistoryRestore::GetdateFromAccess(int bianhao, int id
 
     // Everything is read and checked before anything changes.
     std::optional<Brightness> brightness;
+    QString copy; // the program copy in "temp"
     std::optional<WorkingHours> hours;
     std::optional<SpecialPeriods> periods;
     auto notSnapshot = [&](const QString& what) {
@@ -145,8 +146,7 @@ std::optional<openHistory> HistoryRestore::GetdateFromAccess(int bianhao, int id
         if (!path)
             return std::nullopt;
         record.Path = *path;
-        const QString copy =
-            QDir(QDir(m_home).filePath(QStringLiteral("temp"))).filePath(ProgramFolders::fileNamePart(*path));
+        copy = QDir(QDir(m_home).filePath(QStringLiteral("temp"))).filePath(ProgramFolders::fileNamePart(*path));
         if (!QFileInfo::exists(copy)) {
             if (error)
                 *error = QStringLiteral("The program of record %1 was deleted from the history (%2): nothing was "
@@ -155,8 +155,6 @@ std::optional<openHistory> HistoryRestore::GetdateFromAccess(int bianhao, int id
                              .arg(QDir::toNativeSeparators(copy));
             return std::nullopt;
         }
-        if (!ProgramFile::read(copy, error))
-            return std::nullopt;
         break;
     }
     default:
@@ -165,18 +163,22 @@ std::optional<openHistory> HistoryRestore::GetdateFromAccess(int bianhao, int id
         return std::nullopt;
     }
 
-    // The program first: its file carries settings too, and the record's are the ones that were sent.
-    if (id == SendHistory::Normal || id == SendHistory::Special) {
-        const ProgramKind kind = id == SendHistory::Normal ? ProgramKind::Normal : ProgramKind::Special;
+    // The program first: it is checked whole before anything changes. Its
+    // file carries settings too; the record's are the ones that were sent
+    // and are written after it (the hours only by the record).
+    const ProgramKind settingsOf = specialBrightness ? ProgramKind::Special : ProgramKind::Normal;
+    IniFile ini(Home(m_home).iniPath());
+    if (!copy.isEmpty()) {
         ProgramFileContext context;
         context.home = m_home;
-        m_store.editing = kind;
-        if (!ProgramFile::OpenHistoryofProgramData(record.Path, m_store, kind, context, error))
+        context.restoreHours = false;
+        m_store.editing = settingsOf;
+        if (!ProgramFile::open(copy, m_store, settingsOf, context, error))
             return std::nullopt;
     }
     record.program = specialBrightness || periods ? ProgramKind::Special : ProgramKind::Normal;
-    IniFile ini(Home(m_home).iniPath());
-    if (brightness && !brightness->save(ini, specialBrightness ? ProgramKind::Special : ProgramKind::Normal, error))
+    if (brightness && Brightness::load(ini, settingsOf).index() != brightness->index() &&
+        !brightness->save(ini, settingsOf, error))
         return std::nullopt;
     if (hours && !hours->save(ini, error))
         return std::nullopt;
