@@ -6,6 +6,7 @@
 #include "ProgramFile.h"
 #include "ProgramFolders.h"
 #include "SendHistory.h"
+#include "SerialNumber.h"
 #include "SpecialPeriods.h"
 #include "StorageLogging.h"
 #include "WorkingHours.h"
@@ -26,7 +27,9 @@ std::optional<Brightness> brightnessOf(const std::optional<QString>& text, int b
     Brightness brightness;
     brightness.level = text->left(comma).toInt(&levelOk);
     brightness.autoValue = text->mid(comma + 1).toInt(&autoOk);
-    if (comma < 0 || !levelOk || !autoOk) {
+    // Only what the brightness window can choose: automatic or levels 1 to 3.
+    if (comma < 0 || !levelOk || !autoOk || brightness.autoValue < 1 || brightness.autoValue > 2 ||
+        brightness.level < 1 || brightness.level > 3) {
         if (error)
             *error =
                 QStringLiteral("Record %1 of the history has a brightness that is not one: %2").arg(bianhao).arg(*text);
@@ -65,6 +68,16 @@ std::optional<openHistory> HistoryRestore::GetdateFromAccess(int bianhao, int id
     const std::optional<QVector<HistorySign>> signs = m_db.GetSn(bianhao, error);
     if (!signs)
         return std::nullopt;
+    // The signs go into frames: a row that is not a serial number is refused, not sent.
+    for (const HistorySign& sign : *signs) {
+        if (!SerialNumber::isValid(sign.Sn)) {
+            if (error)
+                *error = QStringLiteral("Record %1 of the history: %2")
+                             .arg(bianhao)
+                             .arg(SerialNumber::invalidMessage(sign.Sn));
+            return std::nullopt;
+        }
+    }
     record.SnOfLed = *signs;
 
     // Everything is read and checked before anything changes.

@@ -14,6 +14,7 @@
 #include "link/Tformerror.h"
 #include "main/SendWizard.h"
 #include "settings/TfrmNewBright.h"
+#include "settings/TnewTime.h"
 #include "settings/TtimeForm.h"
 #include "shell/ApplicationShell.h"
 #include "signs/TFRegeditShow.h"
@@ -60,15 +61,17 @@ struct Fixture : ShellFixture
     TfrmHistory* history() const { return shell->historyWindow(); }
 
     // A send recorded as the editor records it, without sending; its number.
-    int record(SendType type, const QStringList& signs, int items = 0, bool finished = true, bool ok = true)
+    int record(SendType type, const QStringList& signs, int items = 0, bool finished = true, bool ok = true,
+               ProgramKind program = ProgramKind::Normal)
     {
         ProgramStore store;
         for (int i = 0; i < items; ++i) {
-            store.createPending(ProgramKind::Normal, clockItem(), QStringLiteral("Heure"));
-            store.commitPending(ProgramKind::Normal);
+            store.createPending(program, clockItem(), QStringLiteral("Heure"));
+            store.commitPending(program);
         }
         ProgramTransfer::Request request;
         request.store = &store;
+        request.program = program;
         request.type = type;
         request.targets = signs;
         SendHistory::Settings settings;
@@ -125,6 +128,7 @@ private Q_SLOTS:
 
     void listNewestFirstWithTitlesAndOutcomes();
     void reapplyingWorkingHoursSendsToTheRecordedSigns();
+    void reapplyingAProgramRestoresAndSendsIt_data();
     void reapplyingAProgramRestoresAndSendsIt();
     void aRecordThatCannotBeRestoredStopsThere();
     void clearingEmptiesTheListAndTemp();
@@ -212,20 +216,37 @@ void TestHistoryWindow::reapplyingWorkingHoursSendsToTheRecordedSigns()
     QCOMPARE(db.ShowAllList(&error)->first().ID, int(SendHistory::WorkingHoursOnly));
 }
 
+void TestHistoryWindow::reapplyingAProgramRestoresAndSendsIt_data()
+{
+    QTest::addColumn<bool>("special");
+    QTest::addColumn<QStringList>("settings"); // the commands before the items
+    QTest::addColumn<QString>("brightness");
+    QTest::newRow("normal program") << false << QStringList{"A0", "DA", "DC", "DB", "A5", "A6"} << "DC";
+    QTest::newRow("special program") << true << QStringList{"A0", "DA", "DE", "DD"} << "DE";
+}
+
 void TestHistoryWindow::reapplyingAProgramRestoresAndSendsIt()
 {
+    QFETCH(bool, special);
+    QFETCH(QStringList, settings);
+    QFETCH(QString, brightness);
+    const ProgramKind kind = special ? ProgramKind::Special : ProgramKind::Normal;
     Fixture f;
     QVERIFY(f.ready);
-    f.record(SendType::ProgramWithSettings, {kSecond}, 3);
-    QCOMPARE(f.shell->programs().itemCount(ProgramKind::Normal), 0);
+    f.record(SendType::ProgramWithSettings, {kSecond}, 3, true, true, kind);
+    QCOMPARE(f.shell->programs().itemCount(kind), 0);
 
     TFRegeditShow* choice = f.signChoice();
     WhenShown chosen(choice, [&] { QTest::mouseClick(choice->okButton(), Qt::LeftButton); });
-    WhenShown brightness(f.shell->brightnessWindow(), [&] { clickButton(f.shell->brightnessWindow(), "Button1"); });
+    WhenShown level(f.shell->brightnessWindow(), [&] { clickButton(f.shell->brightnessWindow(), "Button1"); });
+    // The recorded hours or periods are shown for the send.
     WhenShown hours(f.shell->workingHoursWindow(), [&] {
-        // The recorded hours are shown for the send.
         QCOMPARE(f.shell->workingHoursWindow()->hours(), recordedHours());
         clickButton(f.shell->workingHoursWindow(), "Button9");
+    });
+    WhenShown periods(f.shell->specialPeriodsWindow(), [&] {
+        QCOMPARE(f.shell->specialPeriodsWindow()->periods().snapshot(), SpecialPeriods().snapshot());
+        clickButton(f.shell->specialPeriodsWindow(), "Button1");
     });
     for (QMessageBox::StandardButton a : {QMessageBox::No, QMessageBox::Yes, QMessageBox::No})
         MessageBox::setNextAnswer(a);
@@ -234,22 +255,24 @@ void TestHistoryWindow::reapplyingAProgramRestoresAndSendsIt()
     clickButton(f.history(), "btn1");
 
     QTRY_COMPARE(finished.count(), 1);
-    QCOMPARE(f.shell->programs().itemCount(ProgramKind::Normal), 3);
+    QCOMPARE(f.shell->programs().itemCount(kind), 3);
     QCOMPARE(chosen.runs(), 1);
-    QCOMPARE(f.history()->SysopenHistory().Style, int(SendHistory::Normal));
+    QCOMPARE(hours.runs(), special ? 0 : 1);
+    QCOMPARE(periods.runs(), special ? 1 : 0);
+    QCOMPARE(f.history()->SysopenHistory().Style, int(special ? SendHistory::Special : SendHistory::Normal));
     f.sign.settle();
     QCOMPARE(f.commandsTo(kFirst), QStringList());
-    QCOMPARE(f.commandsTo(kSecond).mid(0, 6), (QStringList{"A0", "DA", "DC", "DB", "A5", "A6"}));
+    QCOMPARE(f.commandsTo(kSecond).mid(0, settings.size()), settings);
     int items = 0;
-    QString level;
+    QString sentLevel;
     for (const QJsonObject& r : f.sign.records()) {
         items += r.contains(QStringLiteral("item")) ? 1 : 0;
-        if (r.value(QStringLiteral("command")).toString() == QLatin1String("DC"))
-            level = r.value(QStringLiteral("payload")).toString();
+        if (r.value(QStringLiteral("command")).toString() == brightness)
+            sentLevel = r.value(QStringLiteral("payload")).toString();
     }
     // The recorded program and the recorded manual level 2.
     QCOMPARE(items, 3);
-    QCOMPARE(level, QStringLiteral("32"));
+    QCOMPARE(sentLevel, QStringLiteral("32"));
 }
 
 void TestHistoryWindow::aRecordThatCannotBeRestoredStopsThere()

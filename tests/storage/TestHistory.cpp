@@ -521,6 +521,10 @@ void TestHistory::recordsThatCannotBeRestored_data()
                                                    << "cannot be read";
     QTest::newRow("no program row") << "DELETE FROM Program"
                                     << "has no program";
+    QTest::newRow("brightness out of range") << "UPDATE Bright SET Bright = 9"
+                                             << "not one";
+    QTest::newRow("sign that is not a serial") << "UPDATE Sn SET Sn = 'XA010-0006;FF'"
+                                               << "XA010-0006;FF";
 }
 
 void TestHistory::recordsThatCannotBeRestored()
