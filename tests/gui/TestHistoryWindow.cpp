@@ -13,6 +13,7 @@
 #include "history/TfrmHistory.h"
 #include "link/Tformerror.h"
 #include "main/SendWizard.h"
+#include "main/Ttpform.h"
 #include "settings/TfrmNewBright.h"
 #include "settings/TnewTime.h"
 #include "settings/TtimeForm.h"
@@ -22,9 +23,11 @@
 
 #include "support/ProgramItems.h"
 #include "support/ShellFixture.h"
+#include "support/TestFiles.h"
 #include "support/VirtualSignProcess.h"
 #include "support/WindowSteps.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -132,6 +135,8 @@ private Q_SLOTS:
     void reapplyingAProgramRestoresAndSendsIt();
     void aRecordThatCannotBeRestoredStopsThere();
     void clearingEmptiesTheListAndTemp();
+    void anOpenWindowShowsTheSendThatEnded();
+    void aHistoryThatCannotBeWrittenStopsTheSend();
     void commandsRestoreWithoutSending_data();
     void commandsRestoreWithoutSending();
 };
@@ -308,6 +313,42 @@ void TestHistoryWindow::clearingEmptiesTheListAndTemp()
     // Re-applying with nothing listed does nothing.
     clickButton(f.history(), "btn1");
     QVERIFY(f.history()->isVisible());
+}
+
+void TestHistoryWindow::anOpenWindowShowsTheSendThatEnded()
+{
+    Fixture f;
+    QVERIFY(f.ready);
+    f.history()->showAndRaise();
+    QCOMPARE(f.history()->model()->rowCount(), 0);
+    TFRegeditShow* choice = f.signChoice();
+    WhenShown chosen(choice, [&] { QTest::mouseClick(choice->okButton(), Qt::LeftButton); });
+    QSignalSpy finished(&f.shell->sendWizard(), &SendWizard::sendFinished);
+    f.shell->mainWindow()->findChild<QAction*>(QStringLiteral("SETTIME1"))->trigger();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(f.history()->model()->rowCount(), 1);
+    QCOMPARE(f.history()->model()->row(0).ID, int(SendHistory::Clock));
+    QCOMPARE(f.history()->model()->row(0).succeeded, std::optional<bool>(true));
+}
+
+void TestHistoryWindow::aHistoryThatCannotBeWrittenStopsTheSend()
+{
+    Fixture f;
+    QVERIFY(f.ready);
+    const QString temp = QDir(f.home.dir()).filePath(QStringLiteral("temp"));
+    QDir(temp).removeRecursively();
+    writeFile(temp, "not a folder");
+    TFRegeditShow* choice = f.signChoice();
+    WhenShown chosen(choice, [&] { QTest::mouseClick(choice->okButton(), Qt::LeftButton); });
+    QSignalSpy finished(&f.shell->sendWizard(), &SendWizard::sendFinished);
+    f.shell->mainWindow()->findChild<QAction*>(QStringLiteral("SETTIME1"))->trigger();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toBool(), false);
+    // The status window names what stopped the send; no sign heard anything.
+    QListWidget* failures = f.shell->statusWindow()->failureList();
+    QCOMPARE(failures->count(), 1);
+    QVERIFY2(failures->item(0)->text().contains(QDir::toNativeSeparators(temp)), qPrintable(failures->item(0)->text()));
+    QCOMPARE(f.sign.settle(), 0);
 }
 
 void TestHistoryWindow::commandsRestoreWithoutSending_data()

@@ -239,6 +239,11 @@ void ApplicationShell::connectHistory()
 {
     connect(m_history, &TfrmHistory::programRestored, m_editor, &EditorActions::showRestored);
     connect(m_history, &TfrmHistory::reapplyRequested, this, &ApplicationShell::reapplyFromHistory);
+    // A window left open shows the send that just ended.
+    connect(m_sendWizard, &SendWizard::sendFinished, m_history, [this] {
+        if (m_history->isVisible())
+            m_history->ShowAllList();
+    });
 }
 
 void ApplicationShell::reapplyFromHistory(int kind, const QStringList& signs)
