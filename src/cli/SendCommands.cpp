@@ -13,6 +13,7 @@
 #include "SignChoice.h"
 #include "SignClass.h"
 #include "SignLink.h"
+#include "TerminalProgress.h"
 
 #include <QDate>
 #include <QDir>
@@ -118,23 +119,28 @@ int runSend(CommandLine::Context& c, const CliSend& send)
     animations.rebuild(SignClass::of(args.last()), xdTarget);
 
     CliLink cli(c);
+    TerminalProgress progress(c.err, TerminalProgress::onTerminal());
     HomeTransferSource source(animations, home.iniPath());
-    source.onBeforeSign = [&cli](const QString& serial) { cli.discoverFor(serial); };
-    source.onAskRandom = [&c] {
+    source.onBeforeSign = [&cli, &progress](const QString& serial) {
+        progress.setSign(serial);
+        cli.discoverFor(serial);
+    };
+    source.onStep = [&progress](const QString& serial, const QString& step, int attempt) {
+        progress.setSign(serial);
+        progress.setStep(step, attempt);
+    };
+    QObject::connect(&cli.link(), &SignLink::progressChanged, &cli.link(),
+                     [&progress](int percent) { progress.setPercent(percent); });
+    source.onAskRandom = [&c, &progress] {
         // Asked on the terminal; without one the answer is no.
         if (!isTerminal(stdin))
             return false;
+        progress.finish();
         c.err << "Play the animations at random outside the opening hours? [y/N] ";
         c.err.flush();
         char line[16] = {};
         return std::fgets(line, sizeof line, stdin) && (line[0] == 'y' || line[0] == 'Y');
     };
-    if (isTerminal(stderr)) {
-        QObject::connect(&cli.link(), &SignLink::progressChanged, [&c](int percent) {
-            c.err << "\r" << percent << " %  ";
-            c.err.flush();
-        });
-    }
 
     ProgramTransfer::Request request;
     request.store = &store;
@@ -156,8 +162,7 @@ int runSend(CommandLine::Context& c, const CliSend& send)
 
     ProgramTransfer transfer(cli.link(), source);
     const TransferReport report = transfer.SendRecord(request);
-    if (isTerminal(stderr))
-        c.err << '\n';
+    progress.finish();
     if (!history.notice().isEmpty())
         c.err << "crossctl: " << CommandLine::printable(history.notice()) << '\n';
     QString error;

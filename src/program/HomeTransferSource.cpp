@@ -69,6 +69,12 @@ void HomeTransferSource::beforeSign(const QString& serial)
         onBeforeSign(serial);
 }
 
+void HomeTransferSource::stepStarted(const QString& serial, const QString& step, int attempt)
+{
+    if (onStep)
+        onStep(serial, step, attempt);
+}
+
 bool HomeTransferSource::recordHistory(QString* error)
 {
     return onRecordHistory ? onRecordHistory(error) : true;

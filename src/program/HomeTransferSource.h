@@ -15,18 +15,19 @@ class HomeTransferSource : public TransferSource
 public:
     HomeTransferSource(const AnimationLibrary& animations, QString iniPath);
 
-    std::function<bool()> onAskRandom;                    // no answer given: random off
+    std::function<bool()> onAskRandom; // no answer given: random off
     std::function<void(const QString& serial)> onBeforeSign;
     std::function<bool(QString* error)> onRecordHistory;
+    std::function<void(const QString& serial, const QString& step, int attempt)> onStep;
 
     std::optional<quint8> animationCode(quint8 kindCode) override;
-    std::optional<QByteArray> signBytes(const TheAnimationItem& item, const QString& family,
-                                        QString* error) override;
+    std::optional<QByteArray> signBytes(const TheAnimationItem& item, const QString& family, QString* error) override;
     int pageSize(const QString& family) override;
     QByteArray randomList(int signClass) override;
     bool askRandom() override;
     void beforeSign(const QString& serial) override;
     bool recordHistory(QString* error) override;
+    void stepStarted(const QString& serial, const QString& step, int attempt) override;
 
     // The key of section "AnimationList" a sign class reads its random list from; empty for class 3.
     static QString randomListKey(int signClass);

@@ -86,18 +86,23 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
         return result;
     }
 
+    // Each step is announced before it runs, then its outcome reported.
+    auto step = [&](const QString& serial, const QString& name, const std::function<LinkResult()>& send) {
+        m_source.stepStarted(serial, name, 1);
+        report(result, serial, name, send());
+    };
     const bool normal = request.program == ProgramKind::Normal;
     const quint8 hoursCommand = normal ? SignCommands::WorkingHours : SignCommands::SpecialPeriods;
     const char* hoursName = normal ? "working hours" : "special periods";
     auto sendHours = [&](const QString& serial) {
-        report(result, serial, stepName(hoursName, hoursCommand),
-               sendSettingsRecord(serial, hoursCommand, settings.workingHoursPayload));
+        step(serial, stepName(hoursName, hoursCommand),
+             [&] { return sendSettingsRecord(serial, hoursCommand, settings.workingHoursPayload); });
         if (!normal)
             return;
-        report(result, serial, stepName("switch-off time", SignCommands::SwitchOffTime),
-               sendSettingsRecord(serial, SignCommands::SwitchOffTime, settings.switchOffPayload));
-        report(result, serial, stepName("switch-on time", SignCommands::SwitchOnTime),
-               sendSettingsRecord(serial, SignCommands::SwitchOnTime, settings.switchOnPayload));
+        step(serial, stepName("switch-off time", SignCommands::SwitchOffTime),
+             [&] { return sendSettingsRecord(serial, SignCommands::SwitchOffTime, settings.switchOffPayload); });
+        step(serial, stepName("switch-on time", SignCommands::SwitchOnTime),
+             [&] { return sendSettingsRecord(serial, SignCommands::SwitchOnTime, settings.switchOnPayload); });
     };
     const QString brightnessStep =
         stepName("brightness", quint8(settings.brightnessCode.isEmpty() ? 0 : settings.brightnessCode.at(0)));
@@ -106,12 +111,12 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
     case SendType::ClockOnly:
         for (const QString& serial : request.targets) {
             m_source.beforeSign(serial);
-            report(result, serial, stepName("clock", SignCommands::SetClock), sendClock(serial));
+            step(serial, stepName("clock", SignCommands::SetClock), [&] { return sendClock(serial); });
         }
         return result;
     case SendType::BrightnessOnly:
         for (const QString& serial : request.targets)
-            report(result, serial, brightnessStep, sendBrightness(serial, settings.brightnessCode));
+            step(serial, brightnessStep, [&] { return sendBrightness(serial, settings.brightnessCode); });
         return result;
     case SendType::WorkingHoursOnly:
         for (const QString& serial : request.targets)
@@ -125,22 +130,23 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
     // on the port in force: the port of each sign is looked for only at the
     // start of its own steps, as the clock command of one sign always does.
     for (const QString& serial : request.targets)
-        report(result, serial, stepName("synchronisation", SignCommands::SetMaster),
-               sendSynchronisation(serial, request.masterPayload));
+        step(serial, stepName("synchronisation", SignCommands::SetMaster),
+             [&] { return sendSynchronisation(serial, request.masterPayload); });
 
     for (const QString& serial : request.targets) {
         Q_EMIT m_link.progressChanged(0);
         m_source.beforeSign(serial);
-        report(result, serial, stepName("clock", SignCommands::SetClock), sendClock(serial));
-        report(result, serial, brightnessStep, sendBrightness(serial, settings.brightnessCode));
+        step(serial, stepName("clock", SignCommands::SetClock), [&] { return sendClock(serial); });
+        step(serial, brightnessStep, [&] { return sendBrightness(serial, settings.brightnessCode); });
         sendHours(serial);
         if (normal) {
             if (request.randomAnswer && *request.randomAnswer == 0)
                 *request.randomAnswer = m_source.askRandom() ? 1 : 2;
             const QByteArray entries = m_source.randomList(SignClass::of(serial));
-            report(result, serial, stepName("random list", SignCommands::RandomList), sendRandomList(serial, entries));
-            report(result, serial, stepName("random play", SignCommands::RandomPlay),
-                   sendRandomEnable(serial, request.randomAnswer && *request.randomAnswer == 1));
+            step(serial, stepName("random list", SignCommands::RandomList),
+                 [&] { return sendRandomList(serial, entries); });
+            step(serial, stepName("random play", SignCommands::RandomPlay),
+                 [&] { return sendRandomEnable(serial, request.randomAnswer && *request.randomAnswer == 1); });
         }
         QString failedStep = QStringLiteral("program");
         report(result, serial, failedStep, sendProgram(request, serial, &failedStep));
@@ -285,9 +291,11 @@ LinkResult ProgramTransfer::sendProgram(const Request& request, const QString& s
             int itemNumber = normal ? 0 : 99;
             int done = 1;
 
-            auto sendRecord = [&](const ItemRecord::Fields& fields, int position) -> LinkResult {
+            auto sendRecord = [&](const ItemRecord::Fields& fields, int position, const QString& page) -> LinkResult {
                 const QByteArray record = ItemRecord::build(serial, fields);
+                const QString name = QStringLiteral("program item %1/%2%3").arg(position + 1).arg(count).arg(page);
                 const LinkResult last = t.retry(kAttempts, [&](int attempt) {
+                    m_source.stepStarted(serial, name, attempt);
                     if (!t.write(record, true))
                         return LinkResult::fail(LinkResult::PortLost);
                     const LinkResult answered = t.awaitAnswerByte(ItemRecord::sum(fields));
@@ -339,7 +347,7 @@ LinkResult ProgramTransfer::sendProgram(const Request& request, const QString& s
                         fields.wireKind = *code;
                     }
                     fields.data = QByteArray(1, char(fields.wireKind));
-                    const LinkResult sent = sendRecord(fields, i);
+                    const LinkResult sent = sendRecord(fields, i, QString());
                     if (!sent)
                         return sent;
                     continue;
@@ -364,7 +372,8 @@ LinkResult ProgramTransfer::sendProgram(const Request& request, const QString& s
                                                  : (k < 8 ? ItemRecord::kTextFirstPages : ItemRecord::kTextMorePages);
                     fields.pageByte = quint8((pages * 16 + k) % 256);
                     fields.data = SignBitmap::page(*bytes, k, pageSize);
-                    const LinkResult sent = sendRecord(fields, i);
+                    const LinkResult sent = sendRecord(
+                        fields, i, pages > 1 ? QStringLiteral(", page %1/%2").arg(k + 1).arg(pages) : QString());
                     if (!sent)
                         return sent;
                 }

@@ -33,6 +33,14 @@ public:
     virtual bool askRandom() = 0;
     // At the start of a sign's own steps (port discovery).
     virtual void beforeSign(const QString& serial) { Q_UNUSED(serial) }
+    // A step begins for a sign, or is tried again (attempt 2, 3): for a
+    // progress display. "program item 3/7, page 2/3" names an item's record.
+    virtual void stepStarted(const QString& serial, const QString& step, int attempt)
+    {
+        Q_UNUSED(serial)
+        Q_UNUSED(step)
+        Q_UNUSED(attempt)
+    }
     // Records the send in the history before anything is sent; a failure stops the send.
     virtual bool recordHistory(QString* error)
     {

@@ -16,6 +16,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
 #include <iterator>
@@ -133,6 +134,23 @@ struct Home
     {
         const std::unique_ptr<QProcess> process = start(port, arguments);
         return finish(*process, waitMs);
+    }
+
+    // crossctl on a terminal (script(1) gives it a pseudo-terminal); what it
+    // writes to stdout and stderr both land in err.
+    Result crossctlOnTerminal(const QString& port, const QStringList& arguments) const
+    {
+        QStringList words = {QDir(QStringLiteral(CROSS_BIN_DIR)).filePath(QStringLiteral("crossctl")),
+                             QStringLiteral("--home"), dir.path(), QStringLiteral("--port"), port};
+        words += arguments;
+        for (QString& word : words)
+            word = QLatin1Char('\'') + word.replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
+        QProcess process;
+        process.start(QStringLiteral("script"),
+                      {QStringLiteral("-qefc"), words.join(QLatin1Char(' ')), QStringLiteral("/dev/null")});
+        Result result = finish(process);
+        result.err = QString::fromUtf8(process.readAllStandardOutput());
+        return result;
     }
 
     // crossctl running in the background, for several at once.
@@ -273,6 +291,7 @@ private Q_SLOTS:
     void animationCodesFollowTheLanguage();
     void itemAcknowledgedOnSecondAttempt();
     void itemAlwaysAnsweredWrongEndsTheProgram();
+    void progressOnATerminalOnly();
     void refusedProgramSendsNothing_data();
     void refusedProgramSendsNothing();
     void twoSendsAtOnceNeverInterleave();
@@ -404,6 +423,8 @@ void TestSendEndToEnd::itemAcknowledgedOnSecondAttempt()
     const QList<QJsonObject> items = itemRecords(send.records);
     QCOMPARE(items.at(0).value(QStringLiteral("answer")).toString(), QStringLiteral("02"));
     QCOMPARE(items.at(1).value(QStringLiteral("answer")).toString(), QStringLiteral("03"));
+    // Piped, nothing but the outcome.
+    QVERIFY2(!send.result.err.contains(QLatin1Char('\r')), qPrintable(send.result.err));
     // The repetition is the record alone: the preamble went once, before the first attempt.
     QCOMPARE(items.at(0).value(QStringLiteral("bytes")).toString(),
              QStringLiteral("55FF55") + items.at(1).value(QStringLiteral("bytes")).toString());
@@ -420,6 +441,23 @@ void TestSendEndToEnd::itemAlwaysAnsweredWrongEndsTheProgram()
     QVERIFY2(send.result.err.contains(kSign + QStringLiteral(": program item 1 (number 1): ")),
              qPrintable(send.result.err));
     QVERIFY2(send.result.err.contains(QStringLiteral("crossctl: failed: ") + kSign), qPrintable(send.result.err));
+}
+
+void TestSendEndToEnd::progressOnATerminalOnly()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
+        QSKIP("script(1) is not installed");
+    Home home;
+    const QString program = home.save({animation(1), clockItem()});
+    VirtualSignProcess sign({kSign}, {QStringLiteral("--fault"), QStringLiteral("wrong-echo-at=9")});
+    QVERIFY(sign.ready());
+    const Result result = home.crossctlOnTerminal(sign.link, {"send", "--random", "no", program, kSign});
+    QCOMPARE(result.status, 0);
+    // The bar redrawn in place, with the sign, each step and the repeated attempt.
+    for (const QString& shown :
+         {QStringLiteral("\r["), kSign, QStringLiteral("clock (DA)"), QStringLiteral("program item 1/2 (attempt 2)"),
+          QStringLiteral("program item 2/2"), QStringLiteral("[####################] 100 %")})
+        QVERIFY2(result.err.contains(shown), qPrintable(shown + QStringLiteral(" not in: ") + result.err));
 }
 
 void TestSendEndToEnd::refusedProgramSendsNothing_data()
