@@ -7,6 +7,8 @@
 #include "SendHistory.h"
 #include "SingleInstance.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <algorithm>
 #include <memory>
 
@@ -78,6 +80,7 @@ int historyCommand(Context& c, const QStringList& arguments)
         return CommandLine::UsageError;
     }
     int shown = 0;
+    QJsonArray records;
     for (const HistoryListRow& row : *rows) {
         if (limit >= 0 && shown++ >= limit)
             break;
@@ -86,10 +89,27 @@ int historyCommand(Context& c, const QStringList& arguments)
             for (const HistorySign& sign : *stored)
                 signs << sign.Sn;
         }
+        if (c.json) {
+            QJsonObject record{{QStringLiteral("number"), row.Bianhao},
+                               {QStringLiteral("time"), row.Datatime},
+                               {QStringLiteral("kind"), kindName(row.ID)},
+                               {QStringLiteral("name"), row.Name},
+                               {QStringLiteral("signs"), QJsonArray::fromStringList(signs)},
+                               {QStringLiteral("outcome"),
+                                row.succeeded ? (*row.succeeded ? QStringLiteral("ok") : QStringLiteral("failed"))
+                                              : QStringLiteral("unknown")}};
+            if (row.succeeded && !*row.succeeded)
+                record.insert(QStringLiteral("failures"),
+                              QJsonArray::fromStringList(row.failures.split(QLatin1Char('\n'), Qt::SkipEmptyParts)));
+            records.append(record);
+            continue;
+        }
         c.out << row.Bianhao << '\t' << CommandLine::printable(row.Datatime) << '\t' << kindName(row.ID) << '\t'
               << CommandLine::printable(row.Name) << '\t' << CommandLine::printable(signs.join(QLatin1Char(' ')))
               << '\t' << CommandLine::printable(outcomeOf(row)) << '\n';
     }
+    if (c.json)
+        CommandLine::printJson(c, records);
     return CommandLine::Ok;
 }
 

@@ -13,6 +13,9 @@
 #include "support/VirtualSignProcess.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -137,6 +140,17 @@ void TestHistoryCommands::sendsAreListedWithTheirOutcome()
     QVERIFY(QFileInfo::exists(home.dir.filePath(QStringLiteral("temp/1.db"))));
 
     QCOMPARE(home.history({"--limit", "1"}).size(), 1);
+
+    // For scripts, the same as JSON.
+    const QJsonArray records = QJsonDocument::fromJson(home.crossctl({"--json", "history"}).out.toUtf8()).array();
+    QCOMPARE(records.size(), 2);
+    const QJsonObject failed = records.at(0).toObject();
+    QCOMPARE(failed.value("kind").toString(), QStringLiteral("clock"));
+    QCOMPARE(failed.value("signs").toArray(), QJsonArray({kServed, kSilent}));
+    QCOMPARE(failed.value("outcome").toString(), QStringLiteral("failed"));
+    QVERIFY(failed.value("failures").toArray().first().toString().startsWith(kSilent + ": clock (DA)"));
+    QCOMPARE(records.at(1).toObject().value("number").toInt(), 1);
+    QCOMPARE(records.at(1).toObject().value("outcome").toString(), QStringLiteral("ok"));
 }
 
 void TestHistoryCommands::aRecordIsSentAgainWithItsSettings()
