@@ -5,8 +5,9 @@
 #include "DeviceCommands.h"
 #include "LinkCommands.h"
 #include "ProgramCommands.h"
-#include "SendCommands.h"
 #include "RenderCommands.h"
+#include "SendCommands.h"
+#include "UpgradeCommands.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
     addDeviceCommands(commandLine);
     addProgramCommands(commandLine);
     addSendCommands(commandLine);
+    addUpgradeCommands(commandLine);
     const int status = commandLine.run(app.arguments().mid(1));
     out.flush();
     err.flush();
