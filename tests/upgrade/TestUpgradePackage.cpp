@@ -1,29 +1,13 @@
 #include "PackageArchive.h"
 #include "UpgradePackage.h"
+#include "support/FileTree.h"
 #include "support/TestFiles.h"
 #include "support/ZipBuilder.h"
 
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using ZipBuilder::Member;
-
-namespace {
-
-// Every file and folder below dir, relative to it, sorted.
-QStringList tree(const QString& dir)
-{
-    QStringList entries;
-    QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries << QDir(dir).relativeFilePath(it.next());
-    entries.sort();
-    return entries;
-}
-
-} // namespace
 
 class TestUpgradePackage : public QObject
 {
@@ -73,8 +57,8 @@ void TestUpgradePackage::wellFormedPackageIsUnpacked()
     const QString folder = PackageArchive::extract(archive, m_upgrade, &error);
     QVERIFY2(!folder.isEmpty(), qPrintable(error));
     QCOMPARE(folder, QDir(m_upgrade).canonicalPath() + QStringLiteral("/v6"));
-    QCOMPARE(tree(folder), QStringList({"AnimData", "AnimData/7", "AnimData/7/XA0", "AnimData/7/XA0/7.txtbin",
-                                        "Change.ini", "Config.ini", "bin", "bin/XA0_6300.bin"}));
+    QCOMPARE(fileTree(folder), QStringList({"AnimData", "AnimData/7", "AnimData/7/XA0", "AnimData/7/XA0/7.txtbin",
+                                            "Change.ini", "Config.ini", "bin", "bin/XA0_6300.bin"}));
     QCOMPARE(readFile(folder + QStringLiteral("/AnimData/7/XA0/7.txtbin")), QByteArray("animation"));
     // Nothing beside the package folder: no lock, no unpacking folder.
     QCOMPARE(QDir(m_upgrade).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"v6"});
@@ -122,7 +106,7 @@ void TestUpgradePackage::hostilePackageIsRefused()
 
     const QString archive = m_archives + QStringLiteral("/evil.cross");
     QVERIFY(ZipBuilder::write(archive, members));
-    const QStringList before = tree(QFileInfo(m_home).absolutePath());
+    const QStringList before = fileTree(QFileInfo(m_home).absolutePath());
     const bool etcBefore = QFileInfo::exists(QStringLiteral("/etc/x"));
 
     QString error;
@@ -131,7 +115,7 @@ void TestUpgradePackage::hostilePackageIsRefused()
     QVERIFY2(error.contains(reason), qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("evil.cross")), qPrintable(error));
     // Nothing written anywhere: not in the package's place, not beside it, not outside.
-    QCOMPARE(tree(QFileInfo(m_home).absolutePath()), before);
+    QCOMPARE(fileTree(QFileInfo(m_home).absolutePath()), before);
     QCOMPARE(QFileInfo::exists(QStringLiteral("/etc/x")), etcBefore);
 }
 
@@ -157,13 +141,13 @@ void TestUpgradePackage::failingHalfWayLeavesTheEarlierCopy()
 
     QCOMPARE(PackageArchive::extract(archive, m_upgrade, &error), QString());
     QVERIFY2(error.contains(QStringLiteral("\"bin/XB0.bin\"")), qPrintable(error));
-    QCOMPARE(tree(m_upgrade), QStringList({"pkg", "pkg/Config.ini"}));
+    QCOMPARE(fileTree(m_upgrade), QStringList({"pkg", "pkg/Config.ini"}));
     QCOMPARE(readFile(m_upgrade + QStringLiteral("/pkg/Config.ini")), QByteArray("old"));
 
     // A good one then replaces the earlier copy whole.
     QVERIFY(ZipBuilder::write(archive, {{"bin/XA0.bin", "new"}}));
     QVERIFY2(!PackageArchive::extract(archive, m_upgrade, &error).isEmpty(), qPrintable(error));
-    QCOMPARE(tree(m_upgrade), QStringList({"pkg", "pkg/bin", "pkg/bin/XA0.bin"}));
+    QCOMPARE(fileTree(m_upgrade), QStringList({"pkg", "pkg/bin", "pkg/bin/XA0.bin"}));
 }
 
 void TestUpgradePackage::limitsBoundMembersAndBytes_data()
@@ -197,7 +181,7 @@ void TestUpgradePackage::limitsBoundMembersAndBytes()
     QString error;
     QCOMPARE(PackageArchive::extract(archive, m_upgrade, &error, limits), QString());
     QVERIFY2(error.contains(reason), qPrintable(error));
-    QCOMPARE(tree(m_upgrade), QStringList());
+    QCOMPARE(fileTree(m_upgrade), QStringList());
 }
 
 void TestUpgradePackage::archiveNameMustNameAFolder_data()
