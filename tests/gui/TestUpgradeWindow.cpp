@@ -79,8 +79,10 @@ private Q_SLOTS:
     void checkChooseAndLoad();
     void restartWhenThePackageAsks();
     void refusedPackageLoadsNothing();
+    void loadIsCancelledBetweenBlocks();
     void monitorShowsTheBytesAndClears_data();
     void monitorShowsTheBytesAndClears();
+    void oversizedFrameIsNotedAndShown();
 };
 
 void TestUpgradeWindow::checkChooseAndLoad()
@@ -155,6 +157,31 @@ void TestUpgradeWindow::refusedPackageLoadsNothing()
     QVERIFY(!QFileInfo::exists(f.dir.filePath(QStringLiteral("UpGrade/v6300"))));
 }
 
+void TestUpgradeWindow::loadIsCancelledBetweenBlocks()
+{
+    Fixture f;
+    QVERIFY(ZipBuilder::write(f.archive, PackageMaker::members("19082600", 5000, 100)));
+    f.window.show();
+    QTest::mouseClick(f.button("btn1"), Qt::LeftButton);
+    QTest::mouseClick(f.button("btn2"), Qt::LeftButton);
+    f.sign.records.clear();
+    // During the run LOAD cancels: clicked once the first block has gone.
+    bool clicked = false;
+    connect(f.bar(), &QProgressBar::valueChanged, this, [&] {
+        if (clicked)
+            return;
+        clicked = true;
+        QVERIFY(f.window.isLoading());
+        QCOMPARE(f.button("btn3")->text(), QStringLiteral("CANCEL"));
+        QTest::mouseClick(f.button("btn3"), Qt::LeftButton);
+    });
+    QTest::mouseClick(f.button("btn3"), Qt::LeftButton);
+    QVERIFY(!f.window.isLoading());
+    QCOMPARE(f.button("btn3")->text(), QStringLiteral("LOAD"));
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("THE UPGRADE WAS CANCELLED."));
+    QCOMPARE(f.sign.steps(), QStringList({"E1", "E2 0+1020", "E3"}));
+}
+
 void TestUpgradeWindow::monitorShowsTheBytesAndClears_data()
 {
     QTest::addColumn<int>("command");
@@ -177,6 +204,18 @@ void TestUpgradeWindow::monitorShowsTheBytesAndClears()
         monitor.addFrame(quint8(command), frame);
     QCOMPARE(monitor.text()->blockCount(), lines);
     QCOMPARE(monitor.text()->document()->lastBlock().text(), TfrmDataMonitorWnd::frameLine(frame));
+}
+
+void TestUpgradeWindow::oversizedFrameIsNotedAndShown()
+{
+    TfrmDataMonitorWnd monitor;
+    const QByteArray frame(TfrmDataMonitorWnd::kOverSize, char(0x7E));
+    monitor.addFrame(0xE2, frame.left(TfrmDataMonitorWnd::kOverSize - 1));
+    monitor.addFrame(0xE2, frame);
+    const QStringList lines = monitor.text()->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(1), QStringLiteral("OVER "));
+    QCOMPARE(lines.at(2), TfrmDataMonitorWnd::frameLine(frame));
 }
 
 QTEST_MAIN(TestUpgradeWindow)
