@@ -22,7 +22,6 @@
 
 namespace {
 
-const char* const kLoad = "LOAD";
 const char* const kCancel = "CANCEL";
 
 } // namespace
@@ -32,7 +31,7 @@ TfrmUpgrade::TfrmUpgrade(Parts parts, QWidget* parent)
     , m_parts(std::move(parts))
     , m_btn1(new QPushButton(QStringLiteral("CHECK MY CURRENT VERSION")))
     , m_btn2(new QPushButton(QStringLiteral("UPGRADE MY VERSION ")))
-    , m_btn3(new QPushButton(QLatin1String(kLoad)))
+    , m_btn3(new QPushButton(QStringLiteral("LOAD")))
     , m_lv1(new QTreeWidget)
     , m_edit1(new QLineEdit)
     , m_pb1(new QProgressBar)
@@ -173,6 +172,8 @@ void TfrmUpgrade::btn3Click()
     m_cancel = false;
     m_btn1->setEnabled(false);
     m_btn2->setEnabled(false);
+    // The caption as translated, back once the run is over.
+    const QString loadCaption = m_btn3->text();
     m_btn3->setText(QLatin1String(kCancel));
     TfrmDataMonitorWnd* monitor = m_parts.monitor;
 
@@ -195,7 +196,7 @@ void TfrmUpgrade::btn3Click()
     const UpgradeRun::Result result = run.load(m_rows);
 
     m_loading = false;
-    m_btn3->setText(QLatin1String(kLoad));
+    m_btn3->setText(loadCaption);
     m_btn1->setEnabled(true);
     m_btn2->setEnabled(true);
     if (monitor) {

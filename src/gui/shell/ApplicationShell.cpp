@@ -63,9 +63,9 @@ namespace {
 
 // The windows that translation files reach, in the order they are translated.
 const char* const kTranslatedWindows[] = {
-    "tpform",       "setform",    "filetypeForm", "brightform",    "formerror",         "timeForm",
-    "languageForm", "FDTsel",     "frmNewBright", "FRegeditShow",  "frmHistory",        "frmAskOpen",
-    "newTime",      "frmPortErr", "frmMessage",   "frmNonStopMsg", "frmAnimationFlash",
+    "tpform",     "setform",       "filetypeForm",      "brightform", "formerror",         "timeForm", "languageForm",
+    "FDTsel",     "frmNewBright",  "FRegeditShow",      "frmHistory", "frmAskOpen",        "newTime",  "frmPortErr",
+    "frmMessage", "frmNonStopMsg", "frmAnimationFlash", "frmUpgrade", "frmDataMonitorWnd",
 };
 
 void pause(int ms)
