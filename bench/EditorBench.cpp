@@ -1,13 +1,17 @@
 // The editor as a user meets it: from starting crossedit on an existing
-// home to its main window shown (the splash's own wait left out), and a key
+// home to its main window shown (the splash's own wait left out), a key
 // typed into a text item, which renders the twelve families, writes their
-// bitmaps and reloads the property panel before the next key is taken.
+// bitmaps and reloads the property panel before the next key is taken, and
+// the processor time that preview mode takes while a program plays.
 
 #include "BenchTexts.h"
 #include "DeviceList.h"
 #include "Home.h"
 #include "IniFile.h"
+#include "ProgramStore.h"
+#include "TLedProgram.h"
 #include "main/EditorActions.h"
+#include "main/LedPreview.h"
 #include "main/Ttpform.h"
 #include "shell/ApplicationShell.h"
 #include "widgets/MessageBox.h"
@@ -17,7 +21,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 namespace {
 
@@ -93,6 +100,70 @@ void typeInLongText(benchmark::State& state)
     typeInText(state, longText().chopped(2));
 }
 BENCHMARK(typeInLongText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// Preview mode on a program holding every effect code, each item a small
+// clock at the fastest speed with a two-second pause, and a scrolling date:
+// the processor time of the whole editor (timers, model, drawing, painting)
+// over the wall time. CROSS_BENCH_PREVIEW_SECONDS shortens the default 60 s.
+void previewModeCpu(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const Home home(dir.path());
+    if (!home.seed(QStringLiteral(CROSS_SHARE_DIR))) {
+        state.SkipWithError("the shipped data cannot be copied");
+        return;
+    }
+    ShellOptions options;
+    options.splashMs = 0;
+    ApplicationShell shell(home, options);
+    shell.start();
+    QCoreApplication::processEvents();
+    ProgramStore& store = shell.programs();
+    QList<int> codes;
+    for (int code = 1; code <= 16; ++code)
+        codes << code;
+    codes << 18 << 0; // 0: the date, which scrolls
+    for (const int code : codes) {
+        TheAnimationItem item;
+        item.nameint = code == 0 ? KindCode::kDate : KindCode::kClock;
+        item.showlab = 1;
+        item.showlab_1 = 32;
+        item.inmodeint = item.outmodeint = quint8(qMax(code, 1));
+        item.inspeed = 1;
+        item.stoptime = 1;
+        item.XBXCarray = 2;
+        if (!store.createPending(ProgramKind::Normal, item, QStringLiteral("item")) ||
+            !store.commitPending(ProgramKind::Normal)) {
+            state.SkipWithError("the program cannot be filled");
+            return;
+        }
+    }
+    shell.editor().setEnableof(true);
+    const qint64 seconds = qEnvironmentVariableIntValue("CROSS_BENCH_PREVIEW_SECONDS") > 0
+                               ? qEnvironmentVariableIntValue("CROSS_BENCH_PREVIEW_SECONDS")
+                               : 60;
+    for (auto _ : state) {
+        shell.editor().togglePreview(ProgramKind::Normal);
+        QElapsedTimer wall;
+        wall.start();
+        const std::clock_t cpuStart = std::clock();
+        int moves = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(shell.findChild<LedPreview*>(), &LedPreview::nextItemWanted, [&moves] { ++moves; });
+        QEventLoop loop;
+        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        const double elapsed = double(wall.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(elapsed);
+        state.counters["cpu_percent"] = 100.0 * cpu / elapsed;
+        state.counters["items_shown"] = moves;
+        QObject::disconnect(counting);
+        shell.editor().togglePreview(ProgramKind::Normal);
+    }
+    state.counters["items"] = double(codes.size());
+}
+BENCHMARK(previewModeCpu)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 

@@ -1,8 +1,16 @@
 #include "ProgramCommands.h"
 
 #include "CommandLine.h"
+#include "ItemPreview.h"
+#include "PreviewExport.h"
 #include "ProgramFile.h"
+#include "ProgramRowMapping.h"
+#include "RenderFamily.h"
 #include "TLedProgram.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -53,6 +61,71 @@ int programInfoCommand(Context& c, const QStringList& arguments)
     return CommandLine::Ok;
 }
 
+const char kPreviewUsage[] = "usage: crossctl preview PROGRAM.db OUT.gif [--item N] [--every-tick]\n";
+
+// The text items' bitmaps of the preview family, out of the program file
+// into `home`, where the items look for them.
+bool writePreviewBitmaps(const OpenedProgram& opened, QString* error)
+{
+    const QString suffix = RenderFamily::bitmapPath(QString(), ItemPreview::kFamily);
+    for (const auto& [path, bytes] : opened.bitmapFiles) {
+        if (bytes.isEmpty() || !path.endsWith(suffix))
+            continue;
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+            *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+            return false;
+        }
+    }
+    return true;
+}
+
+int previewCommand(Context& c, const QStringList& arguments)
+{
+    QStringList args = arguments;
+    bool everyTick = false;
+    QString itemText;
+    if (!CommandLine::takeFlag(c, args, QStringLiteral("--every-tick"), &everyTick) ||
+        !CommandLine::takeValue(c, args, QStringLiteral("--item"), &itemText))
+        return CommandLine::UsageError;
+    if (args.size() != 2) {
+        c.err << kPreviewUsage;
+        return CommandLine::UsageError;
+    }
+    int position = PreviewExport::kWholeProgram;
+    if (!itemText.isEmpty()) {
+        bool ok = false;
+        position = itemText.toInt(&ok);
+        if (!ok || position < 0) {
+            c.err << "crossctl: --item takes a position as program-info lists it (0, 1, ...), not \""
+                  << CommandLine::printable(itemText) << "\"\n";
+            return CommandLine::UsageError;
+        }
+    }
+    QString error;
+    const std::optional<QVector<ProgramRow>> rows = ProgramFile::read(args.at(0), &error);
+    QTemporaryDir home;
+    if (!rows || !home.isValid()) {
+        c.err << "crossctl: " << CommandLine::printable(rows ? home.errorString() : error) << '\n';
+        return CommandLine::UsageError;
+    }
+    // Nothing of the user's home is touched: the bitmaps go to a folder of their own.
+    const OpenedProgram opened = ProgramRowMapping::fromRows(*rows, home.path(), TheAnimationData(), QByteArray(), 0);
+    QVector<TheAnimationItem> items;
+    for (const OpenedProgram::Item& item : opened.items)
+        items.append(item.item);
+    PreviewExport::Summary summary;
+    if (!writePreviewBitmaps(opened, &error) ||
+        !PreviewExport::save(items, position, home.path(), QDateTime::currentDateTime(), everyTick, args.at(1), &error,
+                             &summary)) {
+        c.err << "crossctl: " << CommandLine::printable(error) << '\n';
+        return CommandLine::UsageError;
+    }
+    c.out << "wrote " << CommandLine::printable(QDir::toNativeSeparators(args.at(1))) << ": " << summary.frames
+          << " frames, " << QString::number(summary.durationMs / 1000.0, 'f', 2) << " s\n";
+    return CommandLine::Ok;
+}
+
 } // namespace
 
 void addProgramCommands(CommandLine& commandLine)
@@ -61,4 +134,10 @@ void addProgramCommands(CommandLine& commandLine)
                             QStringLiteral("lists the items of a program file, one a line: position, caption, "
                                            "kind, entry/exit effects, speed, pause, checked"),
                             programInfoCommand});
+    commandLine.addCommand({QStringLiteral("preview"),
+                            QStringLiteral("preview PROGRAM.db OUT.gif [--item N] [--every-tick]"),
+                            QStringLiteral("saves the on-screen preview as an animated GIF of the cross: one pass of "
+                                           "the program, or item N's run; a frame every 20 ms at most, every tick's "
+                                           "frame with --every-tick"),
+                            previewCommand});
 }

@@ -84,11 +84,13 @@ void GifEncoder::addFrame(const std::vector<std::uint8_t>& pixels, int delayCent
             }
         }
     }
-    if (right < 0) {
+    if (right < 0 && !m_keepRepeats) {
         // Nothing moved: the previous picture simply stays longer.
         m_frames.back().delay += delayCentiseconds;
         return;
     }
+    if (right < 0)
+        left = right = top = bottom = 0;
     Frame frame{left, top, right - left + 1, bottom - top + 1, delayCentiseconds, {}};
     frame.pixels.reserve(std::size_t(frame.width * frame.height));
     for (int y = top; y <= bottom; ++y)

@@ -15,6 +15,10 @@ public:
 
     GifEncoder(int width, int height, std::vector<Colour> palette);
 
+    // A frame equal to the one before lengthens it unless repeats are kept;
+    // then it is stored as a one-pixel frame, so that frames still count ticks.
+    void setKeepRepeats(bool keep) { m_keepRepeats = keep; }
+
     // `pixels` holds width x height palette indices, row by row.
     void addFrame(const std::vector<std::uint8_t>& pixels, int delayCentiseconds);
     // The whole file; an animation of one frame is written as a still picture.
@@ -40,4 +44,5 @@ private:
     std::vector<Colour> m_palette;
     std::vector<std::uint8_t> m_last; // the picture as shown after the last frame
     std::vector<Frame> m_frames;
+    bool m_keepRepeats = false;
 };

@@ -10,6 +10,7 @@
 #include "TLedProgram.h"
 #include "main/EditorActions.h"
 #include "main/ItemPropertyPanel.h"
+#include "main/LedPreview.h"
 #include "main/ProgramFileDialogs.h"
 #include "main/SendWizard.h"
 #include "main/TfrmAskOpen.h"
@@ -27,6 +28,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QJsonObject>
 #include <QLabel>
 #include <QListView>
@@ -35,6 +37,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -123,6 +126,7 @@ private Q_SLOTS:
     void ctrlCopiesTheDateWindow();
     void guideAsksWhichProgram();
     void previewHidesTheEditingControls();
+    void previewSavedAsGif();
     void startMakesATextItem();
     void selectingDropsThePendingItem();
     void kindButtons_data();
@@ -324,12 +328,45 @@ void TestMainWindow::previewHidesTheEditingControls()
         QVERIFY2(!control<QWidget>(f.main(), QLatin1String(name))->isVisible(), name);
     QCOMPARE(preview->text(), f.shell->sharedTexts().text(QStringLiteral("StopPreview")));
     QCOMPARE(f.store().currentItem, 0);
+    // The pause timer runs; each item gives way to the next, the last to the first.
+    auto* pauseTimer = f.shell->findChild<QTimer*>(QStringLiteral("tmrPreView"));
+    QVERIFY(pauseTimer && pauseTimer->isActive());
+    auto* led = f.shell->findChild<LedPreview*>();
+    for (const int expected : {1, 0, 1}) {
+        Q_EMIT led->nextItemWanted();
+        QCOMPARE(f.store().currentItem, expected);
+        QCOMPARE(f.list(ProgramKind::Normal)->currentIndex().row(), expected);
+    }
 
     clickButton(f.main(), "button16");
+    QVERIFY(!pauseTimer->isActive());
+    QCOMPARE(f.store().currentItem, 0);
     for (const char* name : {"Area_B", "btn11", "listview2", "button6", "cxButton6"})
         QVERIFY2(control<QWidget>(f.main(), QLatin1String(name))->isVisible(), name);
     QCOMPARE(preview->text(), f.shell->sharedTexts().text(QStringLiteral("StartPreview")));
     QCOMPARE(toggled.count(), 2);
+}
+
+void TestMainWindow::previewSavedAsGif()
+{
+    Fixture f;
+    f.addItems(ProgramKind::Normal, {"A", "B"});
+    f.editor().setEnableof(true);
+    QTemporaryDir out;
+    QString chosen;
+    f.editor().setGifFileChooser([&](QWidget*) { return chosen; });
+    auto save = [&](const char* action, const QString& file) {
+        chosen = file.isEmpty() ? QString() : out.filePath(file);
+        f.main()->findChild<QAction*>(QLatin1String(action))->trigger();
+        return QImageReader(out.filePath(file), "gif").imageCount();
+    };
+    QVERIFY(save("btnSaveGifItem", "item.gif") >= 1);
+    QVERIFY(save("btnSaveGifProgram", "pass.gif") >= 2);
+    // Cancelled: nothing written; a folder that is not there: said, nothing written.
+    QVERIFY(save("btnSaveGifProgram", QString()) <= 0);
+    QVERIFY(save("btnSaveGifProgram", "missing/pass.gif") <= 0);
+    QVERIFY2(MessageBox::lastText().contains("missing"), qPrintable(MessageBox::lastText()));
+    QCOMPARE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 2);
 }
 
 void TestMainWindow::startMakesATextItem()

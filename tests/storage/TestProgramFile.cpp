@@ -3,6 +3,9 @@
 
 #include "BitmapFile.h"
 #include "IniFile.h"
+#include "LedImage.h"
+#include "LedView.h"
+#include "PreviewRecorder.h"
 #include "ProgramFile.h"
 #include "ProgramFolders.h"
 #include "ProgramStore.h"
@@ -14,6 +17,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImageReader>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -237,6 +241,7 @@ private Q_SLOTS:
     void historyCopies();
     void folders();
     void programInfo();
+    void previewCommand();
     void hostileBitmapNames_data();
     void hostileBitmapNames();
     void hotJournalIsReadThroughACopy();
@@ -795,6 +800,54 @@ void TestProgramFile::programInfo()
     QCOMPARE(run({"program-info", text}, &out, &err), 2);
     QVERIFY2(err.contains(text) && err.contains("not a program file"), qPrintable(err));
     QVERIFY(out.isEmpty());
+}
+
+void TestProgramFile::previewCommand()
+{
+    const QString path = saveNormal();
+    auto crossctl = [](const QStringList& arguments, QString* err) {
+        QProcess process;
+        process.start(QDir(QStringLiteral(CROSS_BIN_DIR)).filePath("crossctl"), arguments);
+        if (!process.waitForFinished(60000))
+            return -1;
+        *err = QString::fromUtf8(process.readAllStandardError());
+        return process.exitCode();
+    };
+    auto gifFrames = [](const QString& gif) {
+        QList<QImage> frames;
+        QImageReader reader(gif, "gif");
+        for (QImage image = reader.read(); !image.isNull(); image = reader.read())
+            frames.append(image.convertToFormat(QImage::Format_RGB32));
+        return frames;
+    };
+
+    // The text item from the bitmaps the file carries, against the model
+    // played from the bitmaps the editor rendered into its home.
+    const QString out = m_home->filePath("text.gif");
+    QString err;
+    QCOMPARE(crossctl({"preview", path, out, "--item", "0", "--every-tick"}, &err), 0);
+    ProgramStore store;
+    fillNormal(store, home());
+    QList<QImage> model;
+    const qint64 end =
+        PreviewRecorder::recordItem(store.table(ProgramKind::Normal).slot(0), home(), QDateTime(),
+                                    [&](const LedView& view, qint64) { model.append(LedImage::draw(view)); });
+    QVERIFY(end > 0);
+    const QList<QImage> frames = gifFrames(out);
+    QCOMPARE(frames.size(), model.size());
+    for (int i = 0; i < frames.size(); ++i)
+        QVERIFY2(frames.at(i) == model.at(i), qPrintable(QStringLiteral("frame %1").arg(i)));
+
+    // One pass of the whole program.
+    QCOMPARE(crossctl({"preview", path, m_home->filePath("all.gif")}, &err), 0);
+    QVERIFY(gifFrames(m_home->filePath("all.gif")).size() > 1);
+
+    // Refusals leave no file behind.
+    QCOMPARE(crossctl({"preview", path, m_home->filePath("none.gif"), "--item", "7"}, &err), 2);
+    QVERIFY2(err.contains("no item 8 in a program of 7 items"), qPrintable(err));
+    QCOMPARE(crossctl({"preview", path, m_home->filePath("none.gif"), "--item", "first"}, &err), 2);
+    QCOMPARE(crossctl({"preview", m_home->filePath("missing.db"), m_home->filePath("none.gif")}, &err), 2);
+    QVERIFY(!QFile::exists(m_home->filePath("none.gif")));
 }
 
 // The whole tree below a folder: every file's path and bytes.

@@ -5,6 +5,8 @@
 #include "ItemProperties.h"
 #include "ItemPropertyPanel.h"
 #include "LedPreview.h"
+#include "PreviewExport.h"
+#include "PreviewMode.h"
 #include "ProgramFileDialogs.h"
 #include "ProgramFolders.h"
 #include "SignChoice.h"
@@ -22,6 +24,10 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -29,6 +35,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace {
 
@@ -36,8 +43,18 @@ namespace {
 constexpr int kKindOfButton[] = {EditorActions::Animation,   EditorActions::Heure, EditorActions::Date,
                                  EditorActions::Temperature, EditorActions::Texte, EditorActions::Text2};
 
-const char* const kNormalGroup[] = {"Button3", "BitBtn1", "BitBtn2", "BitBtn3", "button16", "button6"};
-const char* const kSpecialGroup[] = {"cxButton1", "cxButton2", "cxButton3", "cxButton4", "cxButton5", "cxButton6"};
+const char* const kNormalGroup[] = {"Button3", "BitBtn1", "BitBtn2", "BitBtn3", "button16", "button6", "btnSaveGif"};
+const char* const kSpecialGroup[] = {"cxButton1", "cxButton2", "cxButton3",   "cxButton4",
+                                     "cxButton5", "cxButton6", "cxBtnSaveGif"};
+
+QString askForGif(QWidget* parent)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QString path = QFileDialog::getSaveFileName(parent, QString(), folder, QStringLiteral("*.gif"));
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".gif");
+    return path;
+}
 
 int kindPositionOf(quint8 code)
 {
@@ -72,6 +89,7 @@ EditorActions::EditorActions(Ttpform& window, Parts parts, QObject* parent)
     : QObject(parent)
     , m_window(window)
     , m_parts(std::move(parts))
+    , m_gifChooser(askForGif)
 {
     connectControls();
 }
@@ -99,6 +117,8 @@ void EditorActions::connectControls()
     connect(m_parts.panel, &ItemPropertyPanel::animationChosen, this, &EditorActions::chooseAnimation);
     // Every stored change shows anew.
     connect(m_parts.panel, &ItemPropertyPanel::itemChanged, this, &EditorActions::showPreview);
+    if (m_parts.led)
+        connect(m_parts.led, &LedPreview::nextItemWanted, this, &EditorActions::ProView);
     connect(m_parts.panel, &ItemPropertyPanel::renderFailed, this,
             [this](const QString& message) { MessageBox::warning(&m_window, text("SystemMSG"), message); });
 
@@ -111,10 +131,12 @@ void EditorActions::connectControls()
         const char* all;
         const char* send;
         const char* preview;
+        const char* gif;
     };
     const Box boxes[] = {
-        {ProgramKind::Normal, "Button3", "BitBtn1", "BitBtn2", "BitBtn3", "button6", "button16"},
-        {ProgramKind::Special, "cxButton4", "cxButton3", "cxButton2", "cxButton1", "cxButton5", "cxButton6"},
+        {ProgramKind::Normal, "Button3", "BitBtn1", "BitBtn2", "BitBtn3", "button6", "button16", "btnSaveGif"},
+        {ProgramKind::Special, "cxButton4", "cxButton3", "cxButton2", "cxButton1", "cxButton5", "cxButton6",
+         "cxBtnSaveGif"},
     };
     for (const Box& box : boxes) {
         const ProgramKind program = box.program;
@@ -123,6 +145,11 @@ void EditorActions::connectControls()
         connect(button(box.down), &QPushButton::clicked, this, [this, program] { moveItem(program, false); });
         connect(button(box.all), &QPushButton::clicked, this, [this, program] { deleteAll(program); });
         connect(button(box.preview), &QPushButton::clicked, this, [this, program] { togglePreview(program); });
+        for (const bool whole : {false, true}) {
+            const QString action = QLatin1String(box.gif) + (whole ? "Program" : "Item");
+            connect(m_window.findChild<QAction*>(action), &QAction::triggered, this,
+                    [this, program, whole] { saveGif(program, whole); });
+        }
         // After the send (the window's own connection runs it first): the first item is shown.
         connect(button(box.send), &QPushButton::clicked, this, [this, program] {
             if (m_parts.store->itemCount(program) > 0)
@@ -359,6 +386,8 @@ void EditorActions::commit()
     button("button6")->setEnabled(normal);
     button("cxButton5")->setEnabled(!normal);
     button("cxButton6")->setEnabled(!normal);
+    button("btnSaveGif")->setEnabled(normal);
+    button("cxBtnSaveGif")->setEnabled(!normal);
     const int position = store.itemCount(program) - 1;
     store.currentItem = position;
     listView(program)->setCurrentIndex(listView(program)->model()->index(position, 0));
@@ -455,9 +484,47 @@ void EditorActions::togglePreview(ProgramKind program)
     for (QAction* menu : m_window.menuBar()->actions())
         menu->setVisible(!m_previewing);
     pressed->setText(text(m_previewing ? "StopPreview" : "StartPreview"));
+    m_previewed = program;
+    if (m_parts.led)
+        m_parts.led->setPreviewMode(m_previewing);
     if (store.itemCount(program) > 0)
         selectItem(program, 0);
     Q_EMIT previewToggled(program, m_previewing);
+}
+
+void EditorActions::saveGif(ProgramKind program, bool wholeProgram)
+{
+    const ProgramStore& store = *m_parts.store;
+    const int count = store.itemCount(program);
+    if (count == 0)
+        return;
+    // The current item when that program is being edited, else its first.
+    const int position = wholeProgram                                            ? PreviewExport::kWholeProgram
+                         : store.editing == program && store.currentItem < count ? qMax(0, store.currentItem)
+                                                                                 : 0;
+    const QString path = m_gifChooser(&m_window);
+    if (path.isEmpty())
+        return;
+    QVector<TheAnimationItem> items;
+    for (int i = 0; i < count; ++i)
+        items.append(store.table(program).slot(i));
+    QString error;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool saved =
+        PreviewExport::save(items, position, m_parts.homeDir, QDateTime::currentDateTime(), false, path, &error);
+    QGuiApplication::restoreOverrideCursor();
+    if (!saved)
+        MessageBox::warning(&m_window, text("SystemMSG"), error);
+}
+
+void EditorActions::ProView()
+{
+    if (!m_previewing)
+        return;
+    const int next =
+        PreviewMode::nextPosition(listView(m_previewed)->currentIndex().row(), m_parts.store->itemCount(m_previewed));
+    if (next >= 0)
+        selectItem(m_previewed, next);
 }
 
 void EditorActions::editDateWindow(ProgramKind program, int position)

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class ItemPropertyPanel;
 class LedPreview;
 class ProgramFileDialogs;
@@ -46,6 +48,7 @@ public:
         ItemPropertyPanel* panel = nullptr;
         LedPreview* led = nullptr;
         QString iniPath;
+        QString homeDir;
     };
 
     EditorActions(Ttpform& window, Parts parts, QObject* parent = nullptr);
@@ -62,6 +65,14 @@ public:
     void deleteItem(ProgramKind program);
     void deleteAll(ProgramKind program);
     void togglePreview(ProgramKind program);
+    // The preview saved as an animated GIF: the program's current item, or
+    // one pass of the whole program; the file is asked for first.
+    void saveGif(ProgramKind program, bool wholeProgram);
+    // Asks where a GIF goes; empty when the user cancels. Tests answer it.
+    using FileChooser = std::function<QString(QWidget* parent)>;
+    void setGifFileChooser(FileChooser chooser) { m_gifChooser = std::move(chooser); }
+    // Preview mode's next item: the one after the current, the first after the last.
+    void ProView();
     void editDateWindow(ProgramKind program, int position);
     void cancelDateWindow(ProgramKind program, int position);
 
@@ -111,4 +122,6 @@ private:
     bool m_ctrlPress = false;
     int m_ctrlIndex = -1;
     bool m_previewing = false;
+    ProgramKind m_previewed = ProgramKind::Normal;
+    FileChooser m_gifChooser;
 };

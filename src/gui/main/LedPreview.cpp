@@ -1,6 +1,5 @@
 #include "LedPreview.h"
 
-#include "ItemPreview.h"
 #include "LedImage.h"
 #include "TheAnimationData.h"
 
@@ -27,14 +26,17 @@ LedPreview::LedPreview(QLabel* image, QWidget* gif, QString homeDir, QObject* pa
     : QObject(parent)
     , m_image(image)
     , m_gif(gif)
-    , m_homeDir(std::move(homeDir))
+    , m_session(std::move(homeDir))
     , m_showText(newTimer("tmrShowText", this))
     , m_timeDraw(newTimer("tmrtimeDraw", this))
     , m_temperatureDraw(newTimer("tmrtemperatureDraw", this))
+    , m_preView(newTimer("tmrPreView", this))
 {
     m_clock.start();
     for (QTimer* timer : {m_showText, m_timeDraw, m_temperatureDraw})
         connect(timer, &QTimer::timeout, this, &LedPreview::tick);
+    m_preView->setInterval(PreviewMode::kPauseTimerMs);
+    connect(m_preView, &QTimer::timeout, this, &LedPreview::pauseTick);
 }
 
 QTimer* LedPreview::timerOf(SignPreview::Timer timer)
@@ -56,7 +58,18 @@ void LedPreview::stop()
 {
     for (QTimer* timer : {m_showText, m_timeDraw, m_temperatureDraw})
         timer->stop();
-    m_preview.stop();
+    m_session.stop();
+}
+
+void LedPreview::setPreviewMode(bool on)
+{
+    if (on) {
+        m_session.enterPreviewMode();
+        m_preView->start();
+    } else {
+        m_session.leavePreviewMode();
+        m_preView->stop();
+    }
 }
 
 void LedPreview::showItem(const TheAnimationItem& item)
@@ -64,8 +77,7 @@ void LedPreview::showItem(const TheAnimationItem& item)
     // Loading another item stops the other timers first.
     stop();
     QString error;
-    const bool led =
-        ItemPreview::start(m_preview, item, m_homeDir, QDateTime::currentDateTime(), m_clock.elapsed(), &error);
+    const bool led = m_session.load(item, QDateTime::currentDateTime(), m_clock.elapsed(), &error);
     if (!error.isEmpty())
         qCDebug(lcPreview) << "previewed empty:" << error; // a text not rendered yet is no fault
     m_image->setVisible(led);
@@ -73,20 +85,29 @@ void LedPreview::showItem(const TheAnimationItem& item)
     if (!led)
         return;
     draw();
-    if (QTimer* timer = timerOf(m_preview.activeTimer()))
-        timer->start(qMax(1, m_preview.intervalMs()));
+    if (QTimer* timer = timerOf(preview().activeTimer()))
+        timer->start(qMax(1, preview().intervalMs()));
 }
 
 void LedPreview::tick()
 {
-    m_preview.tick(m_clock.elapsed());
+    const bool moveOn = m_session.itemTick(m_clock.elapsed());
     draw();
     // The effect may ask for another pace as it goes from phase to phase.
-    if (QTimer* timer = timerOf(m_preview.activeTimer()); timer && timer->interval() != m_preview.intervalMs())
-        timer->setInterval(qMax(1, m_preview.intervalMs()));
+    if (QTimer* timer = timerOf(preview().activeTimer()); timer && timer->interval() != preview().intervalMs())
+        timer->setInterval(qMax(1, preview().intervalMs()));
+    // Last: the next item replaces this one's preview.
+    if (moveOn)
+        Q_EMIT nextItemWanted();
+}
+
+void LedPreview::pauseTick()
+{
+    if (m_session.pauseTick())
+        Q_EMIT nextItemWanted();
 }
 
 void LedPreview::draw()
 {
-    m_image->setPixmap(QPixmap::fromImage(LedImage::draw(m_preview.view())));
+    m_image->setPixmap(QPixmap::fromImage(LedImage::draw(preview().view())));
 }

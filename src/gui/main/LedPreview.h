@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SignPreview.h"
+#include "PreviewSession.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -14,7 +14,9 @@ struct TheAnimationItem;
 // The LED view of the main window (Image11): the preview of the item the
 // panel shows, driven by the timer the preview asks for, drawn whole once
 // per tick. Animation items play their GIF in imgGif instead, the LED view
-// hidden.
+// hidden. In preview mode the pause timer (tmrPreView) runs too, and the
+// window is asked for the next item when an item's pause has passed or its
+// effect has run once.
 class LedPreview : public QObject
 {
     Q_OBJECT
@@ -24,20 +26,28 @@ public:
     // Stops what runs and starts the preview of `item`.
     void showItem(const TheAnimationItem& item);
     void stop();
+    // Enters or leaves preview mode; the window loads the first item.
+    void setPreviewMode(bool on);
+    bool previewMode() const { return m_session.mode().isActive(); }
 
-    const SignPreview& preview() const { return m_preview; }
+    const SignPreview& preview() const { return m_session.preview(); }
+
+Q_SIGNALS:
+    // Preview mode moves on: the window shows the next item of the program.
+    void nextItemWanted();
 
 private:
     QTimer* timerOf(SignPreview::Timer timer);
     void tick();
+    void pauseTick();
     void draw();
 
     QLabel* m_image;
     QWidget* m_gif;
-    QString m_homeDir;
-    SignPreview m_preview;
+    PreviewSession m_session;
     QElapsedTimer m_clock;
     QTimer* m_showText;
     QTimer* m_timeDraw;
     QTimer* m_temperatureDraw;
+    QTimer* m_preView;
 };

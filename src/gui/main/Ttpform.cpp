@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -160,12 +161,13 @@ QWidget* Ttpform::buildAreaC()
         const char* delAll;
         const char* send;
         const char* preview;
+        const char* gif;
     };
     const ProgramBox boxes[] = {
         {ProgramKind::Normal, &m_normalList, "listview2", "Button3", "BitBtn1", "BitBtn2", "BitBtn3", "button6",
-         "button16"},
+         "button16", "btnSaveGif"},
         {ProgramKind::Special, &m_specialList, "ListView3", "cxButton4", "cxButton3", "cxButton2", "cxButton1",
-         "cxButton5", "cxButton6"},
+         "cxButton5", "cxButton6", "cxBtnSaveGif"},
     };
     for (const ProgramBox& box : boxes) {
         *box.view = newProgramList(QLatin1String(box.list), area);
@@ -184,6 +186,13 @@ QWidget* Ttpform::buildAreaC()
                 [this, kind = box.kind] { Q_EMIT programSendRequested(kind); });
         send->addWidget(sendButton);
         send->addWidget(button(QLatin1String(box.preview), QStringLiteral("APERCU"), area));
+        // The preview saved as a GIF: the current item's run or one pass of the program.
+        QPushButton* gif = button(QLatin1String(box.gif), QStringLiteral("GIF"), area);
+        auto* gifMenu = new QMenu(gif);
+        gifMenu->addAction(QStringLiteral("Current item as GIF…"))->setObjectName(QLatin1String(box.gif) + "Item");
+        gifMenu->addAction(QStringLiteral("Whole program as GIF…"))->setObjectName(QLatin1String(box.gif) + "Program");
+        gif->setMenu(gifMenu);
+        send->addWidget(gif);
         layout->addLayout(send);
     }
     area->setEnabled(false);

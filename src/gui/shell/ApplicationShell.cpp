@@ -259,6 +259,7 @@ void ApplicationShell::connectEditing()
     parts.led =
         new LedPreview(m_main->ledImage(), m_main->findChild<QWidget*>(QStringLiteral("imgGif")), m_home.dir(), this);
     parts.iniPath = m_home.iniPath();
+    parts.homeDir = m_home.dir();
     m_editor = new EditorActions(*m_main, std::move(parts), this);
 }
 

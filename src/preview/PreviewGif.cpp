@@ -1,0 +1,114 @@
+#include "PreviewGif.h"
+
+#include "GifEncoder.h"
+#include "LedImage.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include <array>
+
+namespace {
+
+// Black, white, then the greens of a dot: lit and every fade level.
+constexpr int kFadeStep = 15;
+constexpr quint8 kBlack = 0;
+constexpr quint8 kWhite = 1;
+constexpr int kFirstGreen = 2;
+
+std::vector<GifEncoder::Colour> palette()
+{
+    std::vector<GifEncoder::Colour> colours = {{0, 0, 0}, {255, 255, 255}};
+    for (int green = 255; green > 0; green -= kFadeStep)
+        colours.push_back({0, std::uint8_t(green), 0});
+    return colours;
+}
+
+// The palette index of each green level: the nearest green of the palette.
+const std::array<quint8, 256>& greenIndex()
+{
+    static const std::array<quint8, 256> table = [] {
+        std::array<quint8, 256> t{};
+        for (int green = 0; green < 256; ++green) {
+            const int step = (255 - green + kFadeStep / 2) / kFadeStep; // 0 for lit
+            t[size_t(green)] = step >= 255 / kFadeStep ? kBlack : quint8(kFirstGreen + step);
+        }
+        return t;
+    }();
+    return table;
+}
+
+std::vector<std::uint8_t> indices(const QImage& picture)
+{
+    const QImage image =
+        picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    const std::array<quint8, 256>& greens = greenIndex();
+    std::vector<std::uint8_t> out(size_t(LedImage::kPixels) * LedImage::kPixels, kBlack);
+    for (int y = 0; y < LedImage::kPixels && y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < LedImage::kPixels && x < image.width(); ++x) {
+            const QRgb c = line[x];
+            out[size_t(y) * LedImage::kPixels + size_t(x)] = qRed(c) > 127 ? kWhite : greens[size_t(qGreen(c))];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+PreviewGif::PreviewGif(bool everyTick)
+    : m_everyTick(everyTick)
+    , m_encoder(std::make_unique<GifEncoder>(LedImage::kPixels, LedImage::kPixels, palette()))
+{
+    m_encoder->setKeepRepeats(everyTick);
+}
+
+PreviewGif::~PreviewGif() = default;
+
+void PreviewGif::addFrame(const QImage& picture, qint64 atMs)
+{
+    if (m_pendingAt >= 0 && atMs > m_pendingAt) {
+        if (!m_everyTick && atMs - m_pendingAt < kShortestDelayMs)
+            return;
+        flush(atMs);
+    }
+    m_pending = picture;
+    m_pendingAt = qMax<qint64>(atMs, 0);
+}
+
+void PreviewGif::flush(qint64 untilMs)
+{
+    // Delays are rounded on the timeline, not one by one, so that rounding
+    // does not add up over a long recording. Viewers show a delay under two
+    // hundredths as ten, so none is written.
+    const qint64 untilCs = (untilMs + 5) / 10;
+    const int delay = int(qMax<qint64>(kShortestDelayMs / 10, untilCs - m_writtenCs));
+    m_writtenCs += delay;
+    m_encoder->addFrame(indices(m_pending), delay);
+    ++m_frameCount;
+    m_pending = QImage();
+    m_pendingAt = -1;
+}
+
+bool PreviewGif::save(const QString& path, qint64 endMs, QString* error)
+{
+    // A last frame at the very end was never on the screen, unless it is the only one.
+    if (m_pendingAt >= 0 && (m_pendingAt < endMs || m_frameCount == 0))
+        flush(qMax(endMs, m_pendingAt + 1));
+    if (m_frameCount == 0) {
+        if (error)
+            *error = QStringLiteral("Nothing to write into %1: the preview has no frame")
+                         .arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    const std::vector<std::uint8_t> bytes = m_encoder->bytes();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
+        !file.commit()) {
+        if (error)
+            *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class LedView;
+struct TheAnimationItem;
+
+// Plays previews on a virtual clock as the main window's timers would play
+// them, and hands over the LED view at every change: when an item is loaded
+// and after every tick of its timer. Each function returns the time, in
+// milliseconds from the start, at which the recording ends.
+namespace PreviewRecorder {
+
+using FrameSink = std::function<void(const LedView& view, qint64 atMs)>;
+
+// A recording never runs longer than this, whatever the items say.
+constexpr qint64 kLimitMs = 30 * 60 * 1000;
+
+// One run of one item, until its effect ends. An item with no running effect
+// (a still date, an animation) stands for its pause, one second at least.
+qint64 recordItem(const TheAnimationItem& item, const QString& homeDir, const QDateTime& now, const FrameSink& sink);
+
+// One pass of the program in preview mode: from the first item until the
+// last one gives way, each item moving on when its effect ends or its pause
+// has passed on the one-second pause timer.
+qint64 recordProgram(const QVector<TheAnimationItem>& items, const QString& homeDir, const QDateTime& now,
+                     const FrameSink& sink);
+
+} // namespace PreviewRecorder
