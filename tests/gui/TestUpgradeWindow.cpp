@@ -3,11 +3,15 @@
 // link, with the monitor showing the frames as they went.
 
 #include "DeviceList.h"
+#include "IniFile.h"
+#include "LinkClock.h"
+#include "QtSignPort.h"
 #include "link/TfrmDataMonitorWnd.h"
 #include "link/TfrmUpgrade.h"
 #include "support/PackageMaker.h"
 #include "support/SimulatedSign.h"
 #include "support/TestFiles.h"
+#include "support/VirtualSignProcess.h"
 #include "widgets/MessageBox.h"
 
 #include <QLineEdit>
@@ -77,6 +81,7 @@ class TestUpgradeWindow : public QObject
 private Q_SLOTS:
     void initTestCase() { MessageBox::setUnattended(true); }
     void checkChooseAndLoad();
+    void upgradesTheVirtualSignEndToEnd();
     void restartWhenThePackageAsks();
     void refusedPackageLoadsNothing();
     void loadIsCancelledBetweenBlocks();
@@ -130,6 +135,54 @@ void TestUpgradeWindow::checkChooseAndLoad()
     QCOMPARE(lines.mid(0, 7), sent);
     QVERIFY2(lines.at(7).contains(QStringLiteral("ENGLISH.ini is missing")), qPrintable(lines.at(7)));
     QVERIFY(!f.window.UpGradeRestar);
+}
+
+// As a technician does it: the window, a real port, the virtual sign on its pseudo-terminal.
+void TestUpgradeWindow::upgradesTheVirtualSignEndToEnd()
+{
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("kept"));
+    VirtualSignProcess process({kSerial}, {QStringLiteral("--keep"), kept});
+    QVERIFY(process.ready());
+    SignLink link(std::make_unique<QtSignPort>(), std::make_unique<SystemClock>());
+    PortChoice choice;
+    choice.devicePath = process.link;
+    link.setPortChoice(choice);
+    link.setLockFolder(dir.filePath(QStringLiteral("locks")));
+    DeviceList devices(dir.filePath(QStringLiteral("Regedit")));
+    devices.add(kSerial);
+    for (const char* language : {"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"})
+        writeFile(dir.filePath(QStringLiteral("language/%1.ini").arg(QLatin1String(language))), "[Translations]\n");
+    const QString archive = dir.filePath(QStringLiteral("v6300.cross"));
+    QVERIFY(ZipBuilder::write(archive, PackageMaker::members("19082600", 2040, 1000)));
+    TfrmDataMonitorWnd monitor;
+    TfrmUpgrade window(TfrmUpgrade::Parts{&link, &devices, dir.path(), nullptr, &monitor, {}});
+    window.setWaits({0, 0, 0});
+    window.setPackageChooser([&](QWidget*, const QString&) { return archive; });
+
+    window.show();
+    const auto click = [&](const char* name) {
+        QTest::mouseClick(window.findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+    };
+    click("btn1");
+    click("btn2");
+    click("btn3");
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("THE UPGRADE IS COMPLETE!"));
+    QCOMPARE(window.findChild<QProgressBar*>(QStringLiteral("pb1"))->value(), 100);
+    QCOMPARE(readFile(kept + QStringLiteral("/XA010-0006/firmware.bin")), PackageMaker::firmware("19082600", 2040));
+    QCOMPARE(readFile(kept + QStringLiteral("/XA010-0006/animation-7.txtbin")), PackageMaker::animation(1000, 7));
+    for (const auto& [language, name] : {std::pair{"ENGLISH", "Snow 7"},
+                                         {"FRANCAIS", "Neige 7"},
+                                         {"ITALIANO", "Neve 7"},
+                                         {"NEDERLANDS", "Sneeuw 7"}}) {
+        QCOMPARE(IniFile(dir.filePath(QStringLiteral("language/%1.ini").arg(QLatin1String(language))))
+                     .readString(QStringLiteral("Translations"), QStringLiteral("filetypeForm.ComboBox2Items.6")),
+                 QLatin1String(name));
+    }
+    // Checked again, the sign tells the version it received.
+    click("btn1");
+    QCOMPARE(window.findChild<QTreeWidget*>(QStringLiteral("lv1"))->topLevelItem(0)->text(1),
+             QStringLiteral("6.3.00 190826"));
 }
 
 void TestUpgradeWindow::restartWhenThePackageAsks()
