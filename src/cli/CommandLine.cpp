@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 CommandLine::CommandLine(QTextStream& out, QTextStream& err)
     : m_out(out)
@@ -90,12 +93,32 @@ void CommandLine::addCommand(Command command)
     m_commands.append(std::move(command));
 }
 
+void CommandLine::printJson(Context& c, const QJsonValue& value)
+{
+    const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+    c.out << QString::fromUtf8(document.toJson(QJsonDocument::Indented));
+}
+
+bool CommandLine::draws(const QStringList& arguments) const
+{
+    // The first argument that names a command; an option's value that happens
+    // to name one only costs the GUI layer's start.
+    for (const QString& argument : arguments) {
+        for (const Command& command : m_commands) {
+            if (command.name == argument)
+                return command.drawing;
+        }
+    }
+    return false;
+}
+
 QString CommandLine::usage() const
 {
     QString text = QStringLiteral("Usage: crossctl [--home DIR] [--port DEVICE] COMMAND [ARGS]\n\n"
                                   "Options:\n"
-                                  "  --home DIR      data folder (default: the program's folder)\n"
+                                  "  --home DIR      data folder (default: the editor's)\n"
                                   "  --port DEVICE   use this serial device; no port discovery\n"
+                                  "  --json          the read commands (signs, program-info, version) print JSON\n"
                                   "  --help          this text\n"
                                   "  --version       the program's version\n");
     if (!m_commands.isEmpty()) {
@@ -112,12 +135,17 @@ int CommandLine::run(const QStringList& arguments)
 {
     QString home;
     QString port;
+    bool json = false;
     int i = 0;
     for (; i < arguments.size(); ++i) {
         const QString& arg = arguments.at(i);
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             m_out << usage();
             return Ok;
+        }
+        if (arg == QLatin1String("--json")) {
+            json = true;
+            continue;
         }
         if (arg == QLatin1String("--version")) {
             m_out << "crossctl " << QCoreApplication::applicationVersion() << '\n';
@@ -154,14 +182,19 @@ int CommandLine::run(const QStringList& arguments)
     for (const Command& command : m_commands) {
         if (command.name != name)
             continue;
-        Context context{home.isEmpty() ? QCoreApplication::applicationDirPath() : QDir(home).absolutePath(), port,
-                        m_out, m_err};
+        Context context{Home::choose(home, QCoreApplication::applicationDirPath()), port, m_out, m_err, json};
         // A configuration that is not read (too large, a device, a folder)
         // gives every command its defaults: say so before anything is done.
         QString unread;
         if (!IniFile(Home(context.home).iniPath()).checkReadable(&unread))
             m_err << "crossctl: " << printable(unread) << '\n';
-        return command.run(context, arguments.mid(i + 1));
+        // --json may come after the command's name too.
+        QStringList rest = arguments.mid(i + 1);
+        bool jsonAfter = false;
+        if (!takeFlag(context, rest, QStringLiteral("--json"), &jsonAfter))
+            return UsageError;
+        context.json = context.json || jsonAfter;
+        return command.run(context, rest);
     }
     m_err << "crossctl: unknown command " << name << '\n' << usage();
     return UsageError;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -17,6 +18,7 @@ public:
         QString port; // a device path chosen by hand; empty runs discovery
         QTextStream& out;
         QTextStream& err;
+        bool json = false; // the read commands print JSON for scripts
     };
 
     struct Command
@@ -25,6 +27,8 @@ public:
         QString synopsis;
         QString summary;
         std::function<int(Context&, const QStringList& args)> run;
+        // Draws text or pictures, so needs the GUI layer (fonts, painting).
+        bool drawing = false;
     };
 
     CommandLine(QTextStream& out, QTextStream& err);
@@ -43,6 +47,11 @@ public:
     static bool takeValue(Context& c, QStringList& args, const QString& name, QString* value);
 
     void addCommand(Command command);
+    // Prints a read command's result as one JSON document.
+    static void printJson(Context& c, const QJsonValue& value);
+    // Whether the command the arguments name draws; read before any
+    // application object exists, so that the others start without the GUI layer.
+    bool draws(const QStringList& arguments) const;
     int run(const QStringList& arguments);
     QString usage() const;
 

@@ -5,6 +5,8 @@
 #include "SignClass.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 
 namespace {
 
@@ -37,7 +39,16 @@ int list(Context& c, const QStringList& args)
         c.err << "crossctl: usage: crossctl signs\n";
         return CommandLine::UsageError;
     }
-    for (const QString& serial : devicesOf(c).serials())
+    const QStringList serials = devicesOf(c).serials();
+    if (c.json) {
+        QJsonArray signs;
+        for (const QString& serial : serials)
+            signs.append(
+                QJsonObject{{QStringLiteral("serial"), serial}, {QStringLiteral("class"), SignClass::of(serial)}});
+        CommandLine::printJson(c, signs);
+        return CommandLine::Ok;
+    }
+    for (const QString& serial : serials)
         c.out << CommandLine::printable(serial) << ' ' << SignClass::of(serial) << '\n';
     return CommandLine::Ok;
 }

@@ -9,6 +9,8 @@
 #include "TLedProgram.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
@@ -51,13 +53,29 @@ int programInfoCommand(Context& c, const QStringList& arguments)
         return CommandLine::UsageError;
     }
     // The file keeps the last item first.
+    QJsonArray items;
     for (auto row = rows->crbegin(); row != rows->crend(); ++row) {
         const bool isStatic = row->inspeed & 0x80;
+        const bool checked = row->time == QLatin1String("0");
+        if (c.json) {
+            items.append(QJsonObject{{QStringLiteral("position"), row->index.toInt()},
+                                     {QStringLiteral("caption"), row->caption},
+                                     {QStringLiteral("kind"), kindName(row->name.toInt())},
+                                     {QStringLiteral("entryEffect"), row->inmode},
+                                     {QStringLiteral("exitEffect"), row->outmode},
+                                     {QStringLiteral("speed"), row->inspeed & 0x7F},
+                                     {QStringLiteral("static"), isStatic},
+                                     {QStringLiteral("pause"), row->stoptime},
+                                     {QStringLiteral("checked"), checked}});
+            continue;
+        }
         c.out << CommandLine::printable(row->index) << '\t' << CommandLine::printable(row->caption) << '\t'
               << kindName(row->name.toInt()) << '\t' << "effects " << row->inmode << '/' << row->outmode << '\t'
               << "speed " << (row->inspeed & 0x7F) << (isStatic ? " static" : "") << '\t' << "pause " << row->stoptime
-              << '\t' << (row->time == QLatin1String("0") ? "checked" : "unchecked") << '\n';
+              << '\t' << (checked ? "checked" : "unchecked") << '\n';
     }
+    if (c.json)
+        CommandLine::printJson(c, items);
     return CommandLine::Ok;
 }
 
@@ -139,5 +157,5 @@ void addProgramCommands(CommandLine& commandLine)
                             QStringLiteral("saves the on-screen preview as an animated GIF of the cross: one pass of "
                                            "the program, or item N's run; a frame every 20 ms at most, every tick's "
                                            "frame with --every-tick"),
-                            previewCommand});
+                            previewCommand, true});
 }

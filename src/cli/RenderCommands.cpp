@@ -182,9 +182,9 @@ void addRenderCommands(CommandLine& commandLine)
                                            "[--text2] [--small-sign] TEXT OUT.bmp"),
                             QStringLiteral("draws the bitmap of one family for a text item (text2: two lines, "
                                            "A-Z a-z 0-9 and the space, at most 8 each)"),
-                            renderCommand});
+                            renderCommand, true});
     commandLine.addCommand({QStringLiteral("bytes"), QStringLiteral("bytes FILE.bmp"),
                             QStringLiteral("prints the bytes a sign receives for a bitmap: the page count, then "
                                            "one line per strip of 8 columns"),
-                            bytesCommand});
+                            bytesCommand, true});
 }

@@ -47,16 +47,31 @@ QString Home::choose(const QString& explicitDir, const QString& executableDir)
 {
     if (!explicitDir.isEmpty())
         return QDir(explicitDir).absolutePath();
+    // An installed program's folder is never a home, even for root, who may write there.
+    if (QFileInfo::exists(QDir(installedShareDir(executableDir)).filePath(QStringLiteral("vivizudu.ini"))))
+        return userDir();
     if (isWritableDir(executableDir))
         return executableDir;
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return userDir();
+}
+
+QString Home::userDir()
+{
+    // Named in full, not from the application's name, so that crossctl finds the editor's.
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("PharmaCross/crossedit"));
+}
+
+QString Home::installedShareDir(const QString& executableDir)
+{
+    return QDir::cleanPath(QDir(executableDir).filePath(QStringLiteral("../share/crosssign")));
 }
 
 QString Home::shareDir(const QString& executableDir)
 {
     const QStringList candidates = {
         QDir(executableDir).filePath(QStringLiteral("share")),
-        QDir(executableDir).filePath(QStringLiteral("../share/crosssign")),
+        installedShareDir(executableDir),
 #ifdef CROSS_SHARE_DIR
         QStringLiteral(CROSS_SHARE_DIR),
 #endif

@@ -8,10 +8,17 @@ class Home
 public:
     explicit Home(QString dir);
 
-    // The home for a run: the explicit folder when given, else the executable's
-    // folder when it is writable (a portable installation), else the user's
-    // application data folder.
+    // The home for a run, the same for the editor and crossctl: the explicit
+    // folder when given; the user's data folder for an installed program (its
+    // shipped data in ../share/crosssign); else the executable's folder when
+    // it is writable (a portable installation or a build), else the user's
+    // data folder.
     static QString choose(const QString& explicitDir, const QString& executableDir);
+    // The user's data folder of the editor ("PharmaCross/crossedit" below
+    // the platform's application data folder).
+    static QString userDir();
+    // Where an installation keeps the shipped data, relative to its programs.
+    static QString installedShareDir(const QString& executableDir);
     // The folder of the shipped data (default vivizudu.ini, languages, animations).
     static QString shareDir(const QString& executableDir);
 

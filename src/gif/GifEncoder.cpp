@@ -69,7 +69,7 @@ int GifEncoder::minimumCodeSize() const
 void GifEncoder::addFrame(const std::vector<std::uint8_t>& pixels, int delayCentiseconds)
 {
     if (m_frames.empty()) {
-        m_frames.push_back({0, 0, m_width, m_height, delayCentiseconds, pixels});
+        m_frames.push_back({0, 0, m_width, m_height, delayCentiseconds, compress(pixels, minimumCodeSize())});
         m_last = pixels;
         return;
     }
@@ -92,10 +92,12 @@ void GifEncoder::addFrame(const std::vector<std::uint8_t>& pixels, int delayCent
     if (right < 0)
         left = right = top = bottom = 0;
     Frame frame{left, top, right - left + 1, bottom - top + 1, delayCentiseconds, {}};
-    frame.pixels.reserve(std::size_t(frame.width * frame.height));
+    std::vector<std::uint8_t> changed;
+    changed.reserve(std::size_t(frame.width * frame.height));
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x)
-            frame.pixels.push_back(pixels[std::size_t(y * m_width + x)]);
+            changed.push_back(pixels[std::size_t(y * m_width + x)]);
+    frame.data = compress(changed, minimumCodeSize());
     m_frames.push_back(std::move(frame));
     m_last = pixels;
 }
@@ -187,7 +189,7 @@ std::vector<std::uint8_t> GifEncoder::bytes() const
         out.push_back(0);
 
         out.push_back(std::uint8_t(codeSize));
-        const std::vector<std::uint8_t> data = compress(frame.pixels, codeSize);
+        const std::vector<std::uint8_t>& data = frame.data;
         for (std::size_t at = 0; at < data.size(); at += 255) {
             const std::size_t n = std::min<std::size_t>(255, data.size() - at);
             out.push_back(std::uint8_t(n));

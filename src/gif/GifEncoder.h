@@ -33,7 +33,8 @@ private:
         int width = 0;
         int height = 0;
         int delay = 0;
-        std::vector<std::uint8_t> pixels;
+        // Compressed as it comes, so that a long animation holds little.
+        std::vector<std::uint8_t> data;
     };
 
     int minimumCodeSize() const;

@@ -17,8 +17,9 @@ namespace PreviewRecorder {
 
 using FrameSink = std::function<void(const LedView& view, qint64 atMs)>;
 
-// A recording never runs longer than this, whatever the items say.
-constexpr qint64 kLimitMs = 30 * 60 * 1000;
+// A recording never runs longer than this, whatever the items say: a full
+// program of long pauses fits, and a GIF stays of a size a viewer opens.
+constexpr qint64 kLimitMs = 15 * 60 * 1000;
 
 // One run of one item, until its effect ends. An item with no running effect
 // (a still date, an animation) stands for its pause, one second at least.

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -104,6 +107,8 @@ private Q_SLOTS:
     void crossctlKnownSigns();
     void crossctlFrontEnd_data();
     void crossctlFrontEnd();
+    void crossctlQuietAndWithoutGuiUnlessItDraws_data();
+    void crossctlQuietAndWithoutGuiUnlessItDraws();
     void settingCommandsSideBySideKeepBoth();
     void simultaneousStartsLeaveOneEditor();
     void killedEditorsLockIsTakenOver();
@@ -178,6 +183,13 @@ void TestPrograms::crossctlKnownSigns()
     QCOMPARE(crossctl(atHome + QStringList{"add-sign", "XB010-0001"}).status, 0);
     QCOMPARE(crossctl(atHome + QStringList{"add-sign", "XA010-0006"}).status, 0);
     QCOMPARE(crossctl(atHome + QStringList{"signs"}).out, QStringLiteral("XA010-0006 2\nXB010-0001 1\n"));
+    // For scripts: the same as JSON.
+    QJsonParseError parsed;
+    const QJsonDocument json =
+        QJsonDocument::fromJson(crossctl(QStringList{"--json"} + atHome + QStringList{"signs"}).out.toUtf8(), &parsed);
+    QCOMPARE(parsed.error, QJsonParseError::NoError);
+    QCOMPARE(json.array(), QJsonArray({QJsonObject{{"serial", "XA010-0006"}, {"class", 2}},
+                                       QJsonObject{{"serial", "XB010-0001"}, {"class", 1}}}));
     QCOMPARE(crossctl(atHome + QStringList{"remove-sign", "XB010-0001"}).status, 0);
     QCOMPARE(crossctl(atHome + QStringList{"signs"}).out, QStringLiteral("XA010-0006 2\n"));
 
@@ -244,6 +256,43 @@ void TestPrograms::crossctlFrontEnd()
     QCOMPARE(result.status, status);
     QVERIFY2(result.out.contains(stdoutHas), qPrintable(result.out));
     QVERIFY2(result.err.contains(stderrHas), qPrintable(result.err));
+}
+
+void TestPrograms::crossctlQuietAndWithoutGuiUnlessItDraws_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<bool>("drawing");
+    QTest::newRow("help") << QStringList({"--help"}) << false;
+    QTest::newRow("version") << QStringList({"--version"}) << false;
+    QTest::newRow("signs") << QStringList({"signs"}) << false;
+    QTest::newRow("add-sign") << QStringList({"add-sign", "XA010-0006"}) << false;
+    QTest::newRow("render") << QStringList({"render", "--family", "XA0", "Hello", "h.bmp"}) << true;
+}
+
+void TestPrograms::crossctlQuietAndWithoutGuiUnlessItDraws()
+{
+    QFETCH(QStringList, command);
+    QFETCH(bool, drawing);
+    QTemporaryDir home;
+    // As from a scheduled job: no runtime folder. A platform that does not
+    // exist stops any program that starts the GUI layer.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    auto run = [&](const QString& platform) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(home.path());
+        process.start(crossctlPath(), QStringList({"--home", home.path()}) + command);
+        process.waitForFinished(20000);
+        return std::pair{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                         QString::fromUtf8(process.readAllStandardError())};
+    };
+    const auto [status, err] = run(QStringLiteral("offscreen"));
+    QCOMPARE(status, 0);
+    QVERIFY2(err.isEmpty(), qPrintable(err));
+    if (!drawing)
+        QCOMPARE(run(QStringLiteral("no-such-platform")).first, 0);
 }
 
 // Two programs storing different keys of one configuration at the same

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(CopyDataCommand::Kind)
 
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void faqDocument_data();
     void faqDocument();
     void seedNeverOverwrites();
+    void homeChoice_data();
+    void homeChoice();
     void temporaryBitmapsOnlyInTheHome();
     void singleInstanceHandOver();
     void singleInstanceIsPerHome();
@@ -182,6 +185,53 @@ void TestShellCore::faqDocument()
 {
     QFETCH(QString, language);
     QTEST(faqDocumentFor(language), "document");
+}
+
+void TestShellCore::homeChoice_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("explicitDir");
+    QTest::addColumn<QString>("expected");
+    // "bin" is the programs' folder under a temporary prefix; "user" the user's data folder.
+    QTest::newRow("explicit wins") << "installed"
+                                   << "elsewhere"
+                                   << "elsewhere";
+    QTest::newRow("installed: the user's folder") << "installed"
+                                                  << ""
+                                                  << "user";
+    QTest::newRow("portable: beside the program") << "portable"
+                                                  << ""
+                                                  << "bin";
+    QTest::newRow("read-only programs: the user's folder") << "read-only"
+                                                           << ""
+                                                           << "user";
+}
+
+void TestShellCore::homeChoice()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, explicitDir);
+    QFETCH(QString, expected);
+    QTemporaryDir prefix;
+    const QString bin = prefix.filePath("bin");
+    QVERIFY(QDir().mkpath(bin));
+    if (layout == "installed") {
+        QVERIFY(QDir().mkpath(prefix.filePath("share/crosssign")));
+        QFile ini(prefix.filePath("share/crosssign/vivizudu.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+    }
+    if (layout == "read-only") {
+        if (::geteuid() == 0)
+            QSKIP("root writes into a read-only folder");
+        QVERIFY(QFile::setPermissions(bin, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QString chosen = Home::choose(explicitDir.isEmpty() ? QString() : prefix.filePath(explicitDir), bin);
+    QFile::setPermissions(bin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString wanted = expected == "user" ? Home::userDir() : prefix.filePath(expected);
+    QCOMPARE(chosen, wanted);
+    if (layout == "installed")
+        QCOMPARE(Home::shareDir(bin), prefix.filePath("share/crosssign"));
+    QVERIFY(Home::userDir().endsWith("PharmaCross/crossedit"));
 }
 
 void TestShellCore::seedNeverOverwrites()

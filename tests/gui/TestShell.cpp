@@ -17,15 +17,18 @@
 #include "support/ShellFixture.h"
 #include "support/TestFiles.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace {
@@ -72,6 +75,7 @@ private Q_SLOTS:
     void firstShowingTranslates();
     void languageWindowTranslatesEveryWindow();
     void languageWindowRefusesTyping();
+    void qtOwnTextsFollowTheLanguage();
     void missingKeysKeepThePreviousLanguage();
     void mainCaptionCarriesTheLabelOnce();
     void templateExportOnCtrl0();
@@ -196,6 +200,39 @@ void TestShell::languageWindowRefusesTyping()
     QVERIFY(!window->okButton()->isEnabled());
     box->setCurrentIndex(box->findText(QStringLiteral("NEDERLANDS")));
     QVERIFY(window->okButton()->isEnabled());
+}
+
+void TestShell::qtOwnTextsFollowTheLanguage()
+{
+    Fixture f(QStringLiteral("FRANCAIS"));
+    ApplicationShell& shell = f.start();
+    // A real question, read while it is open, then answered No.
+    auto buttonsOfAQuestion = [&] {
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (const QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No})
+                texts << box->button(b)->text().remove(QLatin1Char('&'));
+            box->button(QMessageBox::No)->click();
+        });
+        MessageBox::setUnattended(false);
+        const QMessageBox::StandardButton answer =
+            MessageBox::question(shell.mainWindow(), QStringLiteral("?"), QStringLiteral("?"));
+        MessageBox::setUnattended(true);
+        return answer == QMessageBox::No ? texts : QStringList();
+    };
+    QCOMPARE(buttonsOfAQuestion(), QStringList({"Oui", "Non"}));
+
+    TlanguageForm* window = shell.languageWindow();
+    for (const auto& [language, yesNo] :
+         {std::pair{"NEDERLANDS", QStringList({"Ja", "Nee"})}, std::pair{"ENGLISH", QStringList({"Yes", "No"})}}) {
+        window->show();
+        window->languageBox()->setCurrentIndex(window->languageBox()->findText(QLatin1String(language)));
+        QTest::mouseClick(window->okButton(), Qt::LeftButton);
+        QCOMPARE(buttonsOfAQuestion(), yesNo);
+    }
 }
 
 void TestShell::missingKeysKeepThePreviousLanguage()

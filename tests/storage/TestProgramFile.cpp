@@ -18,6 +18,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -796,6 +799,18 @@ void TestProgramFile::programInfo()
     QCOMPARE(lines.at(1), QStringLiteral("1\t2:Animination 5\tanimation 5\teffects 3/3\tspeed 3 static\tpause 5\t"
                                          "unchecked"));
     QCOMPARE(lines.at(3).section('\t', 2, 2), QStringLiteral("clock"));
+    QCOMPARE(run({"--json", "program-info", path}, &out, &err), 0);
+    const QJsonArray items = QJsonDocument::fromJson(out.toUtf8()).array();
+    QCOMPARE(items.size(), 7);
+    QCOMPARE(items.at(1).toObject(), QJsonObject({{"position", 1},
+                                                  {"caption", "2:Animination 5"},
+                                                  {"kind", "animation 5"},
+                                                  {"entryEffect", 3},
+                                                  {"exitEffect", 3},
+                                                  {"speed", 3},
+                                                  {"static", true},
+                                                  {"pause", 5},
+                                                  {"checked", false}}));
 
     QCOMPARE(run({"program-info", text}, &out, &err), 2);
     QVERIFY2(err.contains(text) && err.contains("not a program file"), qPrintable(err));

@@ -384,6 +384,7 @@ void ApplicationShell::onFirstShown()
     const QString language = ShellSettings::language(m_home);
     // Until a sign is chosen the animations are those of the start-up list.
     m_animations->useStartupList();
+    m_qtTranslation.apply(language);
     translateAll(language, 5);
     applyDecorations(language);
     m_editor->loadPanelTexts();
@@ -423,6 +424,7 @@ void ApplicationShell::reportUnreadFiles(const QList<IniFile>& files, QWidget* p
 
 void ApplicationShell::chooseLanguage(const QString& language)
 {
+    m_qtTranslation.apply(language);
     translateAll(language);
     applyDecorations(language);
     m_editor->loadPanelTexts();

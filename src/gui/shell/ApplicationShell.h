@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Home.h"
+#include "QtTranslation.h"
 #include "ShellSettings.h"
 #include "Translation.h"
 
@@ -163,6 +164,7 @@ private:
     Home m_home;
     ShellOptions m_options;
     SharedTexts m_shared;
+    QtTranslation m_qtTranslation;
     ShellSettings::StartState m_startState;
     std::unique_ptr<DiagnosticLog> m_diagnostics;
     std::unique_ptr<SystemDeviceMap> m_deviceMap;
