@@ -8,6 +8,7 @@
 #include "IniFile.h"
 #include "ProgramFile.h"
 #include "ProgramTransfer.h"
+#include "SendHistory.h"
 #include "SettingsPayloads.h"
 #include "SignChoice.h"
 #include "SignClass.h"
@@ -95,6 +96,21 @@ int send(Context& c, const QStringList& arguments, SendType type)
         }
     }
 
+    return runSend(c, {&store, kind, type, args, synchronise, randomAnswer});
+}
+
+} // namespace
+
+int runSend(CommandLine::Context& c, const CliSend& send)
+{
+    const Home home(c.home);
+    const ProgramKind kind = send.kind;
+    const SendType type = send.type;
+    const QStringList& args = send.targets;
+    ProgramStore& store = *send.store;
+    int randomAnswer = send.randomAnswer;
+    const bool synchronise = send.synchronise;
+
     bool xdTarget = false;
     for (const QString& serial : std::as_const(args))
         xdTarget = xdTarget || SignClass::of(serial) == 0;
@@ -120,7 +136,6 @@ int send(Context& c, const QStringList& arguments, SendType type)
         });
     }
 
-    ProgramTransfer transfer(cli.link(), source);
     ProgramTransfer::Request request;
     request.store = &store;
     request.program = kind;
@@ -130,22 +145,35 @@ int send(Context& c, const QStringList& arguments, SendType type)
     request.masterPayload = SignChoice::masterOf(args, synchronise);
     request.xdTarget = xdTarget;
     request.randomAnswer = &randomAnswer;
+
+    // Recorded as the editor records its sends, in the same history.
+    const IniFile ini(home.iniPath());
+    SendHistory history(home.dir());
+    SendHistory::Settings kept = SendHistory::Settings::fromHome(ini, kind, QDate::currentDate());
+    kept.signChoice = true;
+    kept.signClass = SignClass::of(args.first());
+    source.onRecordHistory = [&](QString* error) { return history.record(request, kept, error); };
+
+    ProgramTransfer transfer(cli.link(), source);
     const TransferReport report = transfer.SendRecord(request);
     if (isTerminal(stderr))
         c.err << '\n';
+    if (!history.notice().isEmpty())
+        c.err << "crossctl: " << CommandLine::printable(history.notice()) << '\n';
+    QString error;
+    if (!history.finish(report, &error))
+        c.err << "crossctl: " << CommandLine::printable(error) << '\n';
     if (report.ok())
         return CommandLine::Ok;
     for (const QString& line : report.lines())
         c.err << CommandLine::printable(line) << '\n';
     if (report.refused) {
-        c.err << "crossctl: the program was not sent: nothing was written to the signs\n";
+        c.err << "crossctl: nothing was sent to the signs\n";
         return CommandLine::UsageError;
     }
     c.err << "crossctl: failed: " << CommandLine::printable(failedSteps(report)) << '\n';
     return CommandLine::SignFailed;
 }
-
-} // namespace
 
 void addSendCommands(CommandLine& commandLine)
 {

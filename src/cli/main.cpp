@@ -3,6 +3,7 @@
 
 #include "CommandLine.h"
 #include "DeviceCommands.h"
+#include "HistoryCommands.h"
 #include "LinkCommands.h"
 #include "ProgramCommands.h"
 #include "RenderCommands.h"
@@ -54,6 +55,7 @@ int main(int argc, char* argv[])
     addDeviceCommands(commandLine);
     addProgramCommands(commandLine);
     addSendCommands(commandLine);
+    addHistoryCommands(commandLine);
     addUpgradeCommands(commandLine);
 
     QStringList arguments;

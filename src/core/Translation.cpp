@@ -62,6 +62,10 @@ const QStringList& SharedTexts::newMessageKeys()
         QStringLiteral("LinkBusy"),
         QStringLiteral("PortBusy"),
         QStringLiteral("FaqMissing"),
+        QStringLiteral("HISTORYRESULT"),
+        QStringLiteral("HISTORYOK"),
+        QStringLiteral("HISTORYFAILED"),
+        QStringLiteral("HISTORYUNKNOWN"),
         // The outcomes of an upgrade.
         QStringLiteral("UpgradeComplete"),
         QStringLiteral("UpgradeRestart"),
@@ -92,6 +96,10 @@ SharedTexts::SharedTexts()
     m_texts.insert(QStringLiteral("PortBusy"), QStringLiteral("Another program is sending through %1 (%2). Nothing "
                                                               "was sent; try again when it has ended."));
     m_texts.insert(QStringLiteral("FaqMissing"), QStringLiteral("The document %1 is missing."));
+    m_texts.insert(QStringLiteral("HISTORYRESULT"), QStringLiteral("Outcome"));
+    m_texts.insert(QStringLiteral("HISTORYOK"), QStringLiteral("Sent"));
+    m_texts.insert(QStringLiteral("HISTORYFAILED"), QStringLiteral("Failed: %1"));
+    m_texts.insert(QStringLiteral("HISTORYUNKNOWN"), QStringLiteral("Not finished"));
 }
 
 void SharedTexts::reload(const IniFile& file)

@@ -82,6 +82,7 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
     QString error;
     if (!m_source.recordHistory(&error)) {
         result.failures.append({QString(), QStringLiteral("history"), error});
+        result.refused = true;
         return result;
     }
 

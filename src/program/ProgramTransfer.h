@@ -53,8 +53,8 @@ struct TransferFailure
 struct TransferReport
 {
     QList<TransferFailure> failures;
-    // The program could not be sent whole, so nothing was sent: a fault of
-    // the input, not of a sign.
+    // The program could not be sent whole, or the send could not be
+    // recorded, so nothing was sent: a fault of the input, not of a sign.
     bool refused = false;
 
     bool ok() const { return failures.isEmpty(); }

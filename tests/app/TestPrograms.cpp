@@ -105,6 +105,7 @@ private Q_SLOTS:
     void secondStartHandsOverToTheFirst_data();
     void secondStartHandsOverToTheFirst();
     void crossctlKnownSigns();
+    void windowCommandReachesTheRunningEditor();
     void crossctlFrontEnd_data();
     void crossctlFrontEnd();
     void crossctlQuietAndWithoutGuiUnlessItDraws_data();
@@ -169,6 +170,20 @@ void TestPrograms::secondStartHandsOverToTheFirst()
     }
     QVERIFY(first.running());
     QVERIFY(listening(home.path()));
+}
+
+void TestPrograms::windowCommandReachesTheRunningEditor()
+{
+    QTemporaryDir home;
+    const QStringList command{QStringLiteral("--home"), home.path(), QStringLiteral("window-command"),
+                              QStringLiteral("CurrenShow0")};
+    Result result = crossctl(command);
+    QCOMPARE(result.status, 1);
+    Editor editor(home.path());
+    QTRY_VERIFY_WITH_TIMEOUT(listening(home.path()), 15000);
+    result = crossctl(command);
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QVERIFY(editor.running());
 }
 
 void TestPrograms::crossctlKnownSigns()

@@ -3,6 +3,7 @@
 // and the program files saved and opened through their dialogs.
 
 #include "DeviceList.h"
+#include "HistoryDatabase.h"
 #include "Home.h"
 #include "IniFile.h"
 #include "ProgramFile.h"
@@ -22,6 +23,7 @@
 #include "widgets/MessageBox.h"
 #include "widgets/Panel.h"
 
+#include "support/ProgramItems.h"
 #include "support/ShellFixture.h"
 #include "support/TestFiles.h"
 #include "support/VirtualSignProcess.h"
@@ -61,18 +63,28 @@ struct Fixture : ShellFixture
 
     void addClockItem(ProgramKind kind = ProgramKind::Normal) const
     {
-        TheAnimationItem item;
-        item.nameint = KindCode::kClock;
-        item.inmodeint = item.outmodeint = 1;
-        item.inspeed = 3;
-        item.stoptime = 5;
-        item.datastring = QStringLiteral("Heure");
+        TheAnimationItem item = clockItem();
         item.XBXCarray = 2; // made for an XA sign
         QVERIFY(shell->programs().createPending(kind, item, QStringLiteral("Heure")));
         QVERIFY(shell->programs().commitPending(kind));
     }
 
     QString text(const char* key) const { return shell->sharedTexts().text(QLatin1String(key)); }
+    // The history's list, newest first, with the signs of each record.
+    QList<QPair<HistoryListRow, QStringList>> history() const
+    {
+        QList<QPair<HistoryListRow, QStringList>> list;
+        HistoryDatabase db(home.dir());
+        QString error;
+        const auto rows = db.open(&error) ? db.ShowAllList(&error) : std::nullopt;
+        for (const HistoryListRow& row : rows.value_or(QVector<HistoryListRow>())) {
+            QStringList signs;
+            for (const HistorySign& sign : db.GetSn(row.Bianhao, &error).value_or(QVector<HistorySign>()))
+                signs << sign.Sn;
+            list.append({row, signs});
+        }
+        return list;
+    }
     Tformerror* status() const { return shell->statusWindow(); }
 
     QStringList commandsTo(const QString& serial) const
@@ -144,6 +156,13 @@ void TestSendWizard::programSendThroughTheWizard()
     QVERIFY(!f.status()->failureList()->isVisibleTo(f.status()));
     QVERIFY(control<QPushButton>(f.status(), "Button1")->isEnabled());
     QCOMPARE(f.shell->programs().randomAnswer, 2);
+    // Recorded with its outcome; the cancelled wizard left nothing.
+    const auto history = f.history();
+    QCOMPARE(history.size(), 1);
+    QCOMPARE(history.at(0).first.ID, 4);
+    QCOMPARE(history.at(0).first.succeeded, std::optional<bool>(true));
+    QCOMPARE(history.at(0).second, QStringList{kServed});
+    QVERIFY(QFileInfo::exists(QDir(f.home.dir()).filePath(QStringLiteral("temp/1.db"))));
 
     // "Savehint" saved the program in the folder of its sign class.
     QCOMPARE(QDir(savedIn), QDir(QDir(f.home.dir()).filePath(ProgramFolders::relative(ProgramKind::Normal, 2))));
@@ -222,6 +241,12 @@ void TestSendWizard::aFailedSignIsListedAtTheEnd()
     QVERIFY(control<Panel>(f.status(), "Panel1")->isVisibleTo(f.status()));
     QVERIFY(control<QPushButton>(f.status(), "Button1")->isEnabled());
     QVERIFY(!f.shell->sendWizard().lastReport().ok());
+    const auto history = f.history();
+    QCOMPARE(history.size(), 1);
+    QCOMPARE(history.at(0).first.ID, 1);
+    QCOMPARE(history.at(0).first.succeeded, std::optional<bool>(false));
+    QVERIFY2(history.at(0).first.failures.startsWith(kSilent), qPrintable(history.at(0).first.failures));
+    QCOMPARE(history.at(0).second, (QStringList{kServed, kSilent}));
 }
 
 void TestSendWizard::menuEntriesSendOneSetting_data()
@@ -230,13 +255,14 @@ void TestSendWizard::menuEntriesSendOneSetting_data()
     QTest::addColumn<QString>("window"); // confirmed with its button; empty: none shown
     QTest::addColumn<QString>("confirm");
     QTest::addColumn<QStringList>("commands");
-    QTest::newRow("set time") << "SETTIME1" << QString() << QString() << QStringList{"DA"};
+    QTest::addColumn<int>("kind"); // of its history record
+    QTest::newRow("set time") << "SETTIME1" << QString() << QString() << QStringList{"DA"} << 0;
     QTest::newRow("brightness") << "BRIGHTNESSCONTROL1"
                                 << "frmNewBright"
-                                << "Button1" << QStringList{"DC"};
+                                << "Button1" << QStringList{"DC"} << 1;
     QTest::newRow("working hours") << "WORKINGHOURSCONTROL1"
                                    << "timeForm"
-                                   << "Button9" << QStringList{"DB", "A5", "A6"};
+                                   << "Button9" << QStringList{"DB", "A5", "A6"} << 2;
 }
 
 void TestSendWizard::menuEntriesSendOneSetting()
@@ -245,6 +271,7 @@ void TestSendWizard::menuEntriesSendOneSetting()
     QFETCH(QString, window);
     QFETCH(QString, confirm);
     QFETCH(QStringList, commands);
+    QFETCH(int, kind);
     Fixture f;
     QVERIFY(f.ready);
     f.addClockItem();
@@ -270,6 +297,9 @@ void TestSendWizard::menuEntriesSendOneSetting()
     clickButton(f.shell->mainWindow(), "button6");
     QTRY_COMPARE(f.commandsTo(kServed).mid(commands.size()),
                  QStringList({"A0", "DA", "DC", "DB", "A5", "A6", "F8", "AC", "01", "raw"}));
+    QTRY_COMPARE(f.history().size(), 2);
+    QCOMPARE(f.history().at(0).first.ID, 4);
+    QCOMPARE(f.history().at(1).first.ID, kind);
 }
 
 void TestSendWizard::openingProgramFiles()

@@ -296,9 +296,10 @@ void TestShell::commandTexts_data()
     QTest::addColumn<bool>("shown");
     QTest::addColumn<int>("clicked"); // 1 to 3: the history button run; 0: none
 
-    QTest::newRow("ProgramShow") << "ProgramShow" << true << 1;
-    QTest::newRow("normal program") << "CurrenShow0" << true << 2;
-    QTest::newRow("special program") << "CurrenShow1" << true << 3;
+    // The buttons restore the current programs and close the window again.
+    QTest::newRow("ProgramShow") << "ProgramShow" << false << 1;
+    QTest::newRow("normal program") << "CurrenShow0" << false << 2;
+    QTest::newRow("special program") << "CurrenShow1" << false << 3;
     QTest::newRow("other number only shows") << "CurrenShow5" << true << 0;
     QTest::newRow("letter does nothing") << "CurrenShowA" << false << 0;
     QTest::newRow("HistoryShow") << "xHistoryShow" << true << 0;

@@ -228,6 +228,15 @@ void EditorActions::clearProgram(ProgramKind program, bool strong)
     button("OK")->setEnabled(false);
 }
 
+void EditorActions::showRestored(ProgramKind program)
+{
+    setEnableof(program == ProgramKind::Normal);
+    button("OK")->setEnabled(false);
+    enableKinds();
+    if (m_parts.store->itemCount(program) > 0)
+        selectItem(program, 0);
+}
+
 void EditorActions::DelFive(bool strong)
 {
     clearProgram(ProgramKind::Normal, strong);

@@ -85,6 +85,8 @@ public:
     void setEnableof(bool enable);
     // Clears a program: at once when `strong`, else after the DeleteALL question.
     void DelFive(bool strong);
+    // A program put back from the history: its list is the one edited.
+    void showRestored(ProgramKind program);
     void DelSix(bool strong);
 
     bool warningSwitch() const { return m_warningSwitch; }

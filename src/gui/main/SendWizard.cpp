@@ -4,6 +4,7 @@
 #include "HomeTransferSource.h"
 #include "ProgramFileDialogs.h"
 #include "RandomQuestion.h"
+#include "SendHistory.h"
 #include "SettingsPayloads.h"
 #include "SignChoice.h"
 #include "SignLink.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QLoggingCategory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcSend, "cross.send")
 
@@ -38,7 +40,8 @@ void SendWizard::send(ProgramKind program, SendType type)
         return;
     }
     m_parts.programs->editing = program;
-    if (!m_parts.chooser->chooseAtSending(program)) {
+    const QStringList fromHistory = std::exchange(m_historySigns, {});
+    if (!m_parts.chooser->chooseAtSending(program, fromHistory)) {
         m_windows.status->StatusClosable = true;
         return;
     }
@@ -98,8 +101,6 @@ TransferReport SendWizard::transfer(ProgramKind program, SendType type)
     HomeTransferSource source(*m_parts.animations, m_home.iniPath());
     source.onAskRandom = [this] { return askRandom(); };
     source.onBeforeSign = m_parts.discover;
-    source.onRecordHistory = [this](QString* error) { return !recordHistory || recordHistory(error); };
-
     const SignChoice& choice = *m_parts.choice;
     ProgramTransfer::Request request;
     request.store = m_parts.programs;
@@ -111,9 +112,24 @@ TransferReport SendWizard::transfer(ProgramKind program, SendType type)
     request.xdTarget = choice.xdTarget;
     request.randomAnswer = &m_parts.programs->randomAnswer;
 
+    // What the windows were confirmed with, as the history keeps it.
+    SendHistory history(m_home.dir());
+    SendHistory::Settings kept;
+    kept.brightness = m_windows.brightness->kept();
+    kept.hoursSnapshot = m_windows.hours->snapshot();
+    kept.periodsSnapshot = m_windows.periods->snapshot();
+    kept.signChoice = choice.chosenOnceMark;
+    kept.signClass = choice.currentClass;
+    source.onRecordHistory = [&](QString* error) { return history.record(request, kept, error); };
+
     ProgramTransfer transfer(*m_parts.link, source);
     m_lastReport = transfer.SendRecord(request);
     m_sending = false;
+    QString error;
+    if (!history.finish(m_lastReport, &error))
+        qCWarning(lcSend).noquote() << error;
+    if (!history.notice().isEmpty())
+        MessageBox::warning(m_windows.main, m_parts.texts->text(QStringLiteral("SystemMSG")), history.notice());
     if (m_lastReport.ok())
         qCInfo(lcSend) << "Sent to" << request.targets;
     else

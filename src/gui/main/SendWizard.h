@@ -6,6 +6,7 @@
 #include "SendType.h"
 
 #include <QObject>
+#include <QStringList>
 #include <functional>
 
 class AnimationLibrary;
@@ -58,8 +59,9 @@ public:
     bool isSending() const { return m_sending; }
     const TransferReport& lastReport() const { return m_lastReport; }
 
-    // Records the send before anything goes out; false stops it (the history fills it in).
-    std::function<bool(QString* error)> recordHistory;
+    // The next send repeats a send of the history: the choice of signs offers
+    // these. Taken by that send.
+    void setHistorySigns(const QStringList& serials) { m_historySigns = serials; }
 
 Q_SIGNALS:
     void sendFinished(bool succeeded);
@@ -79,4 +81,5 @@ private:
     Windows m_windows;
     bool m_sending = false;
     TransferReport m_lastReport;
+    QStringList m_historySigns;
 };

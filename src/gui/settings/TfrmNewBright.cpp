@@ -177,6 +177,11 @@ void TfrmNewBright::confirm()
     confirmStep();
 }
 
+const Brightness& TfrmNewBright::kept() const
+{
+    return m_setting->current();
+}
+
 void TfrmNewBright::done(int result)
 {
     const bool closing = isVisible();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Brightness.h"
 #include "SettingsStepDialog.h"
 
 #include <QByteArray>
@@ -27,6 +28,8 @@ public:
     // the run. Empty until a choice was made.
     QByteArray code() const { return m_code; }
 
+    // The brightness read back when the window last closed, as the history keeps it.
+    const Brightness& kept() const;
     // The button showing the selected picture: 0 to 3, -1 for none.
     int highlighted() const { return m_highlighted; }
     QUrl diagnosticUrl() const { return m_url; }

@@ -12,6 +12,7 @@
 #include "PortDiscovery.h"
 #include "ProgramStore.h"
 #include "QtSignPort.h"
+#include "SendHistory.h"
 #include "SignChoice.h"
 #include "SignLink.h"
 #include "TemplateHotKey.h"
@@ -48,6 +49,7 @@
 #include "signs/Tfrmdel.h"
 #include "widgets/MessageBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -56,6 +58,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 
@@ -166,7 +169,7 @@ void ApplicationShell::createWindowsBeforeSplash()
 
     m_newTime = create<TnewTime>(m_home.iniPath());
     m_askOpen = create<TfrmAskOpen>();
-    m_history = create<TfrmHistory>();
+    m_history = create<TfrmHistory>(m_home, *m_programs, m_shared);
     m_portErr = create<TfrmPortErr>(m_home);
     connect(m_portErr, &TfrmPortErr::faqRequested, this, &ApplicationShell::openFaq);
     m_animationFlash = create<TfrmAnimationFlash>(*m_programs, *m_animations);
@@ -239,7 +242,54 @@ void ApplicationShell::createWindowsAfterSplash()
     connectSettings();
     connectSending();
     connectEditing();
+    connectHistory();
     connectFirstStart();
+}
+
+void ApplicationShell::connectHistory()
+{
+    connect(m_history, &TfrmHistory::programRestored, m_editor, &EditorActions::showRestored);
+    connect(m_history, &TfrmHistory::reapplyRequested, this, &ApplicationShell::reapplyFromHistory);
+    // A window left open shows the send that just ended.
+    connect(m_sendWizard, &SendWizard::sendFinished, m_history, [this] {
+        if (m_history->isVisible())
+            m_history->ShowAllList();
+    });
+}
+
+void ApplicationShell::reapplyFromHistory(int kind, const QStringList& signs)
+{
+    // The same entries and buttons as the user's own sends, offering the recorded signs.
+    m_sendWizard->setHistorySigns(signs);
+    auto trigger = [this](const char* action) {
+        if (auto* entry = m_main->findChild<QAction*>(QLatin1String(action)))
+            entry->trigger();
+    };
+    auto click = [this](const char* button) {
+        if (auto* send = m_main->findChild<QPushButton*>(QLatin1String(button)))
+            send->click();
+    };
+    switch (kind) {
+    case SendHistory::Clock:
+        trigger("SETTIME1");
+        break;
+    case SendHistory::BrightnessOnly:
+        trigger("BRIGHTNESSCONTROL1");
+        break;
+    case SendHistory::WorkingHoursOnly:
+        trigger("WORKINGHOURSCONTROL1");
+        break;
+    case SendHistory::Normal:
+        click("button6");
+        break;
+    case SendHistory::Special:
+        click("cxButton5");
+        break;
+    default:
+        // Restored only: no send of its own.
+        m_sendWizard->setHistorySigns({});
+        break;
+    }
 }
 
 void ApplicationShell::connectEditing()

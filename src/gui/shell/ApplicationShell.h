@@ -154,6 +154,9 @@ private:
     // The send buttons and "SET TIME".
     void connectSending();
     void connectEditing();
+    // The history window's restores and the sends they start.
+    void connectHistory();
+    void reapplyFromHistory(int kind, const QStringList& signs);
     // The first-start line, its actions and what it follows.
     void connectFirstStart();
     void updateFirstStart();

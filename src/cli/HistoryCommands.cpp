@@ -1,0 +1,211 @@
+#include "HistoryCommands.h"
+
+#include "CommandLine.h"
+#include "HistoryDatabase.h"
+#include "HistoryRestore.h"
+#include "SendCommands.h"
+#include "SendHistory.h"
+#include "SingleInstance.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using Context = CommandLine::Context;
+
+const char* kindName(int kind)
+{
+    switch (kind) {
+    case SendHistory::Clock:
+        return "clock";
+    case SendHistory::BrightnessOnly:
+        return "brightness";
+    case SendHistory::WorkingHoursOnly:
+        return "working-hours";
+    case SendHistory::SpecialPeriodsOnly:
+        return "special-periods";
+    case SendHistory::Normal:
+        return "normal-program";
+    case SendHistory::Special:
+        return "special-program";
+    default:
+        return "unknown";
+    }
+}
+
+QString outcomeOf(const HistoryListRow& row)
+{
+    if (!row.succeeded)
+        return QStringLiteral("unknown");
+    if (*row.succeeded)
+        return QStringLiteral("ok");
+    return QStringLiteral("failed: ") + row.failures.split(QLatin1Char('\n')).join(QStringLiteral("; "));
+}
+
+// The history of the home, opened; nothing after a message.
+bool openDatabase(Context& c, HistoryDatabase& db)
+{
+    QString error;
+    if (!db.open(&error)) {
+        c.err << "crossctl: " << CommandLine::printable(error) << '\n';
+        return false;
+    }
+    if (!db.notice().isEmpty())
+        c.err << "crossctl: " << CommandLine::printable(db.notice()) << '\n';
+    return true;
+}
+
+int historyCommand(Context& c, const QStringList& arguments)
+{
+    QStringList args = arguments;
+    QString limitText;
+    if (!CommandLine::takeValue(c, args, QStringLiteral("--limit"), &limitText))
+        return CommandLine::UsageError;
+    bool limitOk = true;
+    const int limit = limitText.isNull() ? -1 : limitText.toInt(&limitOk);
+    if (!args.isEmpty() || !limitOk || (!limitText.isNull() && limit < 0)) {
+        c.err << "usage: crossctl history [--limit N]\n";
+        return CommandLine::UsageError;
+    }
+    HistoryDatabase db(c.home);
+    if (!openDatabase(c, db))
+        return CommandLine::UsageError;
+    QString error;
+    const std::optional<QVector<HistoryListRow>> rows = db.ShowAllList(&error);
+    if (!rows) {
+        c.err << "crossctl: " << CommandLine::printable(error) << '\n';
+        return CommandLine::UsageError;
+    }
+    int shown = 0;
+    for (const HistoryListRow& row : *rows) {
+        if (limit >= 0 && shown++ >= limit)
+            break;
+        QStringList signs;
+        if (const auto stored = db.GetSn(row.Bianhao, &error)) {
+            for (const HistorySign& sign : *stored)
+                signs << sign.Sn;
+        }
+        c.out << row.Bianhao << '\t' << CommandLine::printable(row.Datatime) << '\t' << kindName(row.ID) << '\t'
+              << CommandLine::printable(row.Name) << '\t' << CommandLine::printable(signs.join(QLatin1Char(' ')))
+              << '\t' << CommandLine::printable(outcomeOf(row)) << '\n';
+    }
+    return CommandLine::Ok;
+}
+
+int resendCommand(Context& c, const QStringList& arguments)
+{
+    QStringList args = arguments;
+    QString random;
+    if (!CommandLine::takeValue(c, args, QStringLiteral("--random"), &random))
+        return CommandLine::UsageError;
+    bool numberOk = false;
+    const int bianhao = args.size() == 1 ? args.first().toInt(&numberOk) : 0;
+    if (!numberOk || bianhao <= 0 ||
+        (!random.isNull() && random != QLatin1String("yes") && random != QLatin1String("no"))) {
+        c.err << "usage: crossctl history-resend [--random yes|no] N\n";
+        return CommandLine::UsageError;
+    }
+    auto db = std::make_unique<HistoryDatabase>(c.home);
+    if (!openDatabase(c, *db))
+        return CommandLine::UsageError;
+    QString error;
+    const std::optional<QVector<HistoryListRow>> rows = db->ShowAllList(&error);
+    if (!rows) {
+        c.err << "crossctl: " << CommandLine::printable(error) << '\n';
+        return CommandLine::UsageError;
+    }
+    const auto row =
+        std::find_if(rows->cbegin(), rows->cend(), [bianhao](const HistoryListRow& r) { return r.Bianhao == bianhao; });
+    if (row == rows->cend()) {
+        c.err << "crossctl: the history has no record " << bianhao << '\n';
+        return CommandLine::UsageError;
+    }
+
+    ProgramStore store;
+    HistoryRestore restore(*db, c.home, store);
+    const std::optional<openHistory> record = restore.GetdateFromAccess(bianhao, row->ID, &error);
+    if (!record) {
+        c.err << "crossctl: " << CommandLine::printable(error) << '\n';
+        return CommandLine::UsageError;
+    }
+    if (record->SnOfLed.isEmpty()) {
+        c.err << "crossctl: record " << bianhao << " names no sign\n";
+        return CommandLine::UsageError;
+    }
+
+    CliSend send;
+    send.store = &store;
+    send.kind = record->program;
+    send.targets = record->serials();
+    send.synchronise = record->master();
+    send.randomAnswer = random.isNull() ? 0 : (random == QLatin1String("yes") ? 1 : 2);
+    switch (row->ID) {
+    case SendHistory::Clock:
+        send.type = SendType::ClockOnly;
+        break;
+    case SendHistory::BrightnessOnly:
+        send.type = SendType::BrightnessOnly;
+        break;
+    case SendHistory::WorkingHoursOnly:
+    case SendHistory::SpecialPeriodsOnly:
+        send.type = SendType::WorkingHoursOnly;
+        break;
+    default:
+        send.type = SendType::ProgramWithSettings;
+        break;
+    }
+    // Closed before the send records itself in the same file.
+    db.reset();
+    return runSend(c, send);
+}
+
+int clearCommand(Context& c, const QStringList& arguments)
+{
+    if (!arguments.isEmpty()) {
+        c.err << "usage: crossctl history-clear\n";
+        return CommandLine::UsageError;
+    }
+    HistoryDatabase db(c.home);
+    if (!openDatabase(c, db))
+        return CommandLine::UsageError;
+    QString error;
+    if (!db.clearAll(&error)) {
+        c.err << "crossctl: " << CommandLine::printable(error) << '\n';
+        return CommandLine::UsageError;
+    }
+    return CommandLine::Ok;
+}
+
+int windowCommand(Context& c, const QStringList& arguments)
+{
+    if (arguments.size() != 1 || arguments.first().isEmpty()) {
+        c.err << "usage: crossctl window-command TEXT\n";
+        return CommandLine::UsageError;
+    }
+    if (!SingleInstance::sendText(c.home, arguments.first())) {
+        c.err << "crossctl: no editor is running for " << CommandLine::printable(c.home) << '\n';
+        return CommandLine::SignFailed;
+    }
+    c.out << "sent to the running editor\n";
+    return CommandLine::Ok;
+}
+
+} // namespace
+
+void addHistoryCommands(CommandLine& commandLine)
+{
+    commandLine.addCommand({QStringLiteral("history"), QStringLiteral("history [--limit N]"),
+                            QStringLiteral("lists the sends, newest first: number, time, kind, name, signs, outcome"),
+                            historyCommand});
+    commandLine.addCommand({QStringLiteral("history-resend"), QStringLiteral("history-resend [--random yes|no] N"),
+                            QStringLiteral("restores the settings (and program) of record N and sends them again "
+                                           "to its signs"),
+                            resendCommand});
+    commandLine.addCommand({QStringLiteral("history-clear"), QStringLiteral("history-clear"),
+                            QStringLiteral("empties the history and its program copies"), clearCommand});
+    commandLine.addCommand({QStringLiteral("window-command"), QStringLiteral("window-command TEXT"),
+                            QStringLiteral("sends a command (ProgramShow, CurrenShow0, HistoryShow ...) to the "
+                                           "editor running on the home; exit 1 when none runs"),
+                            windowCommand});
+}
