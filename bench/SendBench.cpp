@@ -12,6 +12,7 @@
 
 #include "AnimationLibrary.h"
 #include "BenchProgramHome.h"
+#include "BenchSign.h"
 #include "BitmapFile.h"
 #include "Brightness.h"
 #include "Home.h"
@@ -128,20 +129,14 @@ void sendFullProgram(benchmark::State& state)
     const QString link = signDir.filePath(QStringLiteral("sign"));
     const QString log = signDir.filePath(QStringLiteral("sign.log"));
     QProcess sign;
-    sign.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("virtualsign")),
-               {QStringLiteral("--link"), link, QStringLiteral("--sign"), kSerial, QStringLiteral("--baud"),
-                QStringLiteral("9600"), QStringLiteral("--log"), log, QStringLiteral("--answer-delay"),
-                QString::number(state.range(0))});
-    if (!sign.waitForReadyRead(5000)) {
+    if (!startBenchSign(sign, link, kSerial, state.range(0), {QStringLiteral("--log"), log})) {
         state.SkipWithError("virtualsign did not start");
         return;
     }
 
     auto* port = new CountingPort;
     SignLink signLink(std::unique_ptr<SignPort>(port), std::make_unique<SystemClock>());
-    PortChoice choice;
-    choice.devicePath = link;
-    signLink.setPortChoice(choice);
+    useDevice(signLink, link);
 
     AnimationLibrary animations(home.dir.path());
     animations.rebuild(SignClass::of(kSerial), false);

@@ -12,6 +12,7 @@
 #include "SignLink.h"
 #include "StuffedFrame.h"
 #include "SummerTimeStep.h"
+#include "UpgradeVersion.h"
 
 #include <QDateTime>
 
@@ -71,7 +72,11 @@ int versionCommand(Context& c, const QStringList& args)
     const LinkResult result = cli.link().ExchangeStuffedFrame(frame, StuffedFrame::kVersion, &version);
     if (!report(c, serial, QStringLiteral("version query (E4)"), result))
         return CommandLine::SignFailed;
-    c.out << StuffedFrame::VersionText(version) << '\n';
+    // The number, the label the upgrade shows and the value it compares.
+    const QString label = UpgradeVersion::label(version, serial);
+    const std::optional<double> comparable = UpgradeVersion::comparable(label);
+    c.out << StuffedFrame::VersionText(version) << ' ' << (label.isEmpty() ? QStringLiteral("-") : label) << ' '
+          << (comparable ? QString::number(*comparable, 'g', 15) : QStringLiteral("-")) << '\n';
     return CommandLine::Ok;
 }
 

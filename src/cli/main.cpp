@@ -8,6 +8,7 @@
 #include "ProgramCommands.h"
 #include "RenderCommands.h"
 #include "SendCommands.h"
+#include "UpgradeCommands.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -55,6 +56,7 @@ int main(int argc, char* argv[])
     addProgramCommands(commandLine);
     addSendCommands(commandLine);
     addHistoryCommands(commandLine);
+    addUpgradeCommands(commandLine);
 
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

@@ -53,11 +53,27 @@ const QStringList& SharedTexts::messageKeys()
 const QStringList& SharedTexts::newMessageKeys()
 {
     static const QStringList keys = {
-        QStringLiteral("ProgramName"),    QStringLiteral("ProgramCName"), QStringLiteral("AskSavetext"),
-        QStringLiteral("HISTORYTIME"),    QStringLiteral("HISTORYNAME"),  QStringLiteral("AskTimeClose"),
-        QStringLiteral("LinkBusy"),       QStringLiteral("PortBusy"),     QStringLiteral("FaqMissing"),
-        QStringLiteral("HISTORYRESULT"),  QStringLiteral("HISTORYOK"),    QStringLiteral("HISTORYFAILED"),
+        QStringLiteral("ProgramName"),
+        QStringLiteral("ProgramCName"),
+        QStringLiteral("AskSavetext"),
+        QStringLiteral("HISTORYTIME"),
+        QStringLiteral("HISTORYNAME"),
+        QStringLiteral("AskTimeClose"),
+        QStringLiteral("LinkBusy"),
+        QStringLiteral("PortBusy"),
+        QStringLiteral("FaqMissing"),
+        QStringLiteral("HISTORYRESULT"),
+        QStringLiteral("HISTORYOK"),
+        QStringLiteral("HISTORYFAILED"),
         QStringLiteral("HISTORYUNKNOWN"),
+        // The outcomes of an upgrade.
+        QStringLiteral("UpgradeComplete"),
+        QStringLiteral("UpgradeRestart"),
+        QStringLiteral("UpgradeLatest"),
+        QStringLiteral("UpgradeIncompatible"),
+        QStringLiteral("UpgradeFailed"),
+        QStringLiteral("UpgradeAnimationFailed"),
+        QStringLiteral("UpgradeCancelled"),
     };
     return keys;
 }

@@ -235,43 +235,7 @@ LinkResult SignLink::SendFrameAwaitEcho(const QByteArray& body)
 
 LinkResult SignLink::ExchangeStuffedFrame(const QByteArray& frame, quint8 command, double* version)
 {
-    using namespace StuffedFrame;
-    return run(Clear::Once, [&](LinkTransaction& t) {
-        if (!t.write(frame, false))
-            return LinkResult::fail(LinkResult::PortLost);
-        const int size = command == kVersion ? kVersionReadSize : kStatusAnswerSize;
-        const LinkResult read = t.readExactly(size, kLongWait);
-        if (!read)
-            return read;
-        const QByteArray& answer = read.answer;
-        if (answer.at(0) != kDelimiter)
-            return LinkResult::fail(LinkResult::WrongAnswer, QStringLiteral("not a stuffed frame"), answer);
-        if (!AnswersFrame(answer, frame))
-            return LinkResult::fail(LinkResult::WrongAnswer,
-                                    QStringLiteral("the answer of another sign or to another command"), answer);
-        switch (command) {
-        case kUpgradeStart:
-        case kUpgradeData:
-        case kUpgradeEnd:
-        case kUpgradeE7:
-            return IsStatusAccepted(answer) ? LinkResult::ok(answer)
-                                            : LinkResult::fail(LinkResult::WrongAnswer,
-                                                               QStringLiteral("the sign refused the command"), answer);
-        case kVersion: {
-            const VersionAnswer decoded = DecodeVersion(answer);
-            if (decoded.status == VersionAnswer::Ok) {
-                if (version)
-                    *version = decoded.version;
-                return LinkResult::ok(answer);
-            }
-            if (decoded.status == VersionAnswer::Unreadable && version)
-                *version = 0;
-            return LinkResult::fail(LinkResult::WrongAnswer, QStringLiteral("no version in the answer"), answer);
-        }
-        default:
-            return LinkResult::fail(LinkResult::WrongAnswer, {}, answer);
-        }
-    });
+    return run(Clear::Once, [&](LinkTransaction& t) { return t.exchangeStuffed(frame, command, version); });
 }
 
 LinkResult SignLink::QueryVersion(const QByteArray& frame, double* version)
@@ -437,6 +401,45 @@ LinkResult LinkTransaction::readExactly(int count, int timeoutMs)
     noteUnanswered();
     return LinkResult::fail(partial.isEmpty() ? LinkResult::NoAnswer : LinkResult::WrongAnswer,
                             QStringLiteral("nothing complete within %1 ms").arg(timeoutMs), partial);
+}
+
+LinkResult LinkTransaction::exchangeStuffed(const QByteArray& frame, quint8 command, double* version)
+{
+    using namespace StuffedFrame;
+    if (!write(frame, false))
+        return LinkResult::fail(LinkResult::PortLost);
+    const int size = command == kVersion ? kVersionReadSize : kStatusAnswerSize;
+    const LinkResult read = readExactly(size, SignLink::kLongWait);
+    if (!read)
+        return read;
+    const QByteArray& answer = read.answer;
+    if (answer.at(0) != kDelimiter)
+        return LinkResult::fail(LinkResult::WrongAnswer, QStringLiteral("not a stuffed frame"), answer);
+    if (!AnswersFrame(answer, frame))
+        return LinkResult::fail(LinkResult::WrongAnswer,
+                                QStringLiteral("the answer of another sign or to another command"), answer);
+    switch (command) {
+    case kUpgradeStart:
+    case kUpgradeData:
+    case kUpgradeEnd:
+    case kUpgradeE7:
+        return IsStatusAccepted(answer)
+                   ? LinkResult::ok(answer)
+                   : LinkResult::fail(LinkResult::WrongAnswer, QStringLiteral("the sign refused the command"), answer);
+    case kVersion: {
+        const VersionAnswer decoded = DecodeVersion(answer);
+        if (decoded.status == VersionAnswer::Ok) {
+            if (version)
+                *version = decoded.version;
+            return LinkResult::ok(answer);
+        }
+        if (decoded.status == VersionAnswer::Unreadable && version)
+            *version = 0;
+        return LinkResult::fail(LinkResult::WrongAnswer, QStringLiteral("no version in the answer"), answer);
+    }
+    default:
+        return LinkResult::fail(LinkResult::WrongAnswer, {}, answer);
+    }
 }
 
 LinkResult LinkTransaction::retry(int attempts, const std::function<LinkResult(int attempt)>& attempt)

@@ -187,6 +187,8 @@ public:
     LinkResult awaitAnswerByte(quint8 expected, int timeoutMs = SignLink::kAnswerByteWait);
     // Waits until count bytes are queued and reads exactly that many.
     LinkResult readExactly(int count, int timeoutMs);
+    // A stuffed query or upgrade command and its answer (SignLink::ExchangeStuffedFrame).
+    LinkResult exchangeStuffed(const QByteArray& frame, quint8 command, double* version = nullptr);
     // Runs one attempt (numbered from 1) up to `attempts` times, until one
     // succeeds or the port is lost; the result of the last one.
     LinkResult retry(int attempts, const std::function<LinkResult(int attempt)>& attempt);

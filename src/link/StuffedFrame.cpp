@@ -98,15 +98,22 @@ VersionAnswer DecodeVersion(const QByteArray& answer)
 {
     if (answer.size() < 19 || answer.at(0) != kDelimiter)
         return {VersionAnswer::Unreadable, 0};
-    if (quint8(answer.at(15)) == 0xFF)
+    return DecodeVersionBytes(answer.mid(15, 4));
+}
+
+VersionAnswer DecodeVersionBytes(const QByteArray& four)
+{
+    if (four.size() < 4)
+        return {VersionAnswer::Unreadable, 0};
+    if (quint8(four.at(0)) == 0xFF)
         return {VersionAnswer::NoVersion, 0};
     // Built with a point and read in the C locale: the user's decimal
     // separator cannot change the number.
     const QString text = QStringLiteral("%1%2%3.%4")
-                             .arg(quint8(answer.at(15)), 2, 16, QLatin1Char('0'))
-                             .arg(quint8(answer.at(16)), 2, 16, QLatin1Char('0'))
-                             .arg(quint8(answer.at(17)), 2, 16, QLatin1Char('0'))
-                             .arg(quint8(answer.at(18)));
+                             .arg(quint8(four.at(0)), 2, 16, QLatin1Char('0'))
+                             .arg(quint8(four.at(1)), 2, 16, QLatin1Char('0'))
+                             .arg(quint8(four.at(2)), 2, 16, QLatin1Char('0'))
+                             .arg(quint8(four.at(3)));
     bool ok = false;
     const double version = text.toDouble(&ok);
     if (!ok)

@@ -59,6 +59,8 @@ struct VersionAnswer
     double version = 0;
 };
 VersionAnswer DecodeVersion(const QByteArray& answer);
+// The same number from four bytes alone (a firmware file carries them at its bytes 4 to 7).
+VersionAnswer DecodeVersionBytes(const QByteArray& four);
 // The version as the text the user reads (190123.5).
 QString VersionText(double version);
 

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <thread>
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QSaveFile>
 #include <QSocketNotifier>
 
 #ifdef Q_OS_UNIX
@@ -165,6 +167,30 @@ bool PtyLink::setLog(const QString& path, QString* error)
         return false;
     }
     return true;
+}
+
+bool PtyLink::setKeepFolder(const QString& dir, QString* error)
+{
+    if (!QDir().mkpath(dir)) {
+        *error = QStringLiteral("cannot create the folder %1").arg(dir);
+        return false;
+    }
+    m_keepDir = dir;
+    return true;
+}
+
+void PtyLink::keepReceived()
+{
+    for (const VirtualSign::Received& file : m_sign->takeReceived()) {
+        if (m_keepDir.isEmpty())
+            continue;
+        // Serial numbers and names are the sign's own: checked before they got here.
+        const QString folder = QDir(m_keepDir).filePath(file.serial);
+        QDir().mkpath(folder);
+        QSaveFile out(QDir(folder).filePath(file.name));
+        if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size() || !out.commit())
+            qCWarning(lcVirtualSign) << "cannot keep" << out.fileName() << out.errorString();
+    }
 }
 
 void PtyLink::setBaud(int baud)
@@ -328,6 +354,7 @@ void PtyLink::flushOutput()
 
 void PtyLink::writeRecords()
 {
+    keepReceived();
     const QList<VirtualSign::Record> records = m_sign->takeRecords();
     for (const VirtualSign::Record& record : records) {
         QJsonObject line = record.toJson();

@@ -30,6 +30,9 @@ public:
 
     // One JSON line per received record, flushed line by line.
     bool setLog(const QString& path, QString* error);
+    // Every file a sign receives whole goes to DIR/SERIAL/NAME ("firmware.bin",
+    // "animation-N.txtbin"), replacing an earlier one.
+    bool setKeepFolder(const QString& dir, QString* error);
     // Bytes per second are baud / 10; 0 leaves the line unpaced.
     void setBaud(int baud);
 
@@ -53,6 +56,7 @@ private:
     void sendDue();
     void flushOutput();
     void writeRecords();
+    void keepReceived();
     bool waitBriefly(QTimer& timer, qint64 dueNs);
 
     VirtualSign* m_sign;
@@ -63,6 +67,7 @@ private:
     QSocketNotifier* m_readNotifier = nullptr;
     QSocketNotifier* m_writeNotifier = nullptr;
     QFile m_log;
+    QString m_keepDir;
     QElapsedTimer m_clock;
     qint64 m_byteNs = 0;
     std::deque<TimedByte> m_arriving;

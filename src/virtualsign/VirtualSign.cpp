@@ -207,6 +207,8 @@ QByteArray garbage()
 // would take more is not kept, so that a few frames with far offsets cannot
 // make the simulator take gigabytes.
 constexpr qsizetype kMostKeptBytes = 64 * 1024 * 1024;
+constexpr int kFirmwareBlock = 1020;
+constexpr int kAnimationBlock = 980;
 
 // False, keeping nothing, when the images would grow beyond kMostKeptBytes (kept: all they hold now).
 bool writeAt(QByteArray* image, quint32 offset, const QByteArray& block, qsizetype kept)
@@ -270,7 +272,8 @@ bool VirtualSign::parseFault(const QString& text, Options* options, QString* err
     // The counted faults: drop-after may be 0 (never answers), the wrong echo comes at answer 1 or later.
     static const std::tuple<const char*, Fault, int Options::*, int> kCounted[] = {
         {"drop-after=", Fault::DropAfter, &Options::dropAfter, 0},
-        {"wrong-echo-at=", Fault::WrongEchoAt, &Options::wrongEchoAt, 1}};
+        {"wrong-echo-at=", Fault::WrongEchoAt, &Options::wrongEchoAt, 1},
+        {"fail-block=", Fault::FailBlock, &Options::failBlock, 1}};
     for (const auto& [prefix, fault, count, least] : kCounted) {
         const QLatin1String name(prefix);
         if (!text.startsWith(name))
@@ -283,8 +286,8 @@ bool VirtualSign::parseFault(const QString& text, Options* options, QString* err
             return true;
         }
     }
-    *error = QStringLiteral("unknown fault \"%1\": silent, wrong-echo, late, garbage, drop-after=N or "
-                            "wrong-echo-at=N")
+    *error = QStringLiteral("unknown fault \"%1\": silent, wrong-echo, late, garbage, drop-after=N, "
+                            "wrong-echo-at=N or fail-block=N")
                  .arg(text);
     return false;
 }
@@ -599,7 +602,7 @@ void VirtualSign::answerStuffed(Record* record, const QByteArray& content, QList
     QByteArray wrong;
     switch (command) {
     case StuffedFrame::kVersion:
-        payload = m_options.version;
+        payload = version(record->serial);
         // A version the PC cannot read, whatever it makes of the stuffing.
         wrong = QByteArray(4, char(0xFF));
         break;
@@ -609,8 +612,8 @@ void VirtualSign::answerStuffed(Record* record, const QByteArray& content, QList
     case StuffedFrame::kUpgradeE5:
     case StuffedFrame::kUpgradeE6:
     case StuffedFrame::kUpgradeE7:
-        keepUpgrade(command, record->payload, record);
-        payload = QByteArray(1, '\0');
+        // A refused block is answered with the failure status whatever the fault.
+        payload = QByteArray(1, keepUpgrade(record->serial, command, record->payload, record) ? '\0' : '\x01');
         wrong = QByteArray(1, '\x01');
         break;
     default:
@@ -621,54 +624,140 @@ void VirtualSign::answerStuffed(Record* record, const QByteArray& content, QList
             StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromSign, address, command, wrong), record, answers);
 }
 
-void VirtualSign::keepUpgrade(quint8 command, const QByteArray& payload, Record* record)
+QByteArray VirtualSign::version(const QString& serial) const
+{
+    const QByteArray received = m_upgrades.value(serial).version;
+    return received.isEmpty() ? m_options.version : received;
+}
+
+QList<VirtualSign::Received> VirtualSign::takeReceived()
+{
+    return std::exchange(m_received, {});
+}
+
+bool VirtualSign::failsBlock(const QString& serial, quint8 command, quint32 number, quint32 offset)
+{
+    if (m_options.fault != Fault::FailBlock)
+        return false;
+    QByteArray key = serial.toLatin1();
+    key.append(char(command)).append(QByteArray::number(number)).append(':').append(QByteArray::number(offset));
+    if (!m_blocks.contains(key))
+        m_blocks.append(key);
+    return m_blocks.indexOf(key) + 1 == m_options.failBlock;
+}
+
+// Firmware: E1 starts it, E2 blocks of at most 1020 bytes follow at their
+// offsets in order (a block may come again), E3 ends it.
+bool VirtualSign::keepUpgrade(const QString& serial, quint8 command, const QByteArray& payload, Record* record)
 {
     QJsonObject& details = record->details;
+    Upgrade& upgrade = m_upgrades[serial];
+    const auto refuse = [record](const char* why) {
+        record->note = QLatin1String(why);
+        return false;
+    };
     switch (command) {
     case StuffedFrame::kUpgradeStart:
-        m_firmware.clear();
-        m_firmwareComplete = false;
-        break;
-    case StuffedFrame::kUpgradeData:
-        if (payload.size() >= 4) {
-            const quint32 offset = bigEndian(payload, 0, 4);
-            if (!writeAt(&m_firmware, offset, payload.mid(4), keptBytes()))
-                record->note = QStringLiteral("offset");
-            details.insert(QStringLiteral("offset"), qint64(offset));
-            details.insert(QStringLiteral("size"), payload.size() - 4);
-        }
-        break;
-    case StuffedFrame::kUpgradeEnd:
-        m_firmwareComplete = true;
-        details.insert(QStringLiteral("firmware_size"), m_firmware.size());
-        break;
-    case StuffedFrame::kUpgradeE7:
-        if (payload.size() >= 18) {
-            const int number = int(bigEndian(payload, 0, 2));
-            const quint32 total = bigEndian(payload, 10, 4);
-            const quint32 offset = bigEndian(payload, 14, 4);
-            const qsizetype kept = keptBytes();
-            QByteArray& animation = m_animations[number];
-            if (!writeAt(&animation, offset, payload.mid(18), kept))
-                record->note = QStringLiteral("offset");
-            details.insert(QStringLiteral("animation"), number);
-            details.insert(QStringLiteral("static_frame"), int(bigEndian(payload, 6, 2)));
-            details.insert(QStringLiteral("mirror_id"), int(bigEndian(payload, 8, 2)));
-            details.insert(QStringLiteral("total"), qint64(total));
-            details.insert(QStringLiteral("offset"), qint64(offset));
-            details.insert(QStringLiteral("size"), payload.size() - 18);
-        }
-        break;
-    default:
-        break;
+        upgrade.firmware.clear();
+        upgrade.firmwareStarted = true;
+        upgrade.firmwareComplete = false;
+        return true;
+    case StuffedFrame::kUpgradeData: {
+        if (payload.size() < 4)
+            return refuse("size");
+        const quint32 offset = bigEndian(payload, 0, 4);
+        const QByteArray block = payload.mid(4);
+        details.insert(QStringLiteral("offset"), qint64(offset));
+        details.insert(QStringLiteral("size"), block.size());
+        if (!upgrade.firmwareStarted)
+            return refuse("no start");
+        if (block.isEmpty() || block.size() > kFirmwareBlock)
+            return refuse("size");
+        if (offset % kFirmwareBlock != 0 || offset > quint32(upgrade.firmware.size()))
+            return refuse("offset");
+        if (failsBlock(serial, command, 0, offset))
+            return refuse("fault fail-block");
+        upgrade.firmware.truncate(offset);
+        if (!writeAt(&upgrade.firmware, offset, block, keptBytes()))
+            return refuse("offset");
+        return true;
     }
+    case StuffedFrame::kUpgradeEnd:
+        details.insert(QStringLiteral("firmware_size"), upgrade.firmware.size());
+        if (upgrade.firmwareStarted && upgrade.firmware.size() >= 8) {
+            upgrade.firmwareComplete = true;
+            upgrade.version = upgrade.firmware.mid(4, 4);
+            m_received.append({serial, QStringLiteral("firmware.bin"), upgrade.firmware});
+        }
+        upgrade.firmwareStarted = false;
+        return true;
+    case StuffedFrame::kUpgradeE7:
+        return keepAnimationBlock(serial, payload, record);
+    default:
+        return true;
+    }
+}
+
+// Animation blocks: the number, the mark 13 12 06 8D, the still frame, the
+// mirror id, the file's total and the block's offset, then at most 980
+// bytes. Blocks come in order from offset 0 (a block may come again); only
+// the last may be short.
+bool VirtualSign::keepAnimationBlock(const QString& serial, const QByteArray& payload, Record* record)
+{
+    constexpr int kHeader = 18;
+    QJsonObject& details = record->details;
+    const auto refuse = [record](const char* why) {
+        record->note = QLatin1String(why);
+        return false;
+    };
+    if (payload.size() < kHeader)
+        return refuse("size");
+    const int number = int(bigEndian(payload, 0, 2));
+    const quint32 total = bigEndian(payload, 10, 4);
+    const quint32 offset = bigEndian(payload, 14, 4);
+    const QByteArray block = payload.mid(kHeader);
+    details.insert(QStringLiteral("animation"), number);
+    details.insert(QStringLiteral("static_frame"), int(bigEndian(payload, 6, 2)));
+    details.insert(QStringLiteral("mirror_id"), int(bigEndian(payload, 8, 2)));
+    details.insert(QStringLiteral("total"), qint64(total));
+    details.insert(QStringLiteral("offset"), qint64(offset));
+    details.insert(QStringLiteral("size"), block.size());
+    if (payload.mid(2, 4) != QByteArray::fromHex("1312068D"))
+        return refuse("mark");
+    Upgrade& upgrade = m_upgrades[serial];
+    if (block.isEmpty() || block.size() > kAnimationBlock)
+        return refuse("size");
+    if (total == 0 || offset + quint64(block.size()) > total)
+        return refuse("total");
+    if (block.size() < kAnimationBlock && offset + quint32(block.size()) != total)
+        return refuse("size");
+    if (offset % kAnimationBlock != 0)
+        return refuse("offset");
+    const QByteArray animation = upgrade.animations.value(number);
+    if (offset > 0 && upgrade.animationTotals.value(number) != total)
+        return refuse("total");
+    if (offset > quint32(animation.size()))
+        return refuse("offset");
+    if (failsBlock(serial, StuffedFrame::kUpgradeE7, quint32(number), offset))
+        return refuse("fault fail-block");
+    QByteArray image = animation.left(offset);
+    if (!writeAt(&image, offset, block, keptBytes() - animation.size()))
+        return refuse("offset");
+    upgrade.animations.insert(number, image);
+    upgrade.animationTotals.insert(number, total);
+    if (quint32(image.size()) == total)
+        m_received.append({serial, QStringLiteral("animation-%1.txtbin").arg(number), image});
+    return true;
 }
 
 qsizetype VirtualSign::keptBytes() const
 {
-    qsizetype kept = m_firmware.size();
-    for (const QByteArray& animation : m_animations)
-        kept += animation.size();
+    qsizetype kept = 0;
+    for (const Upgrade& upgrade : m_upgrades) {
+        kept += upgrade.firmware.size();
+        for (const QByteArray& animation : upgrade.animations)
+            kept += animation.size();
+    }
     return kept;
 }
 
@@ -678,6 +767,7 @@ void VirtualSign::deliver(const QByteArray& expected, const QByteArray& wrong, R
     Answer answer{expected, m_options.answerDelayMs};
     switch (m_options.fault) {
     case Fault::None:
+    case Fault::FailBlock: // refused blocks are answered in keepUpgrade
         break;
     case Fault::Silent:
         record->note = QStringLiteral("fault silent");

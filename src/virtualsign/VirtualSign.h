@@ -21,15 +21,18 @@ public:
     // Garbage     twelve bytes 00..0B, more than the PC accepts for one byte;
     // DropAfter   rightly for the first dropAfter answers, then never;
     // WrongEchoAt a wrong echo as the wrongEchoAt-th answer, every other one right,
-    //             so that a record is acknowledged on its second attempt.
+    //             so that a record is acknowledged on its second attempt;
+    // FailBlock   the failBlock-th upgrade block (E2 or E7, counted as first
+    //             received) refused every time it comes, the rest answered rightly.
     // A silent sign still takes what it receives (A8 still sets the options).
-    enum class Fault { None, Silent, WrongEcho, Late, Garbage, DropAfter, WrongEchoAt };
+    enum class Fault { None, Silent, WrongEcho, Late, Garbage, DropAfter, WrongEchoAt, FailBlock };
 
     struct Options
     {
         Fault fault = Fault::None;
         int dropAfter = 0;   // with DropAfter: how many answers are given before falling silent
         int wrongEchoAt = 0; // with WrongEchoAt: which answer, counted from 1, is wrong
+        int failBlock = 0;   // with FailBlock: which upgrade block, counted from 1, is refused
         // How long each answer is held before it goes back, as a USB serial
         // adapter holds what it receives until its latency timer runs out.
         int answerDelayMs = 0;
@@ -69,7 +72,7 @@ public:
     explicit VirtualSign(const QStringList& serials);
     VirtualSign(const QStringList& serials, const Options& options);
 
-    // "silent", "wrong-echo", "late", "garbage", "drop-after=N" or "wrong-echo-at=N" into options.
+    // "silent", "wrong-echo", "late", "garbage", "drop-after=N", "wrong-echo-at=N" or "fail-block=N" into options.
     static bool parseFault(const QString& text, Options* options, QString* error);
 
     QList<Answer> feed(const QByteArray& received);
@@ -81,11 +84,23 @@ public:
     QList<Record> takeRecords();
 
     QByteArray systemOptions() const { return m_options.systemOptions; }
-    // What the upgrade commands delivered: the firmware image and the
-    // animation files by number, each assembled at the offsets sent.
-    QByteArray firmware() const { return m_firmware; }
-    bool firmwareComplete() const { return m_firmwareComplete; }
-    QMap<int, QByteArray> animations() const { return m_animations; }
+    // What the upgrade commands delivered to one sign: the firmware image and
+    // the animation files by number, each assembled at the offsets sent.
+    QByteArray firmware(const QString& serial) const { return m_upgrades.value(serial).firmware; }
+    bool firmwareComplete(const QString& serial) const { return m_upgrades.value(serial).firmwareComplete; }
+    QMap<int, QByteArray> animations(const QString& serial) const { return m_upgrades.value(serial).animations; }
+    // The four version bytes the sign answers with: its firmware's bytes 4 to
+    // 7 once a whole firmware has arrived.
+    QByteArray version(const QString& serial) const;
+
+    // A file the sign has received whole, to be kept for comparison.
+    struct Received
+    {
+        QString serial;
+        QString name; // "firmware.bin" or "animation-N.txtbin"
+        QByteArray bytes;
+    };
+    QList<Received> takeReceived();
 
 private:
     bool step(QList<Answer>* answers);
@@ -97,7 +112,10 @@ private:
 
     void answerRecord(Record* record, QList<Answer>* answers);
     void answerStuffed(Record* record, const QByteArray& content, QList<Answer>* answers);
-    void keepUpgrade(quint8 command, const QByteArray& payload, Record* record);
+    // False, with the reason in the record's note, for a block the sign refuses.
+    bool keepUpgrade(const QString& serial, quint8 command, const QByteArray& payload, Record* record);
+    bool keepAnimationBlock(const QString& serial, const QByteArray& payload, Record* record);
+    bool failsBlock(const QString& serial, quint8 command, quint32 number, quint32 offset);
     qsizetype keptBytes() const;
     void deliver(const QByteArray& expected, const QByteArray& wrong, Record* record, QList<Answer>* answers);
 
@@ -110,7 +128,17 @@ private:
     int m_answerable = 0;  // records that called for an answer, for drop-after and wrong-echo-at
     QList<Record> m_records;
 
-    QByteArray m_firmware;
-    bool m_firmwareComplete = false;
-    QMap<int, QByteArray> m_animations;
+    struct Upgrade
+    {
+        QByteArray firmware;
+        bool firmwareStarted = false;
+        bool firmwareComplete = false;
+        QByteArray version; // empty: the version of the options
+        QMap<int, QByteArray> animations;
+        QMap<int, quint32> animationTotals;
+    };
+    QMap<QString, Upgrade> m_upgrades;
+    QList<Received> m_received;
+    // The upgrade blocks in the order first received, for FailBlock.
+    QList<QByteArray> m_blocks;
 };

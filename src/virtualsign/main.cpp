@@ -62,8 +62,9 @@ int main(int argc, char* argv[])
         QStringLiteral("baud"), QStringLiteral("Pace reception and answers at this line speed."), QStringLiteral("B"));
     const QCommandLineOption fault(
         QStringLiteral("fault"),
-        QStringLiteral("Misbehave: silent, wrong-echo, late, garbage, drop-after=N (silent after N answers) "
-                       "or wrong-echo-at=N (only the N-th answer wrong)."),
+        QStringLiteral("Misbehave: silent, wrong-echo, late, garbage, drop-after=N (silent after N answers), "
+                       "wrong-echo-at=N (only the N-th answer wrong) or fail-block=N (the N-th upgrade block "
+                       "refused every time)."),
         QStringLiteral("FAULT"));
     const QCommandLineOption version(QStringLiteral("version"),
                                      QStringLiteral("The four version bytes (default 19012305)."),
@@ -79,7 +80,11 @@ int main(int argc, char* argv[])
         QStringLiteral("Hold every answer MS milliseconds, as a USB serial adapter does (an FTDI chip: 16 by "
                        "default, 1 at low latency)."),
         QStringLiteral("MS"));
-    parser.addOptions({help, link, sign, log, baud, fault, version, options, counter, answerDelay});
+    const QCommandLineOption keep(QStringLiteral("keep"),
+                                  QStringLiteral("Keep every firmware and animation a sign receives whole as "
+                                                 "DIR/SERIAL/firmware.bin and DIR/SERIAL/animation-N.txtbin."),
+                                  QStringLiteral("DIR"));
+    parser.addOptions({help, link, sign, log, baud, fault, version, options, counter, answerDelay, keep});
 
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
@@ -146,6 +151,8 @@ int main(int argc, char* argv[])
     PtyLink ptyLink(&virtualSign);
     ptyLink.setBaud(baudRate);
     if (parser.isSet(log) && !ptyLink.setLog(parser.value(log), &error))
+        return usageError(error);
+    if (parser.isSet(keep) && !ptyLink.setKeepFolder(parser.value(keep), &error))
         return usageError(error);
     switch (ptyLink.open(parser.value(link), &error)) {
     case PtyLink::OpenResult::Opened:

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void startCommandOpensHistory();
     void closingRemovesTemporaryBitmaps();
     void upgradeProgramGetsParamAsOneArgument();
+    void upgradeAskingForRestartClosesTheEditor();
     void badConfigurationNeverStopsTheStart_data();
     void badConfigurationNeverStopsTheStart();
     void refusedLanguageWriteNamesTheFile();
@@ -399,6 +400,16 @@ void TestShell::upgradeProgramGetsParamAsOneArgument()
     QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("1|") + param);
     QVERIFY(!QFile::exists(f.home.file(QStringLiteral("hacked"))));
 #endif
+}
+
+void TestShell::upgradeAskingForRestartClosesTheEditor()
+{
+    Fixture f;
+    ApplicationShell& shell = f.start();
+    QVERIFY(shell.mainWindow()->isVisible());
+    Q_EMIT shell.upgradeWindow()->restartRequested();
+    QVERIFY(!shell.mainWindow()->isVisible());
+    QVERIFY(!shell.upgradeWindow()->isVisible());
 }
 
 void TestShell::badConfigurationNeverStopsTheStart_data()

@@ -67,11 +67,12 @@ void TestLinkEndToEnd::commands_data()
         << QStringList{outline, syncRandom} << ""
         << "";
     QTest::newRow("version") << QStringList{"version", "XA010-0007"} << QStringList() << 0
-                             << QStringList{"7E0158413031302D30303037E400007DE1277E"} << "190123.5\n"
+                             << QStringList{"7E0158413031302D30303037E400007DE1277E"}
+                             << "190123.5 6.2.10 190123 6210.190123\n"
                              << "";
     QTest::newRow("version, serial typed in lower case")
         << QStringList{"version", "xa010-0007"} << QStringList() << 0
-        << QStringList{"7E0158413031302D30303037E400007DE1277E"} << "190123.5\n"
+        << QStringList{"7E0158413031302D30303037E400007DE1277E"} << "190123.5 6.2.10 190123 6210.190123\n"
         << "";
     QTest::newRow("temperature -3") << QStringList{"temperature", "XA010-0006", "-3"} << QStringList() << 0
                                     << QStringList{frameHex("XA010-0006", TemperatureCorrection, "\xFD\xFD")} << ""

@@ -123,7 +123,10 @@ private Q_SLOTS:
     void stuffedFramesLeftUnanswered_data();
     void stuffedFramesLeftUnanswered();
     void upgradeIsAssembled();
-    void upgradeBlocksFarOutAreNotKept();
+    void upgradeBlocksAreChecked_data();
+    void upgradeBlocksAreChecked();
+    void failBlockRefusesOneBlockEveryTime();
+    void wholeFirmwareGivesTheNewVersion();
     void writtenOptionsAreReadBack();
     void faults_data();
     void faults();
@@ -405,9 +408,16 @@ void TestVirtualSign::upgradeIsAssembled()
         QCOMPARE(answer.at(1), char(StuffedFrame::kFromSign));
         QCOMPARE(answer.at(12), f.at(12));
     }
-    QVERIFY(sign.firmwareComplete());
-    QCOMPARE(sign.firmware(), firmware);
-    QCOMPARE(sign.animations().value(7), animation);
+    QVERIFY(sign.firmwareComplete(kSerial));
+    QCOMPARE(sign.firmware(kSerial), firmware);
+    QCOMPARE(sign.animations(kSerial).value(7), animation);
+    QVERIFY(sign.firmware(kSecondSerial).isEmpty());
+    const QList<VirtualSign::Received> received = sign.takeReceived();
+    QCOMPARE(received.size(), 2);
+    QCOMPARE(received.at(0).name, QStringLiteral("firmware.bin"));
+    QCOMPARE(received.at(0).bytes, firmware);
+    QCOMPARE(received.at(1).name, QStringLiteral("animation-7.txtbin"));
+    QCOMPARE(received.at(1).bytes, animation);
 
     const QList<VirtualSign::Record> log = sign.takeRecords();
     QCOMPARE(log.size(), frames.size());
@@ -416,21 +426,109 @@ void TestVirtualSign::upgradeIsAssembled()
     QCOMPARE(log.at(5).details.value(QStringLiteral("total")).toInt(), 1000);
 }
 
-// A few bytes from the line must not make the simulator take gigabytes.
-void TestVirtualSign::upgradeBlocksFarOutAreNotKept()
+namespace {
+
+QByteArray animationBlock(int number, quint32 total, quint32 offset, const QByteArray& bytes,
+                          const QByteArray& mark = hex("1312068D"))
 {
-    const QByteArray animationHeader = hex("0007 1312068D 0003 007E 00000010");
+    QByteArray payload;
+    payload.append(char(number >> 8)).append(char(number & 0xFF)).append(mark).append(hex("0003 007E"));
+    payload += bigEndian32(total) + bigEndian32(offset) + bytes;
+    return stuffed(kSerial, StuffedFrame::kUpgradeE7, payload);
+}
+
+QByteArray firmwareBlock(quint32 offset, const QByteArray& bytes)
+{
+    return stuffed(kSerial, StuffedFrame::kUpgradeData, bigEndian32(offset) + bytes);
+}
+
+} // namespace
+
+// Every block is checked as a sign checks it; a bad one is answered with
+// the failure status and kept nowhere, and the ones before it stay.
+void TestVirtualSign::upgradeBlocksAreChecked_data()
+{
+    QTest::addColumn<QList<QByteArray>>("before");
+    QTest::addColumn<QByteArray>("bad");
+    QTest::addColumn<QString>("note");
+
+    const QByteArray start = stuffed(kSerial, StuffedFrame::kUpgradeStart);
+    const QByteArray full(1020, 'f');
+    const QByteArray a980(980, 'a');
+    QTest::newRow("firmware without start") << QList<QByteArray>{} << firmwareBlock(0, "near") << "no start";
+    QTest::newRow("firmware too far out")
+        << QList<QByteArray>{start} << firmwareBlock(0xFFFFFFF0u / 1020 * 1020, "x") << "offset";
+    QTest::newRow("firmware gap") << QList<QByteArray>{start, firmwareBlock(0, full)} << firmwareBlock(2040, "x")
+                                  << "offset";
+    QTest::newRow("firmware offset off the grid") << QList<QByteArray>{start} << firmwareBlock(2, "near") << "offset";
+    QTest::newRow("firmware block too big") << QList<QByteArray>{start} << firmwareBlock(0, full + "x") << "size";
+    QTest::newRow("firmware after a short block")
+        << QList<QByteArray>{start, firmwareBlock(0, "short")} << firmwareBlock(1020, "x") << "offset";
+    QTest::newRow("animation mark") << QList<QByteArray>{} << animationBlock(7, 1000, 0, a980, hex("13120600"))
+                                    << "mark";
+    QTest::newRow("animation beyond total") << QList<QByteArray>{} << animationBlock(7, 900, 0, a980) << "total";
+    QTest::newRow("animation short before the end")
+        << QList<QByteArray>{} << animationBlock(7, 1000, 0, "abc") << "size";
+    QTest::newRow("animation total changes") << QList<QByteArray>{animationBlock(7, 1000, 0, a980)}
+                                             << animationBlock(7, 1001, 980, "abcdefghijklmnopqrstu") << "total";
+    QTest::newRow("animation gap") << QList<QByteArray>{animationBlock(7, 3000, 0, a980)}
+                                   << animationBlock(7, 3000, 1960, QByteArray(980, 'b')) << "offset";
+    QTest::newRow("animation too far out")
+        << QList<QByteArray>{} << animationBlock(7, 980u * 2191309 + 1, 980u * 2191309, "x") << "total";
+}
+
+void TestVirtualSign::upgradeBlocksAreChecked()
+{
+    QFETCH(QList<QByteArray>, before);
+    QFETCH(QByteArray, bad);
+    QFETCH(QString, note);
+
     VirtualSign sign({kSerial});
-    sign.feed(stuffed(kSerial, StuffedFrame::kUpgradeData, hex("FFFFFFF0") + "far out"));
-    sign.feed(stuffed(kSerial, StuffedFrame::kUpgradeE7, animationHeader + hex("7FFFFFF0") + "far out"));
-    sign.feed(stuffed(kSerial, StuffedFrame::kUpgradeData, hex("00000002") + "near"));
-    QCOMPARE(sign.firmware(), QByteArray("\0\0near", 6));
-    QVERIFY(sign.animations().value(7).isEmpty());
-    const QList<VirtualSign::Record> log = sign.takeRecords();
-    QCOMPARE(log.size(), 3);
-    QCOMPARE(log.at(0).note, QStringLiteral("offset"));
-    QCOMPARE(log.at(1).note, QStringLiteral("offset"));
-    QVERIFY(log.at(2).note.isEmpty());
+    for (const QByteArray& f : before)
+        QVERIFY(StuffedFrame::IsStatusAccepted(answerBytes(sign.feed(f))));
+    const QByteArray firmware = sign.firmware(kSerial);
+    const QMap<int, QByteArray> animations = sign.animations(kSerial);
+    const QByteArray answer = answerBytes(sign.feed(bad));
+    QVERIFY(!answer.isEmpty());
+    QVERIFY(!StuffedFrame::IsStatusAccepted(answer));
+    QCOMPARE(sign.takeRecords().last().note, note);
+    QCOMPARE(sign.firmware(kSerial), firmware);
+    QCOMPARE(sign.animations(kSerial), animations);
+}
+
+void TestVirtualSign::failBlockRefusesOneBlockEveryTime()
+{
+    VirtualSign::Options options;
+    QString error;
+    QVERIFY(VirtualSign::parseFault(QStringLiteral("fail-block=2"), &options, &error));
+    VirtualSign sign({kSerial}, options);
+    const QByteArray full(1020, 'f');
+    QVERIFY(StuffedFrame::IsStatusAccepted(answerBytes(sign.feed(stuffed(kSerial, StuffedFrame::kUpgradeStart)))));
+    QVERIFY(StuffedFrame::IsStatusAccepted(answerBytes(sign.feed(firmwareBlock(0, full)))));
+    for (int attempt = 0; attempt < 3; ++attempt)
+        QVERIFY(!StuffedFrame::IsStatusAccepted(answerBytes(sign.feed(firmwareBlock(1020, "second")))));
+    // The first block again is still the first: accepted.
+    QVERIFY(StuffedFrame::IsStatusAccepted(answerBytes(sign.feed(firmwareBlock(0, full)))));
+    QCOMPARE(sign.firmware(kSerial), full);
+}
+
+void TestVirtualSign::wholeFirmwareGivesTheNewVersion()
+{
+    VirtualSign sign({kSerial, kSecondSerial});
+    QByteArray firmware(2040, 'x');
+    firmware.replace(4, 4, hex("19082612"));
+    const QList<QByteArray> frames{stuffed(kSerial, StuffedFrame::kUpgradeStart), firmwareBlock(0, firmware.left(1020)),
+                                   firmwareBlock(1020, firmware.mid(1020)),
+                                   stuffed(kSerial, StuffedFrame::kUpgradeEnd)};
+    for (const QByteArray& f : frames) {
+        // Before the end the sign still has its old version.
+        QCOMPARE(sign.version(kSerial), VirtualSign::Options().version);
+        QVERIFY(StuffedFrame::IsStatusAccepted(answerBytes(sign.feed(f))));
+    }
+    QCOMPARE(sign.version(kSerial), hex("19082612"));
+    QCOMPARE(sign.version(kSecondSerial), VirtualSign::Options().version);
+    const QByteArray answer = answerBytes(sign.feed(stuffed(kSerial, StuffedFrame::kVersion)));
+    QCOMPARE(StuffedFrame::DecodeVersion(answer).version, 190826.18);
 }
 
 void TestVirtualSign::writtenOptionsAreReadBack()
@@ -552,6 +650,8 @@ void TestVirtualSign::faultNames_data()
     QTest::newRow("wrong-echo-at=9") << QStringLiteral("wrong-echo-at=9") << true << F::WrongEchoAt << 9;
     QTest::newRow("wrong-echo-at=0") << QStringLiteral("wrong-echo-at=0") << false << F::None << 0;
     QTest::newRow("wrong-echo") << QStringLiteral("wrong-echo") << true << F::WrongEcho << 0;
+    QTest::newRow("fail-block=3") << QStringLiteral("fail-block=3") << true << F::FailBlock << 3;
+    QTest::newRow("fail-block=0") << QStringLiteral("fail-block=0") << false << F::None << 0;
     QTest::newRow("Silent") << QStringLiteral("Silent") << false << F::None << 0;
     QTest::newRow("empty") << QString() << false << F::None << 0;
 }
@@ -567,7 +667,10 @@ void TestVirtualSign::faultNames()
     QCOMPARE(VirtualSign::parseFault(text, &options, &error), valid);
     QCOMPARE(error.isEmpty(), valid);
     QCOMPARE(options.fault, fault);
-    QCOMPARE(fault == VirtualSign::Fault::WrongEchoAt ? options.wrongEchoAt : options.dropAfter, count);
+    const int counted = fault == VirtualSign::Fault::WrongEchoAt ? options.wrongEchoAt
+                        : fault == VirtualSign::Fault::FailBlock ? options.failBlock
+                                                                 : options.dropAfter;
+    QCOMPARE(counted, count);
 }
 
 void TestVirtualSign::bytesOutsideFramesAreRawRecords()

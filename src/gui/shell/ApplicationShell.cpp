@@ -66,9 +66,9 @@ namespace {
 
 // The windows that translation files reach, in the order they are translated.
 const char* const kTranslatedWindows[] = {
-    "tpform",       "setform",    "filetypeForm", "brightform",    "formerror",         "timeForm",
-    "languageForm", "FDTsel",     "frmNewBright", "FRegeditShow",  "frmHistory",        "frmAskOpen",
-    "newTime",      "frmPortErr", "frmMessage",   "frmNonStopMsg", "frmAnimationFlash",
+    "tpform",     "setform",       "filetypeForm",      "brightform", "formerror",         "timeForm", "languageForm",
+    "FDTsel",     "frmNewBright",  "FRegeditShow",      "frmHistory", "frmAskOpen",        "newTime",  "frmPortErr",
+    "frmMessage", "frmNonStopMsg", "frmAnimationFlash", "frmUpgrade", "frmDataMonitorWnd",
 };
 
 void pause(int ms)
@@ -173,8 +173,19 @@ void ApplicationShell::createWindowsBeforeSplash()
     m_portErr = create<TfrmPortErr>(m_home);
     connect(m_portErr, &TfrmPortErr::faqRequested, this, &ApplicationShell::openFaq);
     m_animationFlash = create<TfrmAnimationFlash>(*m_programs, *m_animations);
-    m_upgrade = create<TfrmUpgrade>();
-    create<TfrmDataMonitorWnd>();
+    TfrmUpgrade::Parts upgrade;
+    upgrade.link = m_link.get();
+    upgrade.devices = m_devices.get();
+    upgrade.homeDir = m_home.dir();
+    upgrade.texts = &m_shared;
+    upgrade.discover = [this](const QString& serial) { discoverFor(serial); };
+    m_upgrade = create<TfrmUpgrade>(std::move(upgrade));
+    m_upgrade->setMonitor(create<TfrmDataMonitorWnd>());
+    // Once the upgrade has said so, the editor ends; the upgrade program follows it.
+    connect(m_upgrade, &TfrmUpgrade::restartRequested, this, [this] {
+        m_upgrade->accept();
+        m_main->close();
+    });
     m_viewer = create<TfrmImageViewer>();
 }
 

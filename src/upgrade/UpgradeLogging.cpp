@@ -1,0 +1,3 @@
+#include "UpgradeLogging.h"
+
+Q_LOGGING_CATEGORY(lcUpgrade, "cross.upgrade", QtInfoMsg)
