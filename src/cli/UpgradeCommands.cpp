@@ -4,28 +4,17 @@
 #include "CommandLine.h"
 #include "PackageArchive.h"
 #include "SignLink.h"
+#include "StuffedFrame.h"
+#include "TerminalProgress.h"
 #include "UpgradeCheck.h"
 #include "UpgradePackage.h"
 #include "UpgradeRun.h"
 
 #include <QDir>
-#include <cstdio>
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
 using Context = CommandLine::Context;
-
-bool stderrIsTerminal()
-{
-#ifdef Q_OS_UNIX
-    return isatty(fileno(stderr)) == 1;
-#else
-    return false;
-#endif
-}
 
 // "--waits MS,MS,MS": the settling waits before the options, before the animations and after them.
 bool parseWaits(Context& c, const QString& text, UpgradeRun::Waits* waits)
@@ -114,12 +103,16 @@ int upgradeCommand(Context& c, const QStringList& arguments)
 
     UpgradeRun run(cli.link(), c.home, package);
     run.setWaits(waits);
-    if (stderrIsTerminal()) {
-        run.onProgress = [&c](int percent) { c.err << "\rupgrade: " << percent << "% " << Qt::flush; };
-    }
+    TerminalProgress progress(c.err, TerminalProgress::onTerminal());
+    run.onProgress = [&progress](int percent) { progress.setPercent(percent); };
+    run.onSign = [&progress, &rows](int row) { progress.setSign(rows.value(row).serial); };
+    // The blocks go as E2 (firmware) and E7 (animations).
+    run.onFrame = [&progress](quint8 command, const QByteArray&) {
+        progress.setStep(command == StuffedFrame::kUpgradeData ? QStringLiteral("firmware")
+                                                               : QStringLiteral("animations"));
+    };
     const UpgradeRun::Result result = run.load(rows);
-    if (stderrIsTerminal())
-        c.err << '\n';
+    progress.finish();
     for (const QString& warning : result.warnings)
         c.err << "crossctl: " << CommandLine::printable(warning) << '\n';
     if (!result.error.isEmpty())
