@@ -118,7 +118,7 @@ QString CommandLine::usage() const
                                   "Options:\n"
                                   "  --home DIR      data folder (default: the editor's)\n"
                                   "  --port DEVICE   use this serial device; no port discovery\n"
-                                  "  --json          the read commands (signs, program-info, version) print JSON\n"
+                                  "  --json          the read commands (signs, program-info, version, history) print JSON\n"
                                   "  --help          this text\n"
                                   "  --version       the program's version\n");
     if (!m_commands.isEmpty()) {

@@ -15,6 +15,7 @@
 #include "UpgradeVersion.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 
 namespace {
 
@@ -75,6 +76,14 @@ int versionCommand(Context& c, const QStringList& args)
     // The number, the label the upgrade shows and the value it compares.
     const QString label = UpgradeVersion::label(version, serial);
     const std::optional<double> comparable = UpgradeVersion::comparable(label);
+    if (c.json) {
+        CommandLine::printJson(
+            c, QJsonObject{{QStringLiteral("serial"), serial},
+                           {QStringLiteral("version"), StuffedFrame::VersionText(version)},
+                           {QStringLiteral("label"), label.isEmpty() ? QJsonValue() : label},
+                           {QStringLiteral("comparable"), comparable ? QJsonValue(*comparable) : QJsonValue()}});
+        return CommandLine::Ok;
+    }
     c.out << StuffedFrame::VersionText(version) << ' ' << (label.isEmpty() ? QStringLiteral("-") : label) << ' '
           << (comparable ? QString::number(*comparable, 'g', 15) : QStringLiteral("-")) << '\n';
     return CommandLine::Ok;

@@ -74,6 +74,12 @@ void TestLinkEndToEnd::commands_data()
         << QStringList{"version", "xa010-0007"} << QStringList() << 0
         << QStringList{"7E0158413031302D30303037E400007DE1277E"} << "190123.5 6.2.10 190123 6210.190123\n"
         << "";
+    QTest::newRow("version as JSON")
+        << QStringList{"--json", "version", "XA010-0007"} << QStringList() << 0
+        << QStringList{"7E0158413031302D30303037E400007DE1277E"}
+        << "{\n    \"comparable\": 6210.190123,\n    \"label\": \"6.2.10 190123\",\n    \"serial\": \"XA010-0007\",\n"
+           "    \"version\": \"190123.5\"\n}\n"
+        << "";
     QTest::newRow("temperature -3") << QStringList{"temperature", "XA010-0006", "-3"} << QStringList() << 0
                                     << QStringList{frameHex("XA010-0006", TemperatureCorrection, "\xFD\xFD")} << ""
                                     << "";
