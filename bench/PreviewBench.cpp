@@ -26,7 +26,9 @@ PreviewPicture stripes(int width)
     return picture;
 }
 
-void effectTick(benchmark::State& state)
+// The effect code of state.range(0) at speed 1, with or without the drawing
+// of the window's picture that follows each tick.
+void runEffect(benchmark::State& state, bool draw)
 {
     SignPreview preview;
     preview.startEffect(stripes(40), int(state.range(0)), 1, 1, EffectTable::Timer::Clock, 0);
@@ -34,7 +36,14 @@ void effectTick(benchmark::State& state)
     for (auto _ : state) {
         now += preview.intervalMs();
         benchmark::DoNotOptimize(preview.tick(now));
+        if (draw)
+            benchmark::DoNotOptimize(LedImage::draw(preview.view()));
     }
+}
+
+void effectTick(benchmark::State& state)
+{
+    runEffect(state, false);
 }
 BENCHMARK(effectTick)->Arg(13)->Arg(9)->Arg(16);
 
@@ -50,14 +59,7 @@ BENCHMARK(scrollTick)->Arg(96)->Arg(4000);
 // What the window does once per tick: the model's step and the whole picture.
 void tickAndDraw(benchmark::State& state)
 {
-    SignPreview preview;
-    preview.startEffect(stripes(40), int(state.range(0)), 1, 1, EffectTable::Timer::Clock, 0);
-    qint64 now = 0;
-    for (auto _ : state) {
-        now += preview.intervalMs();
-        preview.tick(now);
-        benchmark::DoNotOptimize(LedImage::draw(preview.view()));
-    }
+    runEffect(state, true);
 }
 BENCHMARK(tickAndDraw)->Arg(13)->Arg(9);
 
