@@ -15,6 +15,7 @@
 #include "IniFile.h"
 #include "PreviewExport.h"
 #include "ProgramStore.h"
+#include "SendHistory.h"
 #include "TLedProgram.h"
 #include "Translation.h"
 #include "history/TfrmHistory.h"
@@ -137,6 +138,33 @@ private:
             store.commitPending(ProgramKind::Special);
         editor.setEnableof(true);
         editor.selectItem(ProgramKind::Normal, 0);
+        recordHistory();
+    }
+
+    // Two sends in the history: the program, which went well, and the
+    // clock, which a second sign did not answer.
+    void recordHistory()
+    {
+        const IniFile ini(m_home->iniPath());
+        const QDateTime when(QDate(2026, 12, 14), QTime(9, 5));
+        for (const bool program : {true, false}) {
+            ProgramTransfer::Request request;
+            request.store = &m_shell->programs();
+            request.program = ProgramKind::Normal;
+            request.type = program ? SendType::ProgramWithSettings : SendType::ClockOnly;
+            request.targets = program ? QStringList{kSerial} : QStringList{kSerial, QStringLiteral("XA010-0007")};
+            SendHistory history(m_home->dir());
+            history.now = [when, program] { return when.addSecs(program ? 0 : 600); };
+            QString error;
+            if (!history.record(request, SendHistory::Settings::fromHome(ini, ProgramKind::Normal, when.date()),
+                                &error))
+                continue;
+            TransferReport report;
+            if (!program)
+                report.failures.append(
+                    {QStringLiteral("XA010-0007"), QStringLiteral("clock (DA)"), QStringLiteral("no answer")});
+            history.finish(report, &error);
+        }
     }
 
     QTemporaryDir m_dir;
