@@ -67,11 +67,15 @@ PreviewGif::~PreviewGif() = default;
 
 void PreviewGif::addFrame(const QImage& picture, qint64 atMs)
 {
-    if (m_pendingAt >= 0 && atMs > m_pendingAt) {
-        if (!m_everyTick && atMs - m_pendingAt < kShortestDelayMs)
-            return;
-        flush(atMs);
+    // Too soon after the frame waiting to be written: the newer picture takes
+    // its place, so that what stands for a while (a still item after a
+    // scroll) is never a picture that was replaced.
+    if (m_pendingAt >= 0 && (atMs <= m_pendingAt || (!m_everyTick && atMs - m_pendingAt < kShortestDelayMs))) {
+        m_pending = picture;
+        return;
     }
+    if (m_pendingAt >= 0)
+        flush(atMs);
     m_pending = picture;
     m_pendingAt = qMax<qint64>(atMs, 0);
 }

@@ -11,8 +11,9 @@ class GifEncoder;
 // in time order with the time they appear; each stands until the next one.
 // GIF delays count hundredths of a second and viewers do not honour less
 // than two, so by default a frame that comes less than 20 ms after the last
-// kept one is dropped; with everyTick every frame is kept, each for 20 ms at
-// least, so such a GIF plays slower than the sign where ticks are shorter.
+// kept one takes its place instead of following it; with everyTick every
+// frame is kept, each for 20 ms at least, so such a GIF plays slower than
+// the sign where ticks are shorter.
 class PreviewGif
 {
 public:

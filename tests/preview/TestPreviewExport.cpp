@@ -76,6 +76,7 @@ private Q_SLOTS:
     void anItemRunsOnceAndStandsForItsLastTick();
     void everyTickGifHoldsTheModelFrames();
     void defaultGifKeepsAFrameEveryTwentyMilliseconds();
+    void aStillItemAfterFastTicksStandsAsItself();
     void refusals_data();
     void refusals();
 };
@@ -176,6 +177,29 @@ void TestPreviewExport::defaultGifKeepsAFrameEveryTwentyMilliseconds()
     }
     QVERIFY2(qAbs(total - end) <= 10, qPrintable(QStringLiteral("%1 ms shown, %2 recorded").arg(total).arg(end)));
     QVERIFY(gif.size() <= model.size() / 4 + 2);
+}
+
+void TestPreviewExport::aStillItemAfterFastTicksStandsAsItself()
+{
+    // A band effect ticking every 15 ms for its four seconds (frames kept
+    // every 30 ms, the last at 3990 ms), then at 4000 ms a still date for
+    // four seconds: the date comes less than 20 ms after the last kept
+    // frame, and must still be what the GIF shows for those seconds.
+    QTemporaryDir dir;
+    TheAnimationItem date = clockItem(1, 1, 2);
+    date.nameint = KindCode::kDate;
+    date.Check_BB = 1;
+    const QVector<TheAnimationItem> items = {clockItem(13, 3, 2), date};
+    qint64 end = 0;
+    const QVector<Frame> model = modelFrames(items, dir.path(), &end);
+    const QString path = dir.filePath(QStringLiteral("pass.gif"));
+    QString error;
+    QVERIFY2(PreviewExport::save(items, PreviewExport::kWholeProgram, dir.path(), kNow, false, path, &error),
+             qPrintable(error));
+    const auto gif = readGif(path);
+    QVERIFY(!gif.isEmpty());
+    QVERIFY(gif.last().first == model.last().image);
+    QVERIFY2(gif.last().second >= 3980, qPrintable(QString::number(gif.last().second)));
 }
 
 void TestPreviewExport::refusals_data()
