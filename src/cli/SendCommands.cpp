@@ -168,8 +168,14 @@ int runSend(CommandLine::Context& c, const CliSend& send)
     QString error;
     if (!history.finish(report, &error))
         c.err << "crossctl: " << CommandLine::printable(error) << '\n';
-    if (report.ok())
+    if (report.ok()) {
+        // The outcome, the one line a script or a log gets.
+        c.out << "sent to " << args.join(QLatin1Char(' '));
+        if (history.bianhao() > 0)
+            c.out << " (history record " << history.bianhao() << ')';
+        c.out << '\n';
         return CommandLine::Ok;
+    }
     for (const QString& line : report.lines())
         c.err << CommandLine::printable(line) << '\n';
     if (report.refused) {

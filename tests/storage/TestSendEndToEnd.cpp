@@ -37,6 +37,7 @@ struct Result
     bool finished = false;
     int status = -1;
     QString err;
+    QString out;
 };
 
 // Entry and exit effect 1, speed 3, pause 5, nothing else set.
@@ -149,7 +150,7 @@ struct Home
         process.start(QStringLiteral("script"),
                       {QStringLiteral("-qefc"), words.join(QLatin1Char(' ')), QStringLiteral("/dev/null")});
         Result result = finish(process);
-        result.err = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = result.out;
         return result;
     }
 
@@ -170,6 +171,7 @@ struct Home
             process.kill();
         result.status = process.exitCode();
         result.err = QString::fromUtf8(process.readAllStandardError());
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
         return result;
     }
 
@@ -425,6 +427,7 @@ void TestSendEndToEnd::itemAcknowledgedOnSecondAttempt()
     QCOMPARE(items.at(1).value(QStringLiteral("answer")).toString(), QStringLiteral("03"));
     // Piped, nothing but the outcome.
     QVERIFY2(!send.result.err.contains(QLatin1Char('\r')), qPrintable(send.result.err));
+    QCOMPARE(send.result.out, QStringLiteral("sent to %1 (history record 1)\n").arg(kSign));
     // The repetition is the record alone: the preamble went once, before the first attempt.
     QCOMPARE(items.at(0).value(QStringLiteral("bytes")).toString(),
              QStringLiteral("55FF55") + items.at(1).value(QStringLiteral("bytes")).toString());
