@@ -32,12 +32,15 @@ qint64 recordItem(const TheAnimationItem& item, const QString& homeDir, const QD
         return qMax<qint64>(kShortestStandMs, 2000LL * item.stoptime);
     qint64 at = 0;
     for (;;) {
-        at = nextItemTick(preview, at);
+        const qint64 next = nextItemTick(preview, at);
+        if (next == kNever) // the effect stopped its own timer: its picture stands
+            return at + kShortestStandMs;
+        at = next;
         const bool ended = preview.tick(at);
         sink(preview.view(), at);
         // The last frame stands for one tick, as the window shows it until the next.
         if (ended || at >= kLimitMs)
-            return qMin(nextItemTick(preview, at), at + qMax(1, preview.intervalMs()));
+            return at + qMax(1, preview.intervalMs());
     }
 }
 
