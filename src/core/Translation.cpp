@@ -74,6 +74,7 @@ const QStringList& SharedTexts::newMessageKeys()
         QStringLiteral("UpgradeFailed"),
         QStringLiteral("UpgradeAnimationFailed"),
         QStringLiteral("UpgradeCancelled"),
+        QStringLiteral("UpgradeCancel"),
     };
     return keys;
 }

@@ -20,12 +20,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-const char* const kCancel = "CANCEL";
-
-} // namespace
-
 TfrmUpgrade::TfrmUpgrade(Parts parts, QWidget* parent)
     : QDialog(parent)
     , m_parts(std::move(parts))
@@ -174,7 +168,7 @@ void TfrmUpgrade::btn3Click()
     m_btn2->setEnabled(false);
     // The caption as translated, back once the run is over.
     const QString loadCaption = m_btn3->text();
-    m_btn3->setText(QLatin1String(kCancel));
+    m_btn3->setText(text(QStringLiteral("UpgradeCancel"), QStringLiteral("CANCEL")));
     TfrmDataMonitorWnd* monitor = m_parts.monitor;
 
     const UpgradePackage package(m_packageFolder);
