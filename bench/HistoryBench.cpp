@@ -70,7 +70,8 @@ bool fillHistory(const QString& home, QString* error)
                     ok = ok && db.InsertNormalTimePeriod(*id, hours, why);
                 if (kind >= 4)
                     ok = ok && db.InsertProgram(*id, QStringLiteral("temp/%1.db").arg(*id), why);
-                if (!ok || !db.InsertOutcome(*id, i % 7 != 0, i % 7 ? QString() : QStringLiteral("x: y: z"), why))
+                if (!ok || !db.InsertOutcome(*id, i % 7 != 0 ? HistoryOutcome::Ok : HistoryOutcome::Failed,
+                                             i % 7 ? QString() : QStringLiteral("x: y: z"), why))
                     return false;
             }
             return true;

@@ -26,7 +26,9 @@
 #include "ProgramTransfer.h"
 #include "QtSignPort.h"
 #include "RenderFamily.h"
+#include "SendRequest.h"
 #include "SignBitmap.h"
+#include "SignChoice.h"
 #include "SignClass.h"
 #include "SignLink.h"
 #include "TLedProgram.h"
@@ -140,7 +142,12 @@ void sendFullProgram(benchmark::State& state)
 
     AnimationLibrary animations(home.dir.path());
     animations.rebuild(SignClass::of(kSerial), false);
-    HomeTransferSource source(animations, home.iniPath());
+    // The send as the editor takes it: a snapshot of the program, its animation codes and random lists.
+    SignChoice choice;
+    choice.chooseTargets({kSerial}, false);
+    const SendRequest taken = SendRequest::make(home.dir.path(), home.store, ProgramKind::Normal,
+                                                SendType::ProgramWithSettings, choice, animations);
+    HomeTransferSource source(taken.animationCodes, taken.randomLists);
     ProgramTransfer transfer(signLink, source);
 
     const IniFile ini(home.iniPath());
@@ -154,14 +161,13 @@ void sendFullProgram(benchmark::State& state)
         settings.workingHoursPayload = hours.workingHoursPayload();
         settings.switchOffPayload = hours.switchOffPayload();
         settings.switchOnPayload = hours.switchOnPayload();
-        int randomAnswer = 2;
         ProgramTransfer::Request request;
-        request.store = &home.store;
+        request.store = taken.snapshot.get();
         request.program = ProgramKind::Normal;
         request.settings = settings;
         request.targets = {kSerial};
         request.masterPayload = QStringLiteral("00000-0000");
-        request.randomAnswer = &randomAnswer;
+        request.randomAnswer = 2;
 
         port->reset();
         QFile::resize(log, 0);

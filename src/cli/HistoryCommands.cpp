@@ -36,12 +36,25 @@ const char* kindName(int kind)
     }
 }
 
+QString outcomeName(HistoryOutcome outcome)
+{
+    switch (outcome) {
+    case HistoryOutcome::Ok:
+        return QStringLiteral("ok");
+    case HistoryOutcome::Failed:
+        return QStringLiteral("failed");
+    case HistoryOutcome::Cancelled:
+        return QStringLiteral("cancelled");
+    case HistoryOutcome::Unknown:
+        break;
+    }
+    return QStringLiteral("unknown");
+}
+
 QString outcomeOf(const HistoryListRow& row)
 {
-    if (!row.succeeded)
-        return QStringLiteral("unknown");
-    if (*row.succeeded)
-        return QStringLiteral("ok");
+    if (row.outcome != HistoryOutcome::Failed)
+        return outcomeName(row.outcome);
     return QStringLiteral("failed: ") + row.failures.split(QLatin1Char('\n')).join(QStringLiteral("; "));
 }
 
@@ -84,21 +97,15 @@ int historyCommand(Context& c, const QStringList& arguments)
     for (const HistoryListRow& row : *rows) {
         if (limit >= 0 && shown++ >= limit)
             break;
-        QStringList signs;
-        if (const auto stored = db.GetSn(row.Bianhao, &error)) {
-            for (const HistorySign& sign : *stored)
-                signs << sign.Sn;
-        }
+        const QStringList& signs = row.signs;
         if (c.json) {
             QJsonObject record{{QStringLiteral("number"), row.Bianhao},
                                {QStringLiteral("time"), row.Datatime},
                                {QStringLiteral("kind"), kindName(row.ID)},
                                {QStringLiteral("name"), row.Name},
                                {QStringLiteral("signs"), QJsonArray::fromStringList(signs)},
-                               {QStringLiteral("outcome"),
-                                row.succeeded ? (*row.succeeded ? QStringLiteral("ok") : QStringLiteral("failed"))
-                                              : QStringLiteral("unknown")}};
-            if (row.succeeded && !*row.succeeded)
+                               {QStringLiteral("outcome"), outcomeName(row.outcome)}};
+            if (row.outcome == HistoryOutcome::Failed || row.outcome == HistoryOutcome::Cancelled)
                 record.insert(QStringLiteral("failures"),
                               QJsonArray::fromStringList(row.failures.split(QLatin1Char('\n'), Qt::SkipEmptyParts)));
             records.append(record);

@@ -1,14 +1,15 @@
 #include "SendCommands.h"
 
 #include "AnimationLibrary.h"
+#include "CancelSignals.h"
 #include "CliLink.h"
 #include "CommandLine.h"
 #include "Home.h"
-#include "HomeTransferSource.h"
 #include "IniFile.h"
 #include "ProgramFile.h"
 #include "ProgramTransfer.h"
 #include "SendHistory.h"
+#include "SendSession.h"
 #include "SettingsPayloads.h"
 #include "SignChoice.h"
 #include "SignClass.h"
@@ -107,72 +108,64 @@ int runSend(CommandLine::Context& c, const CliSend& send)
     const Home home(c.home);
     const ProgramKind kind = send.kind;
     const SendType type = send.type;
-    const QStringList& args = send.targets;
-    ProgramStore& store = *send.store;
-    int randomAnswer = send.randomAnswer;
-    const bool synchronise = send.synchronise;
 
-    bool xdTarget = false;
-    for (const QString& serial : std::as_const(args))
-        xdTarget = xdTarget || SignClass::of(serial) == 0;
+    // The same rules as the editor's choice of signs.
+    SignChoice choice;
+    choice.chooseTargets(send.targets, send.synchronise);
     AnimationLibrary animations(home.dir());
-    animations.rebuild(SignClass::of(args.last()), xdTarget);
+    animations.rebuild(choice.currentClass, choice.xdTarget);
+
+    // Every question before the first frame: asked on the terminal; without one the answer is no.
+    int randomAnswer = send.randomAnswer;
+    if (type == SendType::ProgramWithSettings && kind == ProgramKind::Normal && randomAnswer == 0) {
+        randomAnswer = 2;
+        if (isTerminal(stdin)) {
+            c.err << "Play the animations at random outside the opening hours? [y/N] ";
+            c.err.flush();
+            char line[16] = {};
+            if (std::fgets(line, sizeof line, stdin) && (line[0] == 'y' || line[0] == 'Y'))
+                randomAnswer = 1;
+        }
+    }
 
     CliLink cli(c);
+    const IniFile ini(home.iniPath());
+    SendRequest request = SendRequest::make(home.dir(), *send.store, kind, type, choice, animations);
+    request.settings = SettingsPayloads::fromHome(ini, kind, QDate::currentDate());
+    // Recorded as the editor records its sends, in the same history.
+    request.kept = SendHistory::Settings::fromHome(ini, kind, QDate::currentDate());
+    request.kept.signChoice = true;
+    request.kept.signClass = choice.currentClass;
+    request.randomAnswer = randomAnswer;
+    request.port = cli.link().portChoice();
+
     TerminalProgress progress(c.err, TerminalProgress::onTerminal());
-    HomeTransferSource source(animations, home.iniPath());
-    source.onBeforeSign = [&cli, &progress](const QString& serial) {
+    SendSession session;
+    session.setDiscovery([&cli, &progress](const QString& serial, SignLink&) {
         progress.setSign(serial);
         cli.discoverFor(serial);
-    };
-    source.onStep = [&progress](const QString& serial, const QString& step, int attempt) {
-        progress.setSign(serial);
-        progress.setStep(step, attempt);
-    };
-    QObject::connect(&cli.link(), &SignLink::progressChanged, &cli.link(),
+    });
+    QObject::connect(&session, &SendSession::stepStarted, &session,
+                     [&progress](const QString& serial, const QString& step, int attempt) {
+                         progress.setSign(serial);
+                         progress.setStep(step, attempt);
+                     });
+    QObject::connect(&session, &SendSession::progressChanged, &session,
                      [&progress](int percent) { progress.setPercent(percent); });
-    source.onAskRandom = [&c, &progress] {
-        // Asked on the terminal; without one the answer is no.
-        if (!isTerminal(stdin))
-            return false;
-        progress.finish();
-        c.err << "Play the animations at random outside the opening hours? [y/N] ";
-        c.err.flush();
-        char line[16] = {};
-        return std::fgets(line, sizeof line, stdin) && (line[0] == 'y' || line[0] == 'Y');
-    };
 
-    ProgramTransfer::Request request;
-    request.store = &store;
-    request.program = kind;
-    request.type = type;
-    request.settings = SettingsPayloads::fromHome(IniFile(home.iniPath()), kind, QDate::currentDate());
-    request.targets = args;
-    request.masterPayload = SignChoice::masterOf(args, synchronise);
-    request.xdTarget = xdTarget;
-    request.randomAnswer = &randomAnswer;
-
-    // Recorded as the editor records its sends, in the same history.
-    const IniFile ini(home.iniPath());
-    SendHistory history(home.dir());
-    SendHistory::Settings kept = SendHistory::Settings::fromHome(ini, kind, QDate::currentDate());
-    kept.signChoice = true;
-    kept.signClass = SignClass::of(args.first());
-    source.onRecordHistory = [&](QString* error) { return history.record(request, kept, error); };
-
-    ProgramTransfer transfer(cli.link(), source);
-    const TransferReport report = transfer.SendRecord(request);
+    const CancelSignals signals(session.cancelFlag());
+    const SendSession::Outcome outcome = session.run(cli.link(), request);
+    const TransferReport& report = outcome.report;
     progress.finish();
-    if (!history.notice().isEmpty())
-        c.err << "crossctl: " << CommandLine::printable(history.notice()) << '\n';
-    QString error;
-    if (!history.finish(report, &error))
-        c.err << "crossctl: " << CommandLine::printable(error) << '\n';
+    if (!outcome.notice.isEmpty())
+        c.err << "crossctl: " << CommandLine::printable(outcome.notice) << '\n';
+    if (!outcome.recordError.isEmpty())
+        c.err << "crossctl: " << CommandLine::printable(outcome.recordError) << '\n';
     if (report.ok()) {
         // The outcome, the one line a script or a log gets.
-        c.out << "sent to " << args.join(QLatin1Char(' '));
-        if (history.bianhao() > 0)
-            c.out << " (history record " << history.bianhao() << ')';
+        c.out << "sent to " << send.targets.join(QLatin1Char(' '));
+        if (outcome.bianhao > 0)
+            c.out << " (history record " << outcome.bianhao << ')';
         c.out << '\n';
         return CommandLine::Ok;
     }
@@ -182,8 +175,13 @@ int runSend(CommandLine::Context& c, const CliSend& send)
         c.err << "crossctl: nothing was sent to the signs\n";
         return CommandLine::UsageError;
     }
+    if (report.cancelled()) {
+        c.err << "crossctl: cancelled: " << CommandLine::printable(report.cancelledSigns.join(QLatin1Char(' ')))
+              << '\n';
+        return signals.exitStatus(CommandLine::SignFailed);
+    }
     c.err << "crossctl: failed: " << CommandLine::printable(failedSteps(report)) << '\n';
-    return CommandLine::SignFailed;
+    return signals.exitStatus(CommandLine::SignFailed);
 }
 
 void addSendCommands(CommandLine& commandLine)

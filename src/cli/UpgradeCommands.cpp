@@ -1,5 +1,6 @@
 #include "UpgradeCommands.h"
 
+#include "CancelSignals.h"
 #include "CliLink.h"
 #include "CommandLine.h"
 #include "PackageArchive.h"
@@ -9,6 +10,7 @@
 #include "UpgradeCheck.h"
 #include "UpgradePackage.h"
 #include "UpgradeRun.h"
+#include "UpgradeSession.h"
 
 #include <QDir>
 
@@ -101,17 +103,25 @@ int upgradeCommand(Context& c, const QStringList& arguments)
         rows << row;
     }
 
-    UpgradeRun run(cli.link(), c.home, package);
-    run.setWaits(waits);
+    UpgradeSession session;
+    UpgradeSession::Request request;
+    request.homeDir = c.home;
+    request.packageFolder = folder;
+    request.rows = rows;
+    request.waits = waits;
+    request.port = cli.link().portChoice();
     TerminalProgress progress(c.err, TerminalProgress::onTerminal());
-    run.onProgress = [&progress](int percent) { progress.setPercent(percent); };
-    run.onSign = [&progress, &rows](int row) { progress.setSign(rows.value(row).serial); };
+    QObject::connect(&session, &UpgradeSession::progressChanged, &session,
+                     [&progress](int percent) { progress.setPercent(percent); });
+    QObject::connect(&session, &UpgradeSession::signReached, &session,
+                     [&progress, &rows](int row) { progress.setSign(rows.value(row).serial); });
     // The blocks go as E2 (firmware) and E7 (animations).
-    run.onFrame = [&progress](quint8 command, const QByteArray&) {
+    QObject::connect(&session, &UpgradeSession::frameSent, &session, [&progress](int command, const QByteArray&) {
         progress.setStep(command == StuffedFrame::kUpgradeData ? QStringLiteral("firmware")
                                                                : QStringLiteral("animations"));
-    };
-    const UpgradeRun::Result result = run.load(rows);
+    });
+    const CancelSignals signals(session.cancelFlag());
+    const UpgradeRun::Result result = session.run(cli.link(), request);
     progress.finish();
     for (const QString& warning : result.warnings)
         c.err << "crossctl: " << CommandLine::printable(warning) << '\n';
@@ -127,6 +137,8 @@ int upgradeCommand(Context& c, const QStringList& arguments)
     }
     if (result.outcome == UpgradeRun::Outcome::Restart)
         c.out << "the editor must be replaced: run the upgrade program with " << package.name() << '\n';
+    if (result.outcome == UpgradeRun::Outcome::Cancelled)
+        return signals.exitStatus(CommandLine::SignFailed);
     return allOk ? CommandLine::Ok : CommandLine::SignFailed;
 }
 

@@ -66,6 +66,13 @@ const QStringList& SharedTexts::newMessageKeys()
         QStringLiteral("HISTORYOK"),
         QStringLiteral("HISTORYFAILED"),
         QStringLiteral("HISTORYUNKNOWN"),
+        QStringLiteral("HISTORYCANCELLED"),
+        QStringLiteral("HISTORYSIGNS"),
+        // A send under way: the sign and step, a repeated attempt, its cancel.
+        QStringLiteral("SendStep"),
+        QStringLiteral("SendAttempt"),
+        QStringLiteral("SendCancelled"),
+        QStringLiteral("CloseDuringSend"),
         // The outcomes of an upgrade.
         QStringLiteral("UpgradeComplete"),
         QStringLiteral("UpgradeRestart"),
@@ -101,6 +108,13 @@ SharedTexts::SharedTexts()
     m_texts.insert(QStringLiteral("HISTORYOK"), QStringLiteral("Sent"));
     m_texts.insert(QStringLiteral("HISTORYFAILED"), QStringLiteral("Failed: %1"));
     m_texts.insert(QStringLiteral("HISTORYUNKNOWN"), QStringLiteral("Not finished"));
+    m_texts.insert(QStringLiteral("HISTORYCANCELLED"), QStringLiteral("Cancelled"));
+    m_texts.insert(QStringLiteral("HISTORYSIGNS"), QStringLiteral("Signs"));
+    m_texts.insert(QStringLiteral("SendStep"), QStringLiteral("%1: %2"));
+    m_texts.insert(QStringLiteral("SendAttempt"), QStringLiteral("(attempt %1)"));
+    m_texts.insert(QStringLiteral("SendCancelled"), QStringLiteral("The send was cancelled"));
+    m_texts.insert(QStringLiteral("CloseDuringSend"),
+                   QStringLiteral("A send to the signs is running. Cancel it and quit?"));
 }
 
 void SharedTexts::reload(const IniFile& file)

@@ -27,6 +27,9 @@ QString LinkResult::message() const
     case Busy:
         text = QStringLiteral("another exchange with a sign is running");
         break;
+    case Cancelled:
+        text = QStringLiteral("cancelled");
+        break;
     }
     if (!answer.isEmpty())
         text += QStringLiteral(" (received %1)").arg(CommandFrame::hex(answer));

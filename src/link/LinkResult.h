@@ -15,6 +15,7 @@ struct LinkResult
         Overflow,        // far more bytes than one answer
         PortLost,        // the transmitter went away during the exchange
         Busy,            // another exchange was running
+        Cancelled,       // the user stopped the exchange
     };
 
     Code code = Ok;

@@ -94,7 +94,8 @@ bool PortLock::isHeld() const
     return m_lock && m_lock->isLocked();
 }
 
-PortLock::Outcome PortLock::acquire(const QString& command, LinkClock* clock, int waitMs, QString* error)
+PortLock::Outcome PortLock::acquire(const QString& command, LinkClock* clock, int waitMs, QString* error,
+                                    const std::atomic_bool* stop)
 {
     if (isHeld())
         return Outcome::Taken;
@@ -123,7 +124,7 @@ PortLock::Outcome PortLock::acquire(const QString& command, LinkClock* clock, in
             return Outcome::NoLockFolder;
         }
         const qint64 waited = clock ? clock->now() - start : waitMs;
-        if (waited >= waitMs)
+        if (waited >= waitMs || (stop && stop->load()))
             break;
         clock->processEvents(int(qMin<qint64>(kRetryMs, waitMs - waited)));
     }

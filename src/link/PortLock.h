@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -54,7 +55,9 @@ public:
     // Takes the lock for command; while another program holds it, tries again
     // until waitMs have passed, letting clock process events in between (no
     // clock: a single try). On HeldElsewhere, *error names the holder.
-    Outcome acquire(const QString& command, LinkClock* clock, int waitMs, QString* error);
+    // The wait ends early, as if it ran out, once *stop is set.
+    Outcome acquire(const QString& command, LinkClock* clock, int waitMs, QString* error,
+                    const std::atomic_bool* stop = nullptr);
     void release();
     bool isHeld() const;
     // Who holds the port now, as far as the files tell; nothing when it is free.

@@ -108,23 +108,31 @@ void SignChoice::applyTickRule()
 
 bool SignChoice::confirm(bool synchronise, DeviceList* devices, QString* error)
 {
+    bool stored = true;
+    QStringList ticked;
+    for (const Item& item : std::as_const(items)) {
+        if (devices && !devices->setUsing(item.serial, item.ticked, error))
+            stored = false;
+        if (item.ticked)
+            ticked << item.serial;
+    }
+    chooseTargets(ticked, synchronise);
+    cancelMark = false;
+    return stored;
+}
+
+void SignChoice::chooseTargets(const QStringList& serials, bool synchronise)
+{
     syncChosen = synchronise;
     smallSignTarget = false;
     xdTarget = false;
     targetList.clear();
-    bool stored = true;
-    for (const Item& item : std::as_const(items)) {
-        if (devices && !devices->setUsing(item.serial, item.ticked, error))
-            stored = false;
-        if (!item.ticked)
-            continue;
-        currentClass = SignClass::of(item.serial);
-        targetList.append(item.serial);
+    for (const QString& serial : serials) {
+        currentClass = SignClass::of(serial);
+        targetList.append(serial);
         smallSignTarget = smallSignTarget || currentClass != 2;
         xdTarget = xdTarget || currentClass == 0;
     }
-    cancelMark = false;
-    return stored;
 }
 
 QString SignChoice::masterPayload() const

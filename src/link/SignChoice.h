@@ -47,6 +47,9 @@ public:
 
     // "OK": stores which signs are in use and builds the target list.
     bool confirm(bool synchronise, DeviceList* devices, QString* error = nullptr);
+    // The results for these signs, as confirm() builds them from the ticks:
+    // for a send whose signs are named without the window (crossctl).
+    void chooseTargets(const QStringList& serials, bool synchronise);
 
     // The master code every target receives with A0.
     QString masterPayload() const;

@@ -50,7 +50,7 @@ LinkResult SignLink::lockPort(const QString& path)
     }
     auto lock = std::make_unique<PortLock>(path, m_lockFolder);
     QString error;
-    switch (lock->acquire(m_commandText, m_clock.get(), kPortLockWait, &error)) {
+    switch (lock->acquire(m_commandText, m_clock.get(), kPortLockWait, &error, m_cancel)) {
     case PortLock::Outcome::Taken:
         m_locks.push_back(std::move(lock));
         return LinkResult::ok();
@@ -61,6 +61,8 @@ LinkResult SignLink::lockPort(const QString& path)
     case PortLock::Outcome::HeldElsewhere:
         break;
     }
+    if (cancelRequested())
+        return LinkResult::fail(LinkResult::Cancelled);
     qCInfo(lcLink) << "refused:" << error;
     const std::optional<PortLock::Holder> holder = lock->holder();
     return refuse(Refusal::PortHeldElsewhere,
@@ -122,14 +124,16 @@ SignLink::PortHold::~PortHold()
 void SignLink::PauseWithMessages(int ms)
 {
     const qint64 start = m_clock->now();
-    for (qint64 elapsed = 0; elapsed < ms; elapsed = m_clock->now() - start)
-        m_clock->processEvents(int(ms - elapsed));
+    // In slices, so that a cancel ends the pause soon.
+    for (qint64 elapsed = 0; elapsed < ms && !cancelRequested(); elapsed = m_clock->now() - start)
+        m_clock->processEvents(int(qMin<qint64>(ms - elapsed, kPollSlice * 10)));
 }
 
 LinkResult SignLink::run(Clear clear, const std::function<LinkResult(LinkTransaction&)>& body, Report report)
 {
     const LinkResult result = runTransaction(clear, body);
-    const bool toldAlready = result.code == LinkResult::PortUnavailable || result.code == LinkResult::Busy;
+    const bool toldAlready = result.code == LinkResult::PortUnavailable || result.code == LinkResult::Busy ||
+                             result.code == LinkResult::Cancelled;
     if (report == Report::Outcome && !toldAlready)
         Q_EMIT statusChanged(result ? Status::Succeeded : Status::Failed);
     else if (report == Report::FailureOnly && !toldAlready && !result)
@@ -142,6 +146,8 @@ LinkResult SignLink::runTransaction(Clear clear, const std::function<LinkResult(
     if (m_busy)
         return refuse(Refusal::LinkBusy,
                       QStringLiteral("an exchange with a sign is already running; try again when it has ended."));
+    if (cancelRequested())
+        return LinkResult::fail(LinkResult::Cancelled);
     m_busy = true;
     const QString path = devicePath();
     const LinkResult locked = lockPort(path);
@@ -150,6 +156,11 @@ LinkResult SignLink::runTransaction(Clear clear, const std::function<LinkResult(
         return locked;
     }
     PauseWithMessages(kOpenPause);
+    if (cancelRequested()) {
+        m_busy = false;
+        unlockPortsUnlessHeld();
+        return LinkResult::fail(LinkResult::Cancelled);
+    }
     QString error;
     if (!m_port->open(path, &error)) {
         m_busy = false;
@@ -164,6 +175,9 @@ LinkResult SignLink::runTransaction(Clear clear, const std::function<LinkResult(
         transaction.clear(true);
     transaction.clear(false);
     LinkResult result = body(transaction);
+    // Whatever a cancelled exchange ended with, it ended because of the cancel.
+    if (!result && cancelRequested())
+        result = LinkResult::fail(LinkResult::Cancelled);
     transaction.stopPollTimer();
     transaction.closePort();
     m_busy = false;
@@ -304,6 +318,8 @@ bool LinkTransaction::write(const QByteArray& bytes, bool pauseBeforeF0)
 {
     letLateAnswerPass(bytes);
     for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (m_link.cancelRequested())
+            return false;
         const char byte = bytes.at(i);
         if (pauseBeforeF0 && quint8(byte) == 0xF0)
             m_link.PauseWithMessages(SignLink::kF0Pause);
@@ -332,7 +348,7 @@ void LinkTransaction::letLateAnswerPass(const QByteArray& next)
     for (qint64 left = link.m_lateAnswerUntil - link.m_clock->now(); left > 0;
          left = link.m_lateAnswerUntil - link.m_clock->now()) {
         link.m_clock->processEvents(0);
-        if (portLost())
+        if (portLost() || link.cancelRequested())
             break;
         clear(false);
         link.m_port->waitForData(int(qMin<qint64>(kPollSlice, left)));
@@ -355,6 +371,10 @@ LinkResult LinkTransaction::awaitAnswerByte(quint8 expected, int timeoutMs)
     while (link.m_clock->now() - start < timeoutMs) {
         link.m_clock->processEvents(0);
         link.runPollTimer();
+        if (link.cancelRequested()) {
+            stopPollTimer();
+            return LinkResult::fail(LinkResult::Cancelled);
+        }
         if (link.m_pollTimerTookAck && expected == CommandFrame::kAck) {
             // The timer took the acknowledgement: the answer is in, nothing more will come.
             stopPollTimer();
@@ -391,6 +411,8 @@ LinkResult LinkTransaction::readExactly(int count, int timeoutMs)
     const qint64 start = link.m_clock->now();
     while (link.m_clock->now() - start < timeoutMs) {
         link.m_clock->processEvents(0);
+        if (link.cancelRequested())
+            return LinkResult::fail(LinkResult::Cancelled);
         if (portLost())
             return LinkResult::fail(LinkResult::PortLost);
         if (link.m_port->bytesAvailable() >= count)
@@ -447,7 +469,7 @@ LinkResult LinkTransaction::retry(int attempts, const std::function<LinkResult(i
     LinkResult last = LinkResult::fail(LinkResult::NoAnswer);
     for (int n = 1; n <= attempts; ++n) {
         last = attempt(n);
-        if (last || last.code == LinkResult::PortLost)
+        if (last || last.code == LinkResult::PortLost || last.code == LinkResult::Cancelled)
             break;
     }
     return last;

@@ -4,6 +4,7 @@
 #include "PortChoice.h"
 
 #include <QObject>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -55,6 +56,13 @@ public:
     bool isBusy() const { return m_busy; }
 
     void PauseWithMessages(int ms);
+
+    // A flag another thread (or a signal handler) sets to stop the exchange:
+    // every wait ends within a poll slice, nothing more is written, and the
+    // exchange under way ends as Cancelled. Owned by the caller; null for none.
+    void setCancelFlag(const std::atomic_bool* flag) { m_cancel = flag; }
+    const std::atomic_bool* cancelFlag() const { return m_cancel; }
+    bool cancelRequested() const { return m_cancel && m_cancel->load(); }
 
     // Where the port locks lie (PortLock::defaultFolder unless a test chooses).
     void setLockFolder(const QString& folder) { m_lockFolder = folder; }
@@ -151,6 +159,7 @@ private:
     qint64 m_lateAnswerUntil = 0;
     QString m_lockFolder;
     QString m_commandText;
+    const std::atomic_bool* m_cancel = nullptr;
     int m_holds = 0;
     std::vector<std::unique_ptr<PortLock>> m_locks;
 };

@@ -1,20 +1,20 @@
 #include "HomeTransferSource.h"
 
-#include "AnimationLibrary.h"
 #include "AnimationNumberList.h"
 #include "IniFile.h"
 #include "RenderFamily.h"
 #include "SignBitmap.h"
 
-HomeTransferSource::HomeTransferSource(const AnimationLibrary& animations, QString iniPath)
-    : m_animations(animations)
-    , m_iniPath(std::move(iniPath))
+HomeTransferSource::HomeTransferSource(QHash<int, quint8> animationCodes, QHash<int, QByteArray> randomLists)
+    : m_animationCodes(std::move(animationCodes))
+    , m_randomLists(std::move(randomLists))
 {
 }
 
 std::optional<quint8> HomeTransferSource::animationCode(quint8 kindCode)
 {
-    return m_animations.animationCodeOf(kindCode, false);
+    const auto code = m_animationCodes.constFind(kindCode);
+    return code == m_animationCodes.constEnd() ? std::nullopt : std::optional<quint8>(*code);
 }
 
 std::optional<QByteArray> HomeTransferSource::signBytes(const TheAnimationItem& item, const QString& family,
@@ -45,22 +45,21 @@ QString HomeTransferSource::randomListKey(int signClass)
     }
 }
 
-QByteArray HomeTransferSource::randomList(int signClass)
+QByteArray HomeTransferSource::randomListOf(const IniFile& ini, int signClass)
 {
     const QString key = randomListKey(signClass);
     if (key.isEmpty())
         return {};
-    const QVector<quint8> numbers =
-        AnimationNumberList::parse(IniFile(m_iniPath).readString(QStringLiteral("AnimationList"), key));
+    const QVector<quint8> numbers = AnimationNumberList::parse(ini.readString(QStringLiteral("AnimationList"), key));
     QByteArray bytes;
     for (quint8 number : numbers)
         bytes.append(char(number));
     return bytes;
 }
 
-bool HomeTransferSource::askRandom()
+QByteArray HomeTransferSource::randomList(int signClass)
 {
-    return onAskRandom ? onAskRandom() : false;
+    return m_randomLists.value(signClass);
 }
 
 void HomeTransferSource::beforeSign(const QString& serial)

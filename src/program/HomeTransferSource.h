@@ -2,20 +2,19 @@
 
 #include "ProgramTransfer.h"
 
+#include <QHash>
 #include <functional>
 
-class AnimationLibrary;
+class IniFile;
 
-// The transfer's source in a home folder: animation codes from the
-// animation library, the rendered bitmaps beside each text item's base file,
-// the random lists of vivizudu.ini; the question and the history through the
-// caller (a window, or crossctl's options).
+// The transfer's source in a home folder: the rendered bitmaps beside each
+// text item's base file; the animation codes and random lists as they were
+// taken when the send started; the history and the progress through the caller.
 class HomeTransferSource : public TransferSource
 {
 public:
-    HomeTransferSource(const AnimationLibrary& animations, QString iniPath);
+    HomeTransferSource(QHash<int, quint8> animationCodes, QHash<int, QByteArray> randomLists);
 
-    std::function<bool()> onAskRandom; // no answer given: random off
     std::function<void(const QString& serial)> onBeforeSign;
     std::function<bool(QString* error)> onRecordHistory;
     std::function<void(const QString& serial, const QString& step, int attempt)> onStep;
@@ -24,15 +23,16 @@ public:
     std::optional<QByteArray> signBytes(const TheAnimationItem& item, const QString& family, QString* error) override;
     int pageSize(const QString& family) override;
     QByteArray randomList(int signClass) override;
-    bool askRandom() override;
     void beforeSign(const QString& serial) override;
     bool recordHistory(QString* error) override;
     void stepStarted(const QString& serial, const QString& step, int attempt) override;
 
     // The key of section "AnimationList" a sign class reads its random list from; empty for class 3.
     static QString randomListKey(int signClass);
+    // The random-play list of a sign class as the configuration holds it; empty for class 3.
+    static QByteArray randomListOf(const IniFile& ini, int signClass);
 
 private:
-    const AnimationLibrary& m_animations;
-    QString m_iniPath;
+    QHash<int, quint8> m_animationCodes;
+    QHash<int, QByteArray> m_randomLists;
 };

@@ -16,6 +16,27 @@ int ProgramStore::itemCount(ProgramKind kind) const
     return list(kind).committedCount();
 }
 
+std::unique_ptr<ProgramStore> ProgramStore::snapshot(ProgramKind kind) const
+{
+    auto copy = std::make_unique<ProgramStore>();
+    copy->editing = kind;
+    copy->currentItem = currentItem;
+    copy->randomAnswer = randomAnswer;
+    copy->bitmapCounter = bitmapCounter;
+    copy->m_dates = m_dates;
+    const int count = itemCount(kind);
+    TheAnimationData& table = copy->table(kind);
+    for (int i = 0; i < count; ++i)
+        *table.slotForWrite(i) = this->table(kind).slot(i);
+    table.total = count;
+    ProgramListModel& entries = copy->list(kind);
+    for (int i = 0; i < count; ++i) {
+        entries.appendPending(list(kind).caption(i), list(kind).isChecked(i));
+        entries.commitPending();
+    }
+    return copy;
+}
+
 bool ProgramStore::createPending(ProgramKind kind, const TheAnimationItem& item, const QString& label)
 {
     discardPending(kind);

@@ -5,6 +5,7 @@
 #include "TheDateAndTime.h"
 
 #include <QObject>
+#include <memory>
 
 enum class ProgramKind { Normal = 0, Special = 1 };
 
@@ -44,6 +45,11 @@ public:
     int bitmapCounter = -1;
 
     int itemCount(ProgramKind kind) const;
+
+    // A copy of one program as it stands (its committed items, their list
+    // entries, the date windows and the counters), owned by nobody else: a
+    // send reads it while the user goes on editing this store.
+    std::unique_ptr<ProgramStore> snapshot(ProgramKind kind) const;
 
     // A new item at the next position, not yet committed; false when the
     // program is full. A pending item already there is discarded first.

@@ -36,6 +36,20 @@ QStringList TransferReport::failedSigns() const
     return signs;
 }
 
+TransferReport::SignOutcome TransferReport::outcomeOf(const QString& serial) const
+{
+    if (cancelledSigns.contains(serial))
+        return SignOutcome::Cancelled;
+    for (const TransferFailure& failure : failures) {
+        // A failure of no sign (the port, the history, the program) kept the
+        // send from every sign; the end record goes to every sign at once.
+        if (failure.serial.isEmpty() || failure.serial == serial ||
+            failure.serial.split(QLatin1Char(' ')).contains(serial))
+            return SignOutcome::Failed;
+    }
+    return SignOutcome::Sent;
+}
+
 QStringList TransferReport::lines() const
 {
     QStringList lines;
@@ -45,6 +59,8 @@ QStringList TransferReport::lines() const
                       ? QStringLiteral("%1: %2").arg(failure.step, failure.detail)
                       : QStringLiteral("%1: %2: %3").arg(failure.serial, failure.step, failure.detail));
     }
+    for (const QString& serial : cancelledSigns)
+        lines << QStringLiteral("%1: cancelled").arg(serial);
     return lines;
 }
 
@@ -57,13 +73,26 @@ ProgramTransfer::ProgramTransfer(SignLink& link, TransferSource& source)
 void ProgramTransfer::report(TransferReport& report, const QString& serial, const QString& step,
                              const LinkResult& result)
 {
-    if (!result)
+    // A step the cancel stopped did not fail: its sign is reported as cancelled.
+    if (!result && result.code != LinkResult::Cancelled && !m_link.cancelRequested())
         report.failures.append({serial, step, result.message()});
+}
+
+bool ProgramTransfer::stopIfCancelled(TransferReport& report, int signIndex, const QStringList& targets)
+{
+    if (!m_link.cancelRequested())
+        return false;
+    for (int i = qMax(0, signIndex); i < targets.size(); ++i) {
+        if (!report.cancelledSigns.contains(targets.at(i)))
+            report.cancelledSigns << targets.at(i);
+    }
+    return true;
 }
 
 TransferReport ProgramTransfer::SendRecord(const Request& request)
 {
     TransferReport result;
+    result.targets = request.targets;
     const SendSettings& settings = request.settings;
     const SendType type = request.type;
 
@@ -74,6 +103,8 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
     // The whole send keeps other programs off the port; refused, nothing is
     // recorded and nothing sent.
     const SignLink::PortHold hold(m_link);
+    if (!hold && stopIfCancelled(result, 0, request.targets))
+        return result;
     if (!hold) {
         result.failures.append({QString(), QStringLiteral("port"), hold.result().message()});
         return result;
@@ -85,6 +116,9 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
         result.refused = true;
         return result;
     }
+    // Recorded: a cancel from now on is recorded as such.
+    if (stopIfCancelled(result, 0, request.targets))
+        return result;
 
     // Each step is announced before it runs, then its outcome reported.
     auto step = [&](const QString& serial, const QString& name, const std::function<LinkResult()>& send) {
@@ -107,20 +141,24 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
     const QString brightnessStep =
         stepName("brightness", quint8(settings.brightnessCode.isEmpty() ? 0 : settings.brightnessCode.at(0)));
 
+    const QStringList& targets = request.targets;
     switch (type) {
     case SendType::ClockOnly:
-        for (const QString& serial : request.targets) {
-            m_source.beforeSign(serial);
-            step(serial, stepName("clock", SignCommands::SetClock), [&] { return sendClock(serial); });
+        for (int i = 0; i < targets.size() && !stopIfCancelled(result, i, targets); ++i) {
+            m_source.beforeSign(targets.at(i));
+            step(targets.at(i), stepName("clock", SignCommands::SetClock), [&] { return sendClock(targets.at(i)); });
         }
+        stopIfCancelled(result, int(targets.size()) - 1, targets);
         return result;
     case SendType::BrightnessOnly:
-        for (const QString& serial : request.targets)
-            step(serial, brightnessStep, [&] { return sendBrightness(serial, settings.brightnessCode); });
+        for (int i = 0; i < targets.size() && !stopIfCancelled(result, i, targets); ++i)
+            step(targets.at(i), brightnessStep, [&] { return sendBrightness(targets.at(i), settings.brightnessCode); });
+        stopIfCancelled(result, int(targets.size()) - 1, targets);
         return result;
     case SendType::WorkingHoursOnly:
-        for (const QString& serial : request.targets)
-            sendHours(serial);
+        for (int i = 0; i < targets.size() && !stopIfCancelled(result, i, targets); ++i)
+            sendHours(targets.at(i));
+        stopIfCancelled(result, int(targets.size()) - 1, targets);
         return result;
     case SendType::ProgramWithSettings:
         break;
@@ -129,24 +167,28 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
     // Every sign learns its master before any of them gets its own settings,
     // on the port in force: the port of each sign is looked for only at the
     // start of its own steps, as the clock command of one sign always does.
-    for (const QString& serial : request.targets)
-        step(serial, stepName("synchronisation", SignCommands::SetMaster),
-             [&] { return sendSynchronisation(serial, request.masterPayload); });
+    for (int i = 0; i < targets.size(); ++i) {
+        if (stopIfCancelled(result, 0, targets))
+            return result;
+        step(targets.at(i), stepName("synchronisation", SignCommands::SetMaster),
+             [&] { return sendSynchronisation(targets.at(i), request.masterPayload); });
+    }
 
-    for (const QString& serial : request.targets) {
+    for (int i = 0; i < targets.size(); ++i) {
+        const QString& serial = targets.at(i);
+        if (stopIfCancelled(result, i, targets))
+            return result;
         Q_EMIT m_link.progressChanged(0);
         m_source.beforeSign(serial);
         step(serial, stepName("clock", SignCommands::SetClock), [&] { return sendClock(serial); });
         step(serial, brightnessStep, [&] { return sendBrightness(serial, settings.brightnessCode); });
         sendHours(serial);
         if (normal) {
-            if (request.randomAnswer && *request.randomAnswer == 0)
-                *request.randomAnswer = m_source.askRandom() ? 1 : 2;
             const QByteArray entries = m_source.randomList(SignClass::of(serial));
             step(serial, stepName("random list", SignCommands::RandomList),
                  [&] { return sendRandomList(serial, entries); });
             step(serial, stepName("random play", SignCommands::RandomPlay),
-                 [&] { return sendRandomEnable(serial, request.randomAnswer && *request.randomAnswer == 1); });
+                 [&] { return sendRandomEnable(serial, request.randomAnswer == 1); });
         }
         QString failedStep = QStringLiteral("program");
         report(result, serial, failedStep, sendProgram(request, serial, &failedStep));
@@ -154,8 +196,11 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
             result.failures.last().step == QLatin1String("program"))
             result.failures.last().step = failedStep;
     }
+    // A cancel during the last sign's steps: that sign is not done.
+    if (stopIfCancelled(result, int(targets.size()) - 1, targets))
+        return result;
 
-    report(result, request.targets.join(QLatin1Char(' ')), QStringLiteral("start (Startdisplay)"),
+    report(result, targets.join(QLatin1Char(' ')), QStringLiteral("start (Startdisplay)"),
            m_link.WriteRaw("Startdisplay"));
     return result;
 }

@@ -29,8 +29,6 @@ public:
     virtual int pageSize(const QString& family) = 0;
     // The random-play list for a sign class (empty for class 3).
     virtual QByteArray randomList(int signClass) = 0;
-    // The random question: true for yes.
-    virtual bool askRandom() = 0;
     // At the start of a sign's own steps (port discovery).
     virtual void beforeSign(const QString& serial) { Q_UNUSED(serial) }
     // A step begins for a sign, or is tried again (attempt 2, 3): for a
@@ -60,14 +58,24 @@ struct TransferFailure
 // The outcome of a whole send: a success only when every step of every sign succeeded.
 struct TransferReport
 {
+    enum class SignOutcome { Sent, Failed, Cancelled };
+
+    QStringList targets;
     QList<TransferFailure> failures;
+    // The signs whose steps a cancel stopped before they were all acknowledged.
+    QStringList cancelledSigns;
     // The program could not be sent whole, or the send could not be
     // recorded, so nothing was sent: a fault of the input, not of a sign.
     bool refused = false;
 
-    bool ok() const { return failures.isEmpty(); }
+    bool ok() const { return failures.isEmpty() && cancelledSigns.isEmpty(); }
+    bool cancelled() const { return !cancelledSigns.isEmpty(); }
     QStringList failedSigns() const;
-    // One line per failure: "XA010-0006: clock (DA): no answer".
+    // A sign is cancelled when the cancel caught it, failed when one of its
+    // steps failed, sent when every step was acknowledged.
+    SignOutcome outcomeOf(const QString& serial) const;
+    // One line per failure: "XA010-0006: clock (DA): no answer", then one per
+    // cancelled sign: "XA010-0007: cancelled".
     QStringList lines() const;
     QString summary() const { return lines().join(QLatin1Char('\n')); }
 };
@@ -81,14 +89,15 @@ public:
 
     struct Request
     {
-        ProgramStore* store = nullptr;
+        const ProgramStore* store = nullptr;
         ProgramKind program = ProgramKind::Normal;
         SendType type = SendType::ProgramWithSettings;
         SendSettings settings;
         QStringList targets;
         QString masterPayload; // the master code every target receives
         bool xdTarget = false;
-        int* randomAnswer = nullptr; // 0 not asked, 1 enabled, 2 disabled
+        // Asked before the send: 1 the signs play at random, anything else not.
+        int randomAnswer = 0;
     };
 
     ProgramTransfer(SignLink& link, TransferSource& source);
@@ -112,6 +121,8 @@ public:
 private:
     LinkResult sendFrameAwaiting(const QByteArray& frame, quint8 expected);
     void report(TransferReport& report, const QString& serial, const QString& step, const LinkResult& result);
+    // After a cancel: the signs not yet done are cancelled, and nothing more is sent.
+    bool stopIfCancelled(TransferReport& report, int signIndex, const QStringList& targets);
 
     SignLink& m_link;
     TransferSource& m_source;

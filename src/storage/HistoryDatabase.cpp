@@ -237,8 +237,10 @@ std::optional<int> HistoryDatabase::InsertList(int ID, const QString& Datatime, 
 std::optional<QVector<HistoryListRow>> HistoryDatabase::ShowAllList(QString* error)
 {
     std::optional<QSqlQuery> list =
-        query(QStringLiteral("SELECT List.Bianhao, List.ID, List.Datatime, List.Name, Outcome.Ok, Outcome.Failures "
-                             "FROM List LEFT JOIN Outcome ON Outcome.ID = List.Bianhao ORDER BY List.Bianhao DESC"),
+        query(QStringLiteral("SELECT List.Bianhao, List.ID, List.Datatime, List.Name, Outcome.Ok, Outcome.Failures, "
+                             "Signs.Serials FROM List LEFT JOIN Outcome ON Outcome.ID = List.Bianhao "
+                             "LEFT JOIN (SELECT ID, group_concat(Sn, ' ') AS Serials FROM Sn GROUP BY ID) AS Signs "
+                             "ON Signs.ID = List.Bianhao ORDER BY List.Bianhao DESC"),
               {}, error);
     if (!list)
         return std::nullopt;
@@ -249,9 +251,13 @@ std::optional<QVector<HistoryListRow>> HistoryDatabase::ShowAllList(QString* err
         row.ID = list->value(1).toInt();
         row.Datatime = list->value(2).toString();
         row.Name = list->value(3).toString();
-        if (!list->isNull(4))
-            row.succeeded = list->value(4).toInt() != 0;
+        if (!list->isNull(4)) {
+            // 1 sent, 2 cancelled, anything else failed.
+            const int ok = list->value(4).toInt();
+            row.outcome = ok == 1 ? HistoryOutcome::Ok : ok == 2 ? HistoryOutcome::Cancelled : HistoryOutcome::Failed;
+        }
         row.failures = list->value(5).toString();
+        row.signs = list->value(6).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         rows.append(row);
     }
     return rows;
@@ -476,10 +482,11 @@ std::optional<QString> HistoryDatabase::GetProgram(int ID, QString* error)
     return text(QStringLiteral("Program"), ID, 2, QStringLiteral("program"), error);
 }
 
-bool HistoryDatabase::InsertOutcome(int ID, bool succeeded, const QString& failures, QString* error)
+bool HistoryDatabase::InsertOutcome(int ID, HistoryOutcome outcome, const QString& failures, QString* error)
 {
+    const int ok = outcome == HistoryOutcome::Ok ? 1 : outcome == HistoryOutcome::Cancelled ? 2 : 0;
     return exec(QStringLiteral("INSERT OR REPLACE INTO Outcome (ID, Ok, Failures) VALUES (?, ?, ?)"),
-                {ID, succeeded ? 1 : 0, failures}, error);
+                {ID, ok, failures}, error);
 }
 
 bool HistoryDatabase::DeleteOutcomeALL(QString* error)

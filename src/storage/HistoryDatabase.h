@@ -5,10 +5,14 @@
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 #include <memory>
 #include <optional>
+
+// How a recorded send ended: unknown while it runs or when it never ended.
+enum class HistoryOutcome { Unknown, Ok, Failed, Cancelled };
 
 // One row of the list of sends.
 struct HistoryListRow
@@ -17,9 +21,9 @@ struct HistoryListRow
     int ID = 0; // the record kind code
     QString Datatime;
     QString Name;
-    // How the send went: nothing while it runs or when it never ended.
-    std::optional<bool> succeeded;
-    QString failures; // one line per failed step
+    QStringList signs; // the serials it went to
+    HistoryOutcome outcome = HistoryOutcome::Unknown;
+    QString failures; // one line per failed step or cancelled sign
 };
 
 // One sign of a record.
@@ -114,7 +118,7 @@ public:
     std::optional<QString> GetProgram(int ID, QString* error);
 
     // How a send went, written once it has ended.
-    bool InsertOutcome(int ID, bool succeeded, const QString& failures, QString* error);
+    bool InsertOutcome(int ID, HistoryOutcome outcome, const QString& failures, QString* error);
     bool DeleteOutcomeALL(QString* error);
 
     // The newest record of a kind by its send time; 0 when there is none.

@@ -155,5 +155,9 @@ bool SendHistory::finish(const TransferReport& report, QString* error)
     if (m_bianhao == 0)
         return true;
     HistoryDatabase db(m_home, m_busyTimeoutMs);
-    return db.open(error) && db.InsertOutcome(m_bianhao, report.ok(), report.summary(), error);
+    // Cancelled only when a cancel stopped it and no sign failed.
+    const HistoryOutcome outcome = report.ok()                                       ? HistoryOutcome::Ok
+                                   : report.cancelled() && report.failures.isEmpty() ? HistoryOutcome::Cancelled
+                                                                                     : HistoryOutcome::Failed;
+    return db.open(error) && db.InsertOutcome(m_bianhao, outcome, report.summary(), error);
 }

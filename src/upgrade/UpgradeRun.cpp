@@ -106,6 +106,11 @@ void UpgradeRun::progress(int percent)
         onProgress(qBound(0, percent, 100));
 }
 
+bool UpgradeRun::cancelled() const
+{
+    return m_link.cancelRequested() || (isCancelled && isCancelled());
+}
+
 bool UpgradeRun::wait(int ms)
 {
     if (ms > 0)
@@ -182,6 +187,8 @@ UpgradeRun::Result UpgradeRun::load(const QList<UpgradeRow>& rows)
                 return end(Outcome::Cancelled, q, {});
             const SystemOptionsStep::Result options =
                 SystemOptionsStep::run(m_link, row.serial, m_package.configPath());
+            if (options.outcome == SystemOptionsStep::Outcome::Failed && cancelled())
+                return end(Outcome::Cancelled, q, {});
             if (options.outcome == SystemOptionsStep::Outcome::Failed)
                 return end(Outcome::Failed, q,
                            QStringLiteral("%1: system options (A8, A9 read-back) failed: %2")
@@ -231,6 +238,8 @@ UpgradeRun::Step UpgradeRun::sendBlocks(LinkTransaction& t, quint8 command, cons
                 onFrame(command, frame);
             return t.exchangeStuffed(frame, command);
         });
+        if (!result && cancelled())
+            return Step::Cancelled;
         if (!result) {
             *error = QStringLiteral("%1 block %2 of %3 (%4) failed %5 times: %6")
                          .arg(what)
@@ -254,7 +263,9 @@ UpgradeRun::Step UpgradeRun::sendFirmware(const QString& serial, const TransferF
     Step step = Step::Done;
     const LinkResult link = m_link.run(SignLink::Clear::Once, [&](LinkTransaction& t) {
         const LinkResult started = t.exchangeStuffed(BuildStuffedFrame(kFromPc, address, kUpgradeStart), kUpgradeStart);
-        if (!started) {
+        if (!started && cancelled()) {
+            step = Step::Cancelled;
+        } else if (!started) {
             step = Step::Failed;
             *error = QStringLiteral("start of the firmware transfer (E1) failed: %1").arg(started.message());
         } else {
@@ -270,10 +281,21 @@ UpgradeRun::Step UpgradeRun::sendFirmware(const QString& serial, const TransferF
                 [&](int i) { progress(p * (i + 1) / count + base); }, error);
         }
         // The end of the transfer goes in every case, a cancelled one too; its answer does not count.
-        t.exchangeStuffed(BuildStuffedFrame(kFromPc, address, kUpgradeEnd), kUpgradeEnd);
+        const QByteArray endFrame = BuildStuffedFrame(kFromPc, address, kUpgradeEnd);
+        if (step == Step::Cancelled) {
+            // At once, without the wait for an answer the user no longer wants.
+            const std::atomic_bool* flag = m_link.cancelFlag();
+            m_link.setCancelFlag(nullptr);
+            t.write(endFrame, false);
+            m_link.setCancelFlag(flag);
+        } else {
+            t.exchangeStuffed(endFrame, kUpgradeEnd);
+        }
         return LinkResult::ok();
     });
-    if (!link) {
+    if (!link && cancelled()) {
+        step = Step::Cancelled;
+    } else if (!link) {
         step = Step::Failed;
         *error = QStringLiteral("firmware transfer: %1").arg(link.message());
     }
@@ -324,7 +346,9 @@ UpgradeRun::Step UpgradeRun::sendAnimations(const QString& serial, const QList<U
         }
         return LinkResult::ok();
     });
-    if (!link) {
+    if (!link && cancelled()) {
+        step = Step::Cancelled;
+    } else if (!link) {
         step = Step::Failed;
         *error = QStringLiteral("animation transfer: %1").arg(link.message());
     }

@@ -63,7 +63,8 @@ public:
     std::function<void(quint8 command, const QByteArray& frame)> onFrame;
     // Told when the run turns to a sign (its row).
     std::function<void(int row)> onSign;
-    // Asked between blocks and after waits: true ends the run.
+    // Asked between blocks and after waits: true ends the run. The link's
+    // cancel flag (SignLink::setCancelFlag) ends it too, and within its waits.
     std::function<bool()> isCancelled;
 
     Result load(const QList<UpgradeRow>& rows);
@@ -77,7 +78,7 @@ private:
                     const std::function<QByteArray(int)>& frameOf, const std::function<void(int)>& sent,
                     QString* error);
     void install(const UpgradePackage::Animation& animation, const QString& upgradeLabel, QStringList* warnings);
-    bool cancelled() const { return isCancelled && isCancelled(); }
+    bool cancelled() const;
     // False when the run was cancelled during the wait.
     bool wait(int ms);
     void progress(int percent);

@@ -162,8 +162,10 @@ void TestHistoryWindow::listNewestFirstWithTitlesAndOutcomes()
         }
         rows << cells.join(QLatin1Char('|'));
     }
-    QCOMPARE(rows, (QStringList{"3|4|Normal program|Not finished",
-                                "2|1|Brightness|Failed: XA010-0007: clock (DA): no answer", "1|0|SET TIME|Sent"}));
+    QCOMPARE(rows, (QStringList{"3|4|Normal program|XA010-0006|Not finished",
+                                "2|1|Brightness|XA010-0006 XA010-0007|Failed: XA010-0007: clock (DA): no answer",
+                                "1|0|SET TIME|XA010-0006|Sent"}));
+    QCOMPARE(model->headerData(HistoryListModel::Signs, Qt::Horizontal).toString(), QStringLiteral("Signs"));
     QCOMPARE(model->headerData(HistoryListModel::Datatime, Qt::Horizontal).toString(), QStringLiteral("Date sent"));
     QCOMPARE(model->headerData(HistoryListModel::Name, Qt::Horizontal).toString(), QStringLiteral("Name"));
     QCOMPARE(model->headerData(HistoryListModel::Result, Qt::Horizontal).toString(), QStringLiteral("Outcome"));
@@ -328,7 +330,7 @@ void TestHistoryWindow::anOpenWindowShowsTheSendThatEnded()
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(f.history()->model()->rowCount(), 1);
     QCOMPARE(f.history()->model()->row(0).ID, int(SendHistory::Clock));
-    QCOMPARE(f.history()->model()->row(0).succeeded, std::optional<bool>(true));
+    QCOMPARE(f.history()->model()->row(0).outcome, HistoryOutcome::Ok);
 }
 
 void TestHistoryWindow::aHistoryThatCannotBeWrittenStopsTheSend()

@@ -533,6 +533,7 @@ void TestMainWindow::buildSaveReopenAndSend()
     QSignalSpy finished(&f.shell->sendWizard(), &SendWizard::sendFinished);
     f.editor().setEnableof(true);
     clickButton(f.main(), "button6");
+    f.shell->sendWizard().waitForFinished();
     QCOMPARE(finished.count(), 1);
     QVERIFY2(finished.first().first().toBool(), qPrintable(f.shell->sendWizard().lastReport().summary()));
     QTRY_VERIFY(sign.settle() > 0);

@@ -12,6 +12,7 @@
 #include "SignLink.h"
 #include "TLedProgram.h"
 #include "WorkingHours.h"
+#include "history/TfrmHistory.h"
 #include "link/Tformerror.h"
 #include "main/ProgramFileDialogs.h"
 #include "main/SendWizard.h"
@@ -42,14 +43,41 @@ namespace {
 const QString kServed = QStringLiteral("XA010-0006");
 const QString kSilent = QStringLiteral("XA010-0009");
 
+// The answers of the wizard's questions, in the order they are asked.
+void answer(std::initializer_list<QMessageBox::StandardButton> answers)
+{
+    for (QMessageBox::StandardButton a : answers)
+        MessageBox::setNextAnswer(a);
+}
+
+// What the program of a history copy or a file holds of its items.
+QStringList itemsOf(const QString& path)
+{
+    QStringList items;
+    QString error;
+    const auto rows = ProgramFile::read(path, &error);
+    if (!rows)
+        return {error};
+    for (const ProgramRow& row : *rows)
+        items << QStringLiteral("%1 %2 %3 in%4 out%5 speed%6 pause%7")
+                     .arg(row.index, row.name, row.caption)
+                     .arg(row.inmode)
+                     .arg(row.outmode)
+                     .arg(row.inspeed)
+                     .arg(row.stoptime);
+    return items;
+}
+
 struct Fixture : ShellFixture
 {
-    VirtualSignProcess sign{QStringList{kServed}};
+    VirtualSignProcess sign;
     // The sign answers and the editor runs with the signs known: each test
     // checks it first, so a set-up that failed ends the test there.
     bool ready = false;
 
-    explicit Fixture(const QStringList& signs = {kServed})
+    // signOptions: how the virtual sign behaves (--answer-delay, --fault ...).
+    explicit Fixture(const QStringList& signs = {kServed}, const QStringList& signOptions = {})
+        : sign(QStringList{kServed}, signOptions)
     {
         if (!sign.ready() || !ini().writeString(QStringLiteral("system"), QStringLiteral("commpath"), sign.link))
             return;
@@ -61,12 +89,22 @@ struct Fixture : ShellFixture
         ready = true;
     }
 
-    void addClockItem(ProgramKind kind = ProgramKind::Normal) const
+    void addClockItem(ProgramKind kind = ProgramKind::Normal, quint8 code = KindCode::kClock) const
     {
         TheAnimationItem item = clockItem();
+        item.nameint = code;
         item.XBXCarray = 2; // made for an XA sign
         QVERIFY(shell->programs().createPending(kind, item, QStringLiteral("Heure")));
         QVERIFY(shell->programs().commitPending(kind));
+    }
+
+    // A program send through every window and question, answered; returns once it has started.
+    void startProgramSend(const char* button = "button6")
+    {
+        WhenShown brightness(shell->brightnessWindow(), [&] { clickButton(shell->brightnessWindow(), "Button1"); });
+        WhenShown hours(shell->workingHoursWindow(), [&] { clickButton(shell->workingHoursWindow(), "Button9"); });
+        answer({QMessageBox::No /* save */, QMessageBox::Yes /* send */, QMessageBox::No /* random */});
+        clickButton(shell->mainWindow(), button);
     }
 
     QString text(const char* key) const { return shell->sharedTexts().text(QLatin1String(key)); }
@@ -100,13 +138,6 @@ struct Fixture : ShellFixture
     }
 };
 
-// The answers of the wizard's questions, in the order they are asked.
-void answer(std::initializer_list<QMessageBox::StandardButton> answers)
-{
-    for (QMessageBox::StandardButton a : answers)
-        MessageBox::setNextAnswer(a);
-}
-
 } // namespace
 
 class TestSendWizard : public QObject
@@ -124,6 +155,9 @@ private Q_SLOTS:
     void menuEntriesSendOneSetting_data();
     void menuEntriesSendOneSetting();
     void openingProgramFiles();
+    void aSendCarriesTheProgramAsItWasWhileTheEditorIsLocked();
+    void cancelStopsASendToASilentSign();
+    void closingDuringASendAsksToCancelIt();
 };
 
 void TestSendWizard::programSendThroughTheWizard()
@@ -152,15 +186,18 @@ void TestSendWizard::programSendThroughTheWizard()
     QCOMPARE(hours.runs(), 1);
     // The sign may still be reading "Startdisplay" when the send returns.
     QTRY_COMPARE(f.commandsTo(kServed), QStringList({"A0", "DA", "DC", "DB", "A5", "A6", "F8", "AC", "01", "raw"}));
+    QTRY_VERIFY(!f.shell->sendWizard().isSending());
     QCOMPARE(f.status()->statusLabel()->text(), f.text("SendingOk"));
-    QVERIFY(!f.status()->failureList()->isVisibleTo(f.status()));
+    // Each sign with its result.
+    QCOMPARE(f.status()->failureList()->count(), 1);
+    QCOMPARE(f.status()->failureList()->item(0)->text(), kServed + QStringLiteral(": ") + f.text("HISTORYOK"));
     QVERIFY(control<QPushButton>(f.status(), "Button1")->isEnabled());
     QCOMPARE(f.shell->programs().randomAnswer, 2);
     // Recorded with its outcome; the cancelled wizard left nothing.
     const auto history = f.history();
     QCOMPARE(history.size(), 1);
     QCOMPARE(history.at(0).first.ID, 4);
-    QCOMPARE(history.at(0).first.succeeded, std::optional<bool>(true));
+    QCOMPARE(history.at(0).first.outcome, HistoryOutcome::Ok);
     QCOMPARE(history.at(0).second, QStringList{kServed});
     QVERIFY(QFileInfo::exists(QDir(f.home.dir()).filePath(QStringLiteral("temp/1.db"))));
 
@@ -233,18 +270,21 @@ void TestSendWizard::aFailedSignIsListedAtTheEnd()
     QCOMPARE(chosen.runs(), 1);
     QCOMPARE(f.commandsTo(kServed), QStringList({"DC"}));
     QCOMPARE(f.status()->statusLabel()->text(), f.text("AnswerError"));
+    // Each sign by its serial number with its result, in the order they were sent to.
     QListWidget* failures = f.status()->failureList();
     QVERIFY(failures->isVisibleTo(f.status()));
-    QCOMPARE(failures->count(), 1);
-    QVERIFY2(failures->item(0)->text().startsWith(kSilent + QStringLiteral(": brightness (DC)")),
-             qPrintable(failures->item(0)->text()));
+    QCOMPARE(failures->count(), 2);
+    QCOMPARE(failures->item(0)->text(), kServed + QStringLiteral(": ") + f.text("HISTORYOK"));
+    const QString failed = f.text("HISTORYFAILED").arg(QStringLiteral("brightness (DC)"));
+    QVERIFY2(failures->item(1)->text().startsWith(kSilent + QStringLiteral(": ") + failed),
+             qPrintable(failures->item(1)->text()));
     QVERIFY(control<Panel>(f.status(), "Panel1")->isVisibleTo(f.status()));
     QVERIFY(control<QPushButton>(f.status(), "Button1")->isEnabled());
     QVERIFY(!f.shell->sendWizard().lastReport().ok());
     const auto history = f.history();
     QCOMPARE(history.size(), 1);
     QCOMPARE(history.at(0).first.ID, 1);
-    QCOMPARE(history.at(0).first.succeeded, std::optional<bool>(false));
+    QCOMPARE(history.at(0).first.outcome, HistoryOutcome::Failed);
     QVERIFY2(history.at(0).first.failures.startsWith(kSilent), qPrintable(history.at(0).first.failures));
     QCOMPARE(history.at(0).second, (QStringList{kServed, kSilent}));
 }
@@ -345,6 +385,98 @@ void TestSendWizard::openingProgramFiles()
     QVERIFY(control<QWidget>(f.shell->mainWindow(), "Area_C")->isEnabled());
     // The hours went through their window into vivizudu.ini.
     QCOMPARE(WorkingHours::load(IniFile(f.home.iniPath())).field(1), QStringLiteral("08"));
+}
+
+void TestSendWizard::aSendCarriesTheProgramAsItWasWhileTheEditorIsLocked()
+{
+    // Every answer comes late: the send lasts seconds while the user goes on.
+    Fixture f({kServed}, {QStringLiteral("--answer-delay"), QStringLiteral("150")});
+    QVERIFY(f.ready);
+    f.addClockItem(ProgramKind::Normal, KindCode::kClock);
+    f.addClockItem(ProgramKind::Normal, KindCode::kDate);
+    f.addClockItem(ProgramKind::Normal, KindCode::kTemperature);
+    const QString before = f.dir.filePath(QStringLiteral("before.db"));
+    ProgramFileContext context;
+    context.home = f.home.dir();
+    QString error;
+    QVERIFY2(ProgramFile::save(before, f.shell->programs(), ProgramKind::Normal, context, &error), qPrintable(error));
+
+    f.startProgramSend();
+    SendWizard& wizard = f.shell->sendWizard();
+    QVERIFY(wizard.isSending());
+    // The status window names the sign and the step under way, and nothing is "sent" yet.
+    QTRY_VERIFY(f.status()->stepLabel()->text().contains(kServed));
+    QVERIFY(f.status()->statusLabel()->text() != f.text("SendingOk"));
+    QVERIFY(f.status()->cancelButton()->isVisible());
+    // Nothing that edits or sends a program can be used meanwhile.
+    Ttpform* main = f.shell->mainWindow();
+    for (const char* name : {"btn11", "btn12", "btn13", "btn1", "OK", "Button3", "button6", "cxButton5"})
+        QVERIFY2(!control<QPushButton>(main, name)->isEnabled(), name);
+    QVERIFY(!main->findChild<QAction*>(QStringLiteral("SETTIME1"))->isEnabled());
+    QVERIFY(!control<QPushButton>(f.shell->historyWindow(), "btn1")->isEnabled());
+    // A second send is refused with a message, and sends nothing.
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    wizard.send(ProgramKind::Normal, SendType::ClockOnly);
+
+    // Whatever changes the program now, the send carries it as it was.
+    ProgramStore& store = f.shell->programs();
+    store.table(ProgramKind::Normal).slotForWrite(1)->stoptime = 9;
+    store.removeItem(ProgramKind::Normal, 0);
+    wizard.waitForFinished();
+
+    QVERIFY2(wizard.lastReport().ok(), qPrintable(wizard.lastReport().summary()));
+    QCOMPARE(f.status()->statusLabel()->text(), f.text("SendingOk"));
+    QCOMPARE(f.status()->failureList()->item(0)->text(), kServed + QStringLiteral(": ") + f.text("HISTORYOK"));
+    QTRY_COMPARE(f.commandsTo(kServed),
+                 QStringList({"A0", "DA", "DC", "DB", "A5", "A6", "F8", "AC", "01", "02", "03", "raw"}));
+    QCOMPARE(itemsOf(QDir(f.home.dir()).filePath(QStringLiteral("temp/1.db"))), itemsOf(before));
+    QCOMPARE(f.history().size(), 1);
+    // The editor is free again.
+    for (const char* name : {"btn11", "btn12", "btn13", "button6"})
+        QVERIFY2(control<QPushButton>(main, name)->isEnabled(), name);
+    QVERIFY(main->findChild<QAction*>(QStringLiteral("SETTIME1"))->isEnabled());
+}
+
+void TestSendWizard::cancelStopsASendToASilentSign()
+{
+    // Without the cancel, every step would wait out its five attempts.
+    Fixture f({kServed}, {QStringLiteral("--fault"), QStringLiteral("silent")});
+    QVERIFY(f.ready);
+    f.addClockItem();
+    f.startProgramSend();
+    QTRY_VERIFY(f.status()->stepLabel()->text().contains(kServed));
+    clickButton(f.status(), "btnCancel");
+    QTRY_VERIFY(!f.shell->sendWizard().isSending());
+
+    QCOMPARE(f.shell->sendWizard().lastReport().cancelledSigns, QStringList{kServed});
+    QCOMPARE(f.status()->statusLabel()->text(), f.text("SendCancelled"));
+    QCOMPARE(f.status()->failureList()->item(0)->text(), kServed + QStringLiteral(": ") + f.text("HISTORYCANCELLED"));
+    QVERIFY(!f.status()->cancelButton()->isVisible());
+    const auto history = f.history();
+    QCOMPARE(history.size(), 1);
+    QCOMPARE(history.at(0).first.outcome, HistoryOutcome::Cancelled);
+}
+
+void TestSendWizard::closingDuringASendAsksToCancelIt()
+{
+    Fixture f({kServed}, {QStringLiteral("--fault"), QStringLiteral("silent")});
+    QVERIFY(f.ready);
+    f.addClockItem();
+    f.startProgramSend();
+    QTRY_VERIFY(f.status()->stepLabel()->text().contains(kServed));
+
+    // No: the send goes on and the editor stays.
+    MessageBox::setNextAnswer(QMessageBox::No);
+    QVERIFY(!f.shell->mainWindow()->close());
+    QVERIFY(f.shell->sendWizard().isSending());
+    QVERIFY(f.shell->mainWindow()->isVisible());
+    // Yes: the send is cancelled and recorded so before the editor ends.
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    QVERIFY(f.shell->mainWindow()->close());
+    QVERIFY(!f.shell->sendWizard().isSending());
+    const auto history = f.history();
+    QCOMPARE(history.size(), 1);
+    QCOMPARE(history.at(0).first.outcome, HistoryOutcome::Cancelled);
 }
 
 QTEST_MAIN(TestSendWizard)

@@ -37,6 +37,17 @@ QStringList cells(QTreeWidget* list, int row)
 }
 
 // A home with two known signs, one of them played by the simulated sign.
+// The window's own link to a virtual sign on its pty, its locks in dir.
+std::unique_ptr<SignLink> linkTo(const VirtualSignProcess& process, const QTemporaryDir& dir)
+{
+    auto link = std::make_unique<SignLink>(std::make_unique<QtSignPort>(), std::make_unique<SystemClock>());
+    PortChoice choice;
+    choice.devicePath = process.link;
+    link->setPortChoice(choice);
+    link->setLockFolder(dir.filePath(QStringLiteral("locks")));
+    return link;
+}
+
 struct Fixture
 {
     QTemporaryDir dir;
@@ -85,6 +96,7 @@ private Q_SLOTS:
     void restartWhenThePackageAsks();
     void refusedPackageLoadsNothing();
     void loadIsCancelledBetweenBlocks();
+    void cancelEndsTheWaitForASignFallenSilent();
     void monitorShowsTheBytesAndClears_data();
     void monitorShowsTheBytesAndClears();
     void oversizedFrameIsNotedAndShown();
@@ -144,11 +156,7 @@ void TestUpgradeWindow::upgradesTheVirtualSignEndToEnd()
     const QString kept = dir.filePath(QStringLiteral("kept"));
     VirtualSignProcess process({kSerial}, {QStringLiteral("--keep"), kept});
     QVERIFY(process.ready());
-    SignLink link(std::make_unique<QtSignPort>(), std::make_unique<SystemClock>());
-    PortChoice choice;
-    choice.devicePath = process.link;
-    link.setPortChoice(choice);
-    link.setLockFolder(dir.filePath(QStringLiteral("locks")));
+    const std::unique_ptr<SignLink> link = linkTo(process, dir);
     DeviceList devices(dir.filePath(QStringLiteral("Regedit")));
     devices.add(kSerial);
     for (const char* language : {"ENGLISH", "FRANCAIS", "ITALIANO", "NEDERLANDS"})
@@ -156,7 +164,9 @@ void TestUpgradeWindow::upgradesTheVirtualSignEndToEnd()
     const QString archive = dir.filePath(QStringLiteral("v6300.cross"));
     QVERIFY(ZipBuilder::write(archive, PackageMaker::members("19082600", 2040, 1000)));
     TfrmDataMonitorWnd monitor;
-    TfrmUpgrade window(TfrmUpgrade::Parts{&link, &devices, dir.path(), nullptr, &monitor, {}});
+    // The run on a thread of its own, with its own port, as in the editor.
+    TfrmUpgrade window(TfrmUpgrade::Parts{
+        link.get(), &devices, dir.path(), nullptr, &monitor, {}, [] { return std::make_unique<QtSignPort>(); }});
     window.setWaits({0, 0, 0});
     window.setPackageChooser([&](QWidget*, const QString&) { return archive; });
 
@@ -167,6 +177,9 @@ void TestUpgradeWindow::upgradesTheVirtualSignEndToEnd()
     click("btn1");
     click("btn2");
     click("btn3");
+    QVERIFY(window.isLoading());
+    window.waitForLoad();
+    QVERIFY(!window.isLoading());
     QCOMPARE(MessageBox::lastText(), QStringLiteral("THE UPGRADE IS COMPLETE!"));
     QCOMPARE(window.findChild<QProgressBar*>(QStringLiteral("pb1"))->value(), 100);
     QCOMPARE(readFile(kept + QStringLiteral("/XA010-0006/firmware.bin")), PackageMaker::firmware("19082600", 2040));
@@ -269,6 +282,36 @@ void TestUpgradeWindow::oversizedFrameIsNotedAndShown()
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines.at(1), QStringLiteral("OVER "));
     QCOMPARE(lines.at(2), TfrmDataMonitorWnd::frameLine(frame));
+}
+
+void TestUpgradeWindow::cancelEndsTheWaitForASignFallenSilent()
+{
+    // The sign answers the version, the start and the first block, then
+    // never again: without the cancel each block would wait three times 8 s.
+    QTemporaryDir dir;
+    VirtualSignProcess process({kSerial}, {QStringLiteral("--fault"), QStringLiteral("drop-after=3")});
+    QVERIFY(process.ready());
+    const std::unique_ptr<SignLink> link = linkTo(process, dir);
+    DeviceList devices(dir.filePath(QStringLiteral("Regedit")));
+    devices.add(kSerial);
+    const QString archive = dir.filePath(QStringLiteral("v6300.cross"));
+    QVERIFY(ZipBuilder::write(archive, PackageMaker::members("19082600", 5000, 100)));
+    TfrmUpgrade window(TfrmUpgrade::Parts{
+        link.get(), &devices, dir.path(), nullptr, nullptr, {}, [] { return std::make_unique<QtSignPort>(); }});
+    window.setWaits({0, 0, 0});
+    window.setPackageChooser([&](QWidget*, const QString&) { return archive; });
+    window.show();
+    const auto button = [&](const char* name) { return window.findChild<QPushButton*>(QLatin1String(name)); };
+    QTest::mouseClick(button("btn1"), Qt::LeftButton);
+    QTest::mouseClick(button("btn2"), Qt::LeftButton);
+    QTest::mouseClick(button("btn3"), Qt::LeftButton);
+    QVERIFY(window.isLoading());
+    // The first block has gone: the run waits for the second one's answer.
+    QTRY_VERIFY(window.findChild<QProgressBar*>(QStringLiteral("pb1"))->value() > 0);
+    QTest::mouseClick(button("btn3"), Qt::LeftButton);
+    QTRY_VERIFY(!window.isLoading());
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("THE UPGRADE WAS CANCELLED."));
+    QCOMPARE(button("btn3")->text(), QStringLiteral("LOAD"));
 }
 
 QTEST_MAIN(TestUpgradeWindow)

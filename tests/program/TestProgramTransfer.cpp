@@ -16,6 +16,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -71,7 +72,6 @@ struct ScriptedSign
 struct FakeSource : TransferSource
 {
     int pages = 1;
-    int askedRandom = 0;
     bool historyFails = false;
     QString unreadableFamily; // no bitmap of this family can be read
     int historyRecorded = 0;
@@ -104,12 +104,6 @@ struct FakeSource : TransferSource
         looked.append({serial, received()});
         between();
     }
-    bool askRandom() override
-    {
-        between();
-        ++askedRandom;
-        return true;
-    }
     bool recordHistory(QString* error) override
     {
         if (historyFails)
@@ -126,7 +120,7 @@ struct Fixture : MemoryLink
     FakeSource source;
     ProgramStore store;
     SendSettings settings;
-    int randomAnswer = 0;
+    int randomAnswer = 1;
     ProgramTransfer transfer{link, source};
 
     Fixture()
@@ -161,7 +155,7 @@ struct Fixture : MemoryLink
         request.settings = settings;
         request.targets = targets;
         request.masterPayload = QStringLiteral("00000-0000");
-        request.randomAnswer = &randomAnswer;
+        request.randomAnswer = randomAnswer;
         return transfer.SendRecord(request);
     }
 
@@ -211,6 +205,8 @@ private Q_SLOTS:
     void historyFailureStopsTheSend();
     void theSendHoldsThePortThroughout();
     void aPortAnotherProgramSendsThroughIsLeftAlone();
+    void cancelStopsTheSendAndNamesTheSignsNotDone_data();
+    void cancelStopsTheSendAndNamesTheSignsNotDone();
     void homeSource();
 };
 
@@ -252,14 +248,15 @@ void TestProgramTransfer::fullSequenceForANormalProgram()
     const int perSign = 8; // seven settings and the one item
     QCOMPARE(f.source.looked, (QList<QPair<QString, int>>{{"XA010-0006", 2}, {"XA010-0007", 2 + perSign}}));
     QVERIFY(f.port->written().endsWith("Startdisplay"));
-    QCOMPARE(f.source.askedRandom, 1); // asked once, the answer kept
-    QCOMPARE(f.randomAnswer, 1);
     // The brightness goes as DC then its digit, acknowledged with AA.
     for (const Received& r : f.sign.records) {
         if (r.command == 0xDC)
             QCOMPARE(r.bytes.mid(12, 2), hex("DC 33"));
         if (r.command == 0xF8)
             QCOMPARE(r.bytes.mid(12, 6), hex("F8 00 03 01 02 05"));
+        // The answer given before the send: random play on.
+        if (r.command == 0xAC)
+            QCOMPARE(r.bytes.mid(12, 2), hex("AC 01"));
     }
 }
 
@@ -270,7 +267,6 @@ void TestProgramTransfer::specialProgramSendsNoSwitchTimesNorRandom()
     f.settings.workingHoursPayload = QByteArray("202612130000").repeated(6);
     QVERIFY(f.send(ProgramKind::Special, {"XA010-0006"}).ok());
     QCOMPARE(f.commands(QStringLiteral("XA010-0006")), hex("A0 DA DC DD"));
-    QCOMPARE(f.source.askedRandom, 0);
 }
 
 void TestProgramTransfer::itemNumbers_data()
@@ -560,22 +556,93 @@ void TestProgramTransfer::homeSource()
     IniFile ini(home.filePath(QStringLiteral("vivizudu.ini")));
     ini.writeString(QStringLiteral("AnimationList"), QStringLiteral("RandomList"), QStringLiteral("001,002,x,,300,9"));
     ini.writeString(QStringLiteral("AnimationList"), QStringLiteral("RandomList_XB"), QStringLiteral("004"));
-    AnimationLibrary animations(home.path());
-    HomeTransferSource source(animations, ini.path());
-    QCOMPARE(source.randomList(2), hex("01 02 09")); // what is not a number is skipped
-    QCOMPARE(source.randomList(1), hex("04"));
-    QCOMPARE(source.randomList(0), QByteArray());
-    QCOMPARE(source.randomList(3), QByteArray());
+    QCOMPARE(HomeTransferSource::randomListOf(ini, 2), hex("01 02 09")); // what is not a number is skipped
+    QCOMPARE(HomeTransferSource::randomListOf(ini, 1), hex("04"));
+    QCOMPARE(HomeTransferSource::randomListOf(ini, 0), QByteArray());
+    QCOMPARE(HomeTransferSource::randomListOf(ini, 3), QByteArray());
+    // The animation codes and random lists are those taken when the send started.
+    HomeTransferSource source({{7, 21}}, {{2, hex("05")}});
+    QCOMPARE(source.animationCode(7), std::optional<quint8>(21));
+    QCOMPARE(source.animationCode(8), std::nullopt);
+    QCOMPARE(source.randomList(2), hex("05"));
+    QCOMPARE(source.randomList(1), QByteArray());
     QCOMPARE(source.pageSize(QStringLiteral("XC2")), 216);
     QCOMPARE(source.pageSize(QStringLiteral("XA7")), 384);
     QCOMPARE(source.pageSize(QStringLiteral("XB0")), 96);
-    QVERIFY(!source.askRandom()); // nobody to ask: random off
 
     TheAnimationItem text;
     text.dirstr = home.filePath(QStringLiteral("Texte.0_3.bmp"));
     QString error;
     QVERIFY(!source.signBytes(text, QStringLiteral("XA0"), &error));
     QVERIFY2(error.contains(QStringLiteral("Texte.0_3_XA0.bmp")), qPrintable(error));
+}
+
+void TestProgramTransfer::cancelStopsTheSendAndNamesTheSignsNotDone_data()
+{
+    QTest::addColumn<bool>("silent");      // the signs never answer
+    QTest::addColumn<int>("cancelAtMs");   // when the cancel comes, on the link's clock; -1 never
+    QTest::addColumn<int>("cancelAtSign"); // or as the steps of this sign begin; -1 never
+    QTest::addColumn<QStringList>("sent"); // the signs every step reached
+    QTest::addColumn<QStringList>("cancelled");
+    QTest::newRow("between two signs") << false << -1 << 1 << QStringList{"XA010-0006"} << QStringList{"XA010-0007"};
+    QTest::newRow("before anything") << false << 0 << -1 << QStringList{} << QStringList{"XA010-0006", "XA010-0007"};
+    // Waiting for a sign that never answers: the wait itself ends.
+    QTest::newRow("during a silent wait")
+        << true << 1500 << -1 << QStringList{} << QStringList{"XA010-0006", "XA010-0007"};
+}
+
+void TestProgramTransfer::cancelStopsTheSendAndNamesTheSignsNotDone()
+{
+    QFETCH(bool, silent);
+    QFETCH(int, cancelAtMs);
+    QFETCH(int, cancelAtSign);
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, cancelled);
+    Fixture f;
+    f.add(ProgramKind::Normal, 2);
+    f.add(ProgramKind::Normal, 3);
+    f.sign.answers = [silent](const Received&, int) { return !silent; };
+    std::atomic_bool cancel{cancelAtMs == 0};
+    f.link.setCancelFlag(&cancel);
+    qint64 cancelledAt = 0;
+    if (cancelAtMs > 0) {
+        f.clock->schedule(cancelAtMs, [&] {
+            cancel.store(true);
+            cancelledAt = f.clock->now();
+        });
+    }
+    f.source.between = [&] {
+        if (f.source.looked.size() == cancelAtSign + 1 && cancelAtSign >= 0) {
+            cancel.store(true);
+            cancelledAt = f.clock->now();
+        }
+    };
+    int writtenAtCancel = -1;
+    const auto onWrite = f.port->onWrite;
+    f.port->onWrite = [&](const QByteArray& bytes) {
+        if (cancel.load() && writtenAtCancel < 0)
+            writtenAtCancel = int(f.port->written().size()) - 1;
+        onWrite(bytes);
+    };
+
+    const TransferReport report = f.send(ProgramKind::Normal, {"XA010-0006", "XA010-0007"});
+    QCOMPARE(report.cancelledSigns, cancelled);
+    // A cancel is no failure of a sign.
+    QVERIFY2(report.failures.isEmpty(), qPrintable(report.summary()));
+    QVERIFY(!report.ok());
+    for (const QString& serial : sent)
+        QCOMPARE(report.outcomeOf(serial), TransferReport::SignOutcome::Sent);
+    for (const QString& serial : cancelled)
+        QCOMPARE(report.outcomeOf(serial), TransferReport::SignOutcome::Cancelled);
+    QVERIFY(!f.port->written().contains("Startdisplay"));
+    // At most the byte on its way when the cancel came; then the line is quiet.
+    QVERIFY2(writtenAtCancel < 0, qPrintable(QString::number(writtenAtCancel)));
+    QVERIFY2(f.clock->now() - cancelledAt < 1000, qPrintable(QString::number(f.clock->now() - cancelledAt)));
+    // The sign cancelled before its own steps got only the synchronisation all get first.
+    for (const Received& r : f.sign.records) {
+        if (!sent.contains(r.serial))
+            QCOMPARE(r.command, quint8(0xA0));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestProgramTransfer)

@@ -292,6 +292,14 @@ void TestHistory::listNewestFirstWithOutcome()
     TransferReport failed;
     failed.failures.append({QStringLiteral("XA010-0009"), QStringLiteral("clock (DA)"), QStringLiteral("no answer")});
     QVERIFY(second.finish(failed, &error));
+    SendHistory third(f.home);
+    QVERIFY(third.record(f.request(SendType::ClockOnly, ProgramKind::Normal, {"XA010-0006", "XA010-0009"}), f.settings,
+                         &error));
+    // A cancel that caught the second sign: no failure, that sign cancelled.
+    TransferReport cancelled;
+    cancelled.targets = QStringList{"XA010-0006", "XA010-0009"};
+    cancelled.cancelledSigns = QStringList{"XA010-0009"};
+    QVERIFY(third.finish(cancelled, &error));
     // A send still running has no outcome.
     QVERIFY(f.record(SendType::BrightnessOnly) > 0);
 
@@ -299,14 +307,19 @@ void TestHistory::listNewestFirstWithOutcome()
     QVERIFY(db.open(&error));
     const auto rows = db.ShowAllList(&error);
     QVERIFY2(rows, qPrintable(error));
-    QCOMPARE(rows->size(), 3);
-    QCOMPARE(rows->at(0).Bianhao, 3);
-    QVERIFY(!rows->at(0).succeeded.has_value());
-    QCOMPARE(rows->at(1).Bianhao, 2);
-    QCOMPARE(rows->at(1).ID, 4);
-    QCOMPARE(rows->at(1).succeeded, std::optional<bool>(false));
-    QCOMPARE(rows->at(1).failures, QStringLiteral("XA010-0009: clock (DA): no answer"));
-    QCOMPARE(rows->at(2).succeeded, std::optional<bool>(true));
+    QCOMPARE(rows->size(), 4);
+    QCOMPARE(rows->at(0).Bianhao, 4);
+    QCOMPARE(rows->at(0).outcome, HistoryOutcome::Unknown);
+    QCOMPARE(rows->at(1).outcome, HistoryOutcome::Cancelled);
+    QCOMPARE(rows->at(1).failures, QStringLiteral("XA010-0009: cancelled"));
+    QCOMPARE(rows->at(1).signs, (QStringList{"XA010-0006", "XA010-0009"}));
+    QCOMPARE(rows->at(2).Bianhao, 2);
+    QCOMPARE(rows->at(2).ID, 4);
+    QCOMPARE(rows->at(2).outcome, HistoryOutcome::Failed);
+    QCOMPARE(rows->at(2).failures, QStringLiteral("XA010-0009: clock (DA): no answer"));
+    QCOMPARE(rows->at(2).signs, (QStringList{"XA010-0006", "XA010-0009"}));
+    QCOMPARE(rows->at(3).outcome, HistoryOutcome::Ok);
+    QCOMPARE(rows->at(3).signs, QStringList{"XA010-0006"});
 }
 
 void TestHistory::clearingEmptiesTablesAndTemp()

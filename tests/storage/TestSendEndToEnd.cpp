@@ -19,8 +19,10 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
+#include <csignal>
 #include <iterator>
 #include <memory>
+#include <sys/types.h>
 
 namespace {
 
@@ -298,6 +300,8 @@ private Q_SLOTS:
     void refusedProgramSendsNothing();
     void twoSendsAtOnceNeverInterleave();
     void aSecondSendIsRefusedWhileOneRuns();
+    void aSignalCancelsTheSend_data();
+    void aSignalCancelsTheSend();
 };
 
 void TestSendEndToEnd::programToTwoSynchronisedSigns()
@@ -570,6 +574,39 @@ void TestSendEndToEnd::aSecondSendIsRefusedWhileOneRuns()
     const QList<QJsonObject> records = recordsOfSend(sign);
     QCOMPARE(commandsOf(records, kSign).count(QStringLiteral("DA")), 1);
     QVERIFY(isStart(records.last()));
+}
+
+void TestSendEndToEnd::aSignalCancelsTheSend_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("status");
+    QTest::newRow("SIGINT") << int(SIGINT) << 130;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+}
+
+void TestSendEndToEnd::aSignalCancelsTheSend()
+{
+    QFETCH(int, signal);
+    QFETCH(int, status);
+    // A sign that never answers: the send would wait out every attempt.
+    Home home;
+    const QString program = home.save({clockItem()});
+    VirtualSignProcess sign({kSign}, {QStringLiteral("--fault"), QStringLiteral("silent")});
+    QVERIFY(sign.ready());
+    const std::unique_ptr<QProcess> running = home.start(sign.link, {"send", "--random", "no", program, kSign});
+    QVERIFY(running->waitForStarted());
+    for (int i = 0; i < 200 && sign.records().isEmpty(); ++i)
+        QTest::qWait(50);
+    QVERIFY(!sign.records().isEmpty());
+
+    ::kill(pid_t(running->processId()), signal);
+    const Result result = Home::finish(*running, 10000);
+    QVERIFY(result.finished);
+    QCOMPARE(result.status, status);
+    QVERIFY2(result.err.contains(QStringLiteral("crossctl: cancelled: ") + kSign), qPrintable(result.err));
+    // Recorded as cancelled, neither sent nor failed.
+    const Result history = home.crossctl(sign.link, {"--json", "history"});
+    QVERIFY2(history.out.contains(QStringLiteral("\"outcome\": \"cancelled\"")), qPrintable(history.out));
 }
 
 QTEST_GUILESS_MAIN(TestSendEndToEnd)

@@ -216,11 +216,15 @@ bool renderLanguage(const QString& language, const QDir& out, const QString& doc
     status->beginTransfer();
     status->setProgress(100);
     status->finishTransfer();
-    status->showSendOutcome({});
+    const SharedTexts& texts = shell.sharedTexts();
+    status->showSendOutcome({kSerial + QStringLiteral(": ") + texts.text(QStringLiteral("HISTORYOK"))}, true, false);
     save(status, path(QStringLiteral("status-sent")), problems, keys);
     status->beginTransfer();
     status->finishTransfer();
-    status->showSendOutcome({QStringLiteral("%1: program, item 2: no answer").arg(kSerial)});
+    status->showSendOutcome(
+        {kSerial + QStringLiteral(": ") +
+         texts.text(QStringLiteral("HISTORYFAILED")).arg(QStringLiteral("program item 2 (number 2): no answer"))},
+        false, false);
     save(status, path(QStringLiteral("status-failed")), problems, keys);
 
     if (!docs.isEmpty() && language == QLatin1String("ENGLISH")) {

@@ -27,10 +27,16 @@ int HistoryListModel::columnCount(const QModelIndex& parent) const
 
 QString HistoryListModel::result(const HistoryListRow& row) const
 {
-    if (!row.succeeded)
+    switch (row.outcome) {
+    case HistoryOutcome::Unknown:
         return m_texts.unknown;
-    if (*row.succeeded)
+    case HistoryOutcome::Ok:
         return m_texts.ok;
+    case HistoryOutcome::Cancelled:
+        return m_texts.cancelled;
+    case HistoryOutcome::Failed:
+        break;
+    }
     return m_texts.failed.arg(row.failures.split(QLatin1Char('\n')).join(QStringLiteral("; ")));
 }
 
@@ -39,7 +45,7 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     const HistoryListRow& row = m_rows.at(index.row());
-    if (role == Qt::ToolTipRole && index.column() == Result && row.succeeded && !*row.succeeded)
+    if (role == Qt::ToolTipRole && index.column() == Result && !row.failures.isEmpty())
         return row.failures;
     if (role != Qt::DisplayRole)
         return {};
@@ -52,6 +58,8 @@ QVariant HistoryListModel::data(const QModelIndex& index, int role) const
         return row.Datatime;
     case Name:
         return row.Name;
+    case Signs:
+        return row.signs.join(QLatin1Char(' '));
     case Result:
         return result(row);
     default:
@@ -72,6 +80,8 @@ QVariant HistoryListModel::headerData(int section, Qt::Orientation orientation, 
         return m_texts.time;
     case Name:
         return m_texts.name;
+    case Signs:
+        return m_texts.signs;
     case Result:
         return m_texts.result;
     default:

@@ -5,22 +5,24 @@
 #include <QAbstractTableModel>
 #include <QVector>
 
-// The history window's grid: Bianhao, ID, Datatime, Name and the outcome,
+// The history window's grid: Bianhao, ID, Datatime, Name, the signs and the outcome,
 // newest first, read-only.
 class HistoryListModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    enum Column { Bianhao, ID, Datatime, Name, Result, ColumnCount };
+    enum Column { Bianhao, ID, Datatime, Name, Signs, Result, ColumnCount };
 
     struct Texts
     {
         QString time = QStringLiteral("Datatime");
         QString name = QStringLiteral("Name");
+        QString signs = QStringLiteral("Signs");
         QString result = QStringLiteral("Result");
         QString ok = QStringLiteral("Sent");
         QString failed = QStringLiteral("Failed: %1"); // %1: the failed signs and steps
         QString unknown = QStringLiteral("Not finished");
+        QString cancelled = QStringLiteral("Cancelled");
     };
 
     using QAbstractTableModel::QAbstractTableModel;

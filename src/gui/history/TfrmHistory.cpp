@@ -45,6 +45,7 @@ TfrmHistory::TfrmHistory(const Home& home, ProgramStore& store, const SharedText
     m_grid->setColumnHidden(HistoryListModel::ID, true);
     m_grid->setColumnWidth(HistoryListModel::Datatime, 150);
     m_grid->setColumnWidth(HistoryListModel::Name, 200);
+    m_grid->setColumnWidth(HistoryListModel::Signs, 160);
 
     auto* pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("pageControl"));
@@ -109,6 +110,8 @@ void TfrmHistory::retitle()
     texts.ok = text("HISTORYOK", texts.ok);
     texts.failed = text("HISTORYFAILED", texts.failed);
     texts.unknown = text("HISTORYUNKNOWN", texts.unknown);
+    texts.cancelled = text("HISTORYCANCELLED", texts.cancelled);
+    texts.signs = text("HISTORYSIGNS", texts.signs);
     m_model->setTexts(texts);
 }
 
@@ -136,9 +139,16 @@ void TfrmHistory::ShowAllList()
         m_grid->selectRow(0);
 }
 
+void TfrmHistory::setSendRunning(bool running)
+{
+    m_sendRunning = running;
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setEnabled(!running);
+}
+
 void TfrmHistory::reapplySelected()
 {
-    if (m_model->rowCount() == 0)
+    if (m_sendRunning || m_model->rowCount() == 0)
         return;
     const QModelIndexList selected = m_grid->selectionModel()->selectedRows();
     const int row = selected.isEmpty() ? 0 : selected.first().row();
@@ -163,6 +173,8 @@ void TfrmHistory::reapplySelected()
 
 void TfrmHistory::clearHistory()
 {
+    if (m_sendRunning)
+        return;
     HistoryDatabase db(m_home.dir());
     QString error;
     if (!db.open(&error) || !db.clearAll(&error))
@@ -172,6 +184,8 @@ void TfrmHistory::clearHistory()
 
 void TfrmHistory::restoreCurrent(HistoryRestore::Current which)
 {
+    if (m_sendRunning)
+        return;
     HistoryDatabase db(m_home.dir());
     QString error;
     const bool restored = db.open(&error) && HistoryRestore(db, m_home.dir(), m_store).restoreCurrent(which, &error);

@@ -45,6 +45,8 @@ public:
     void clearHistory();
     // Button1 to Button3: the current programs back, without sending.
     void restoreCurrent(HistoryRestore::Current which);
+    // While a send runs nothing is re-applied, restored or cleared.
+    void setSendRunning(bool running);
 
 Q_SIGNALS:
     // A record was restored: its send is to start, to the recorded signs.
@@ -65,6 +67,7 @@ private:
     openHistory m_sysopenHistory;
     HistoryListModel* m_model;
     QTableView* m_grid;
+    bool m_sendRunning = false;
     QPushButton* m_btn1;
     QPushButton* m_btnBitBtn3;
     QPushButton* m_button1;

@@ -8,6 +8,7 @@
 #include "widgets/Panel.h"
 
 #include <QDesktopServices>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -44,8 +45,10 @@ Tformerror::Tformerror(const Home& home, const SharedTexts& texts, QWidget* pare
     , m_texts(texts)
     , m_label1(new QLabel(QStringLiteral("通信中……"), this))
     , m_progress(new QProgressBar(this))
+    , m_step(new QLabel(this))
     , m_failures(new QListWidget(this))
     , m_ok(new QPushButton(QStringLiteral("OK"), this))
+    , m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
     , m_panel1(new Panel(QStringLiteral("Panel1"), this))
 {
     setObjectName(QStringLiteral("formerror"));
@@ -69,6 +72,10 @@ Tformerror::Tformerror(const Home& home, const SharedTexts& texts, QWidget* pare
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
+    m_step->setObjectName(QStringLiteral("lblStep"));
+    m_step->setProperty("crossLiteral", true); // serials and step names
+    m_step->setAlignment(Qt::AlignCenter);
+    m_step->hide();
     m_failures->setObjectName(QStringLiteral("lstFailures"));
     m_failures->setProperty("crossLiteral", true); // serials and step names
     m_failures->setSelectionMode(QAbstractItemView::NoSelection);
@@ -76,6 +83,13 @@ Tformerror::Tformerror(const Home& home, const SharedTexts& texts, QWidget* pare
     m_failures->hide();
     m_ok->setObjectName(QStringLiteral("Button1"));
     connect(m_ok, &QPushButton::clicked, this, &QWidget::close);
+    m_cancel->setObjectName(QStringLiteral("btnCancel"));
+    m_cancel->hide();
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        // Once: the send stops within a second and then says so.
+        m_cancel->setEnabled(false);
+        Q_EMIT cancelRequested();
+    });
 
     m_panel1->setAutoFillBackground(true);
     QPalette white = m_panel1->palette();
@@ -104,9 +118,15 @@ Tformerror::Tformerror(const Home& home, const SharedTexts& texts, QWidget* pare
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(m_label1);
     layout->addWidget(m_progress);
+    layout->addWidget(m_step);
     layout->addWidget(m_failures);
     layout->addWidget(m_panel1);
-    layout->addWidget(m_ok, 0, Qt::AlignHCenter);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    buttons->addStretch();
+    layout->addLayout(buttons);
 }
 
 void Tformerror::setStatus(const QString& text, const QColor& colour)
@@ -171,12 +191,23 @@ void Tformerror::beginTransfer()
     showUp();
     setStatus(QStringLiteral("patientez svp..."), kGreen);
     m_ok->setEnabled(false);
+    m_step->clear();
+    m_step->show();
+    m_cancel->setEnabled(true);
+    m_cancel->show();
 }
 
 void Tformerror::finishTransfer()
 {
     StatusClosable = true;
     m_ok->setEnabled(true);
+    m_step->hide();
+    m_cancel->hide();
+}
+
+void Tformerror::showStep(const QString& text)
+{
+    m_step->setText(text);
 }
 
 void Tformerror::setProgress(int percent)
@@ -194,13 +225,18 @@ void Tformerror::showOutcome(bool succeeded)
     }
 }
 
-void Tformerror::showSendOutcome(const QStringList& failures)
+void Tformerror::showSendOutcome(const QStringList& signs, bool succeeded, bool cancelled)
 {
     m_failures->clear();
-    m_failures->addItems(failures);
-    m_failures->setVisible(!failures.isEmpty());
-    showOutcome(failures.isEmpty());
-    if (failures.isEmpty())
+    m_failures->addItems(signs);
+    m_failures->setVisible(!signs.isEmpty());
+    if (cancelled) {
+        setStatus(m_texts.text(QStringLiteral("SendCancelled")), kRed);
+        m_panel1->hide();
+        return;
+    }
+    showOutcome(succeeded);
+    if (succeeded)
         m_panel1->hide();
 }
 

@@ -35,17 +35,26 @@ public:
     void finishTransfer();
 
     void setProgress(int percent);
+    // While a send runs: the sign and the step on the line.
+    void showStep(const QString& text);
     // Green "SendingOk"; or red "AnswerError" with the troubleshooting panel.
     void showOutcome(bool succeeded);
-    // The end of a whole send: "SendingOk" only when nothing failed, otherwise
-    // "AnswerError", the panel and one line per sign and step that failed.
-    void showSendOutcome(const QStringList& failures);
+    // The end of a whole send, with one line per sign and its result:
+    // "SendingOk" only when every sign was sent; "SendCancelled" when a
+    // cancel stopped it and nothing failed; otherwise "AnswerError" and the panel.
+    void showSendOutcome(const QStringList& signs, bool succeeded, bool cancelled);
     // The port could not be opened: the window goes whatever StatusClosable says.
     void forceClose();
 
     QLabel* statusLabel() const { return m_label1; }
     QListWidget* failureList() const { return m_failures; }
+    QLabel* stepLabel() const { return m_step; }
+    QPushButton* cancelButton() const { return m_cancel; }
     QList<LanguagePanel*> languagePanels() const { return m_panels; }
+
+Q_SIGNALS:
+    // btnCancel during a send.
+    void cancelRequested();
 
 public Q_SLOTS:
     // Every close request (close box, OK, Escape) ends here.
@@ -63,8 +72,10 @@ private:
     const SharedTexts& m_texts;
     QLabel* m_label1;
     QProgressBar* m_progress;
+    QLabel* m_step;
     QListWidget* m_failures;
     QPushButton* m_ok;
+    QPushButton* m_cancel;
     Panel* m_panel1;
     QList<LanguagePanel*> m_panels; // French, English, Dutch, Italian
 };

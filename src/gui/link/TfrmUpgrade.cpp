@@ -71,6 +71,22 @@ TfrmUpgrade::TfrmUpgrade(Parts parts, QWidget* parent)
     connect(m_btn3, &QPushButton::clicked, this, &TfrmUpgrade::btn3Click);
     connect(m_edit1, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_btn3->setEnabled(!text.isEmpty() && !m_packageFolder.isEmpty()); });
+
+    // The run on its own thread tells the window through queued signals.
+    connect(&m_session, &UpgradeSession::progressChanged, m_pb1, &QProgressBar::setValue);
+    connect(&m_session, &UpgradeSession::frameSent, this, [this](int command, const QByteArray& frame) {
+        if (m_parts.monitor)
+            m_parts.monitor->addFrame(quint8(command), frame);
+    });
+    connect(&m_session, &UpgradeSession::signReached, this, [this](int) {
+        TfrmDataMonitorWnd* monitor = m_parts.monitor;
+        if (monitor && monitor->isHidden()) {
+            monitor->placeUnder(this);
+            monitor->show();
+        }
+        activateWindow();
+    });
+    connect(&m_session, &UpgradeSession::finished, this, &TfrmUpgrade::loadFinished);
 }
 
 QString TfrmUpgrade::text(const QString& key, const QString& fallback) const
@@ -157,40 +173,39 @@ void TfrmUpgrade::btn2Click()
 void TfrmUpgrade::btn3Click()
 {
     if (m_loading) {
-        m_cancel = true;
+        m_session.cancel();
         return;
     }
     if (m_packageFolder.isEmpty() || !m_parts.link)
         return;
     m_loading = true;
-    m_cancel = false;
     m_btn1->setEnabled(false);
     m_btn2->setEnabled(false);
     // The caption as translated, back once the run is over.
-    const QString loadCaption = m_btn3->text();
+    m_loadCaption = m_btn3->text();
     m_btn3->setText(text(QStringLiteral("UpgradeCancel"), QStringLiteral("CANCEL")));
+
+    UpgradeSession::Request request;
+    request.homeDir = m_parts.homeDir;
+    request.packageFolder = m_packageFolder;
+    request.rows = m_rows;
+    request.waits = m_waits;
+    request.port = m_parts.link->portChoice();
+    request.lockFolder = m_parts.link->lockFolder();
+    request.commandText = m_parts.link->commandText();
+    if (m_parts.ports) {
+        m_session.start(std::move(request), m_parts.ports);
+        return;
+    }
+    // No port of its own to be had: the run goes on the window's link, here.
+    loadFinished(m_session.run(*m_parts.link, request));
+}
+
+void TfrmUpgrade::loadFinished(const UpgradeRun::Result& result)
+{
     TfrmDataMonitorWnd* monitor = m_parts.monitor;
-
-    const UpgradePackage package(m_packageFolder);
-    UpgradeRun run(*m_parts.link, m_parts.homeDir, package);
-    run.setWaits(m_waits);
-    run.onProgress = [this](int percent) { m_pb1->setValue(percent); };
-    run.onFrame = [monitor](quint8 command, const QByteArray& frame) {
-        if (monitor)
-            monitor->addFrame(command, frame);
-    };
-    run.onSign = [this, monitor](int) {
-        if (monitor && monitor->isHidden()) {
-            monitor->placeUnder(this);
-            monitor->show();
-        }
-        activateWindow();
-    };
-    run.isCancelled = [this] { return m_cancel; };
-    const UpgradeRun::Result result = run.load(m_rows);
-
     m_loading = false;
-    m_btn3->setText(loadCaption);
+    m_btn3->setText(m_loadCaption);
     m_btn1->setEnabled(true);
     m_btn2->setEnabled(true);
     if (monitor) {
@@ -204,7 +219,7 @@ void TfrmUpgrade::btn3Click()
         message += QStringLiteral("\n\n") + result.error;
     MessageBox::information(this, text(QStringLiteral("SystemMSG"), windowTitle()), message);
     if (result.outcome == UpgradeRun::Outcome::Restart) {
-        Param = package.name();
+        Param = UpgradePackage(m_packageFolder).name();
         UpGradeRestar = true;
         Q_EMIT restartRequested();
     }
@@ -212,9 +227,9 @@ void TfrmUpgrade::btn3Click()
 
 void TfrmUpgrade::closeEvent(QCloseEvent* event)
 {
-    // The run ends between blocks first; the window closes once it has.
+    // The run ends first, within a second; the window closes once it has.
     if (m_loading) {
-        m_cancel = true;
+        m_session.cancel();
         event->ignore();
         return;
     }
@@ -224,7 +239,7 @@ void TfrmUpgrade::closeEvent(QCloseEvent* event)
 void TfrmUpgrade::reject()
 {
     if (m_loading) {
-        m_cancel = true;
+        m_session.cancel();
         return;
     }
     QDialog::reject();

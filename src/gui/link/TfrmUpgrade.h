@@ -2,6 +2,7 @@
 
 #include "UpgradeCheck.h"
 #include "UpgradeRun.h"
+#include "UpgradeSession.h"
 
 #include <QDialog>
 #include <functional>
@@ -32,6 +33,8 @@ public:
         TfrmDataMonitorWnd* monitor = nullptr;
         // Finds the transmitter of a sign unless the port was chosen by hand.
         std::function<void(const QString& serial)> discover;
+        // A port for the run's own thread; without one the run goes on `link`, on this thread.
+        UpgradeSession::PortFactory ports;
     };
     // The package file the user picks; empty when none.
     using PackageChooser = std::function<QString(QWidget* parent, const QString& folder)>;
@@ -47,6 +50,8 @@ public:
     void setWaits(const UpgradeRun::Waits& waits) { m_waits = waits; }
     const QList<UpgradeRow>& rows() const { return m_rows; }
     bool isLoading() const { return m_loading; }
+    // Blocks until a run under way has ended and its outcome was shown.
+    void waitForLoad() { m_session.waitForFinished(); }
 
     // "CHECK MY CURRENT VERSION", "UPGRADE MY VERSION ", "LOAD" (or, during
     // the run, its cancellation).
@@ -65,6 +70,7 @@ protected:
 
 private:
     void showRow(int index);
+    void loadFinished(const UpgradeRun::Result& result);
     QString text(const QString& key, const QString& fallback) const;
 
     Parts m_parts;
@@ -73,7 +79,8 @@ private:
     QList<UpgradeRow> m_rows;
     QString m_packageFolder;
     bool m_loading = false;
-    bool m_cancel = false;
+    UpgradeSession m_session;
+    QString m_loadCaption;
     QPushButton* m_btn1;
     QPushButton* m_btn2;
     QPushButton* m_btn3;

@@ -1,10 +1,8 @@
 #include "SendWizard.h"
 
 #include "AnimationLibrary.h"
-#include "HomeTransferSource.h"
 #include "ProgramFileDialogs.h"
 #include "RandomQuestion.h"
-#include "SendHistory.h"
 #include "SettingsPayloads.h"
 #include "SignChoice.h"
 #include "SignLink.h"
@@ -20,7 +18,7 @@
 #include <QLoggingCategory>
 #include <utility>
 
-Q_LOGGING_CATEGORY(lcSend, "cross.send")
+Q_LOGGING_CATEGORY(lcWizard, "cross.send.window")
 
 SendWizard::SendWizard(const Home& home, Parts parts, Windows windows, QObject* parent)
     : QObject(parent)
@@ -28,37 +26,113 @@ SendWizard::SendWizard(const Home& home, Parts parts, Windows windows, QObject* 
     , m_parts(std::move(parts))
     , m_windows(windows)
 {
+    m_session.setDiscovery(m_parts.discover);
+    connect(&m_session, &SendSession::stepStarted, this, &SendWizard::showStep);
+    connect(&m_session, &SendSession::progressChanged, m_windows.status, &Tformerror::setProgress);
+    connect(&m_session, &SendSession::finished, this, &SendWizard::finish);
+    // The port error window and the refusal message follow the send's link as the editor's own.
+    connect(&m_session, &SendSession::portOpenFailed, m_parts.link, &SignLink::portOpenFailed);
+    connect(&m_session, &SendSession::refused, m_parts.link, &SignLink::refused);
+    connect(m_windows.status, &Tformerror::cancelRequested, &m_session, &SendSession::cancel);
 }
+
+SendWizard::~SendWizard() = default;
 
 void SendWizard::send(ProgramKind program, SendType type)
 {
-    // The status window keeps its button disabled meanwhile; a menu entry can still get here.
-    if (m_sending) {
-        qCWarning(lcSend) << "A send is already running; the new one is not started";
+    // The controls that start a send are disabled meanwhile; a command from outside can still get here.
+    if (m_session.isRunning()) {
+        qCWarning(lcWizard) << "A send is already running; the new one is not started";
         MessageBox::warning(m_windows.main, m_parts.texts->text(QStringLiteral("SystemMSG")),
                             m_parts.texts->text(QStringLiteral("LinkBusy")));
         return;
     }
-    m_parts.programs->editing = program;
+    ProgramStore& store = *m_parts.programs;
+    store.editing = program;
     const QStringList fromHistory = std::exchange(m_historySigns, {});
     if (!m_parts.chooser->chooseAtSending(program, fromHistory)) {
         m_windows.status->StatusClosable = true;
         return;
     }
-    if (type == SendType::ProgramWithSettings && !confirmProgramSend(program))
+    const bool programSend = type == SendType::ProgramWithSettings;
+    if (programSend && !confirmProgramSend(program))
         return;
+    // Asked once per run, before the first frame: the signs play at random or not.
+    if (programSend && program == ProgramKind::Normal && store.randomAnswer == 0)
+        store.randomAnswer = askRandom() ? 1 : 2;
 
+    // Everything the send carries, taken now: editing afterwards changes nothing of it.
+    SendRequest request = SendRequest::make(m_home.dir(), store, program, type, *m_parts.choice, *m_parts.animations);
+    request.settings = SettingsPayloads::assemble(program, m_windows.brightness->code(), m_windows.hours->hours(),
+                                                  m_windows.periods->periods());
+    request.kept.brightness = m_windows.brightness->kept();
+    request.kept.hoursSnapshot = m_windows.hours->snapshot();
+    request.kept.periodsSnapshot = m_windows.periods->snapshot();
+    request.kept.signChoice = m_parts.choice->chosenOnceMark;
+    request.kept.signClass = m_parts.choice->currentClass;
+    request.randomAnswer = store.randomAnswer;
+    request.port = m_parts.link->portChoice();
+
+    m_session.setLockFolder(m_parts.link->lockFolder());
+    m_session.setCommandText(m_parts.link->commandText());
     m_windows.status->beginTransfer();
-    const TransferReport report = transfer(program, type);
+    m_session.start(std::move(request), m_parts.ports);
+    Q_EMIT runningChanged(true);
+}
 
-    // The outcome of the whole send, even when a port error took the window away.
+void SendWizard::showStep(const QString& serial, const QString& step, int attempt)
+{
+    QString text = m_parts.texts->text(QStringLiteral("SendStep")).arg(serial, step);
+    if (attempt > 1)
+        text += QLatin1Char(' ') + m_parts.texts->text(QStringLiteral("SendAttempt")).arg(attempt);
+    m_windows.status->showStep(text);
+}
+
+QStringList SendWizard::outcomeLines(const TransferReport& report, const SharedTexts& texts)
+{
+    QStringList lines;
+    for (const QString& serial : report.targets) {
+        QString result;
+        switch (report.outcomeOf(serial)) {
+        case TransferReport::SignOutcome::Sent:
+            result = texts.text(QStringLiteral("HISTORYOK"));
+            break;
+        case TransferReport::SignOutcome::Cancelled:
+            result = texts.text(QStringLiteral("HISTORYCANCELLED"));
+            break;
+        case TransferReport::SignOutcome::Failed: {
+            QStringList steps;
+            for (const TransferFailure& failure : report.failures) {
+                if (failure.serial.isEmpty() || failure.serial == serial ||
+                    failure.serial.split(QLatin1Char(' ')).contains(serial))
+                    steps << QStringLiteral("%1: %2").arg(failure.step, failure.detail);
+            }
+            result = texts.text(QStringLiteral("HISTORYFAILED")).arg(steps.join(QStringLiteral("; ")));
+            break;
+        }
+        }
+        lines << QStringLiteral("%1: %2").arg(serial, result);
+    }
+    return lines;
+}
+
+void SendWizard::finish(const SendSession::Outcome& outcome)
+{
+    m_lastReport = outcome.report;
+    // Discovery on the send's link found the port: the editor's link follows.
+    m_parts.link->setPortChoice(outcome.port);
     Tformerror* status = m_windows.status;
+    // The outcome of the whole send, even when a port error took the window away.
     if (!status->isVisible())
         status->show();
     status->setProgress(100);
-    status->showSendOutcome(report.lines());
+    status->showSendOutcome(outcomeLines(m_lastReport, *m_parts.texts), m_lastReport.ok(),
+                            m_lastReport.cancelled() && m_lastReport.failures.isEmpty());
     status->finishTransfer();
-    Q_EMIT sendFinished(report.ok());
+    if (!outcome.notice.isEmpty())
+        MessageBox::warning(m_windows.main, m_parts.texts->text(QStringLiteral("SystemMSG")), outcome.notice);
+    Q_EMIT runningChanged(false);
+    Q_EMIT sendFinished(m_lastReport.ok());
 }
 
 bool SendWizard::confirmProgramSend(ProgramKind program)
@@ -74,12 +148,6 @@ bool SendWizard::confirmProgramSend(ProgramKind program)
     return ask(QStringLiteral("Sendhint"));
 }
 
-SendSettings SendWizard::confirmedSettings(ProgramKind program) const
-{
-    return SettingsPayloads::assemble(program, m_windows.brightness->code(), m_windows.hours->hours(),
-                                      m_windows.periods->periods());
-}
-
 bool SendWizard::ask(const QString& key) const
 {
     return MessageBox::question(m_windows.main, m_parts.texts->text(QStringLiteral("SystemMSG")),
@@ -91,48 +159,5 @@ bool SendWizard::askRandom() const
     const AnimationLibrary& library = *m_parts.animations;
     const RandomQuestion question = RandomQuestion::fromTranslation(
         TranslationFile(QDir(library.homeDir()).filePath(QStringLiteral("language")), library.language()));
-    QWidget* parent = m_windows.status->isVisible() ? static_cast<QWidget*>(m_windows.status) : m_windows.main;
-    return MessageBox::question(parent, question.caption, question.text, QMessageBox::No) == QMessageBox::Yes;
-}
-
-TransferReport SendWizard::transfer(ProgramKind program, SendType type)
-{
-    m_sending = true;
-    HomeTransferSource source(*m_parts.animations, m_home.iniPath());
-    source.onAskRandom = [this] { return askRandom(); };
-    source.onBeforeSign = m_parts.discover;
-    const SignChoice& choice = *m_parts.choice;
-    ProgramTransfer::Request request;
-    request.store = m_parts.programs;
-    request.program = program;
-    request.type = type;
-    request.settings = confirmedSettings(program);
-    request.targets = choice.targetList;
-    request.masterPayload = choice.masterPayload();
-    request.xdTarget = choice.xdTarget;
-    request.randomAnswer = &m_parts.programs->randomAnswer;
-
-    // What the windows were confirmed with, as the history keeps it.
-    SendHistory history(m_home.dir());
-    SendHistory::Settings kept;
-    kept.brightness = m_windows.brightness->kept();
-    kept.hoursSnapshot = m_windows.hours->snapshot();
-    kept.periodsSnapshot = m_windows.periods->snapshot();
-    kept.signChoice = choice.chosenOnceMark;
-    kept.signClass = choice.currentClass;
-    source.onRecordHistory = [&](QString* error) { return history.record(request, kept, error); };
-
-    ProgramTransfer transfer(*m_parts.link, source);
-    m_lastReport = transfer.SendRecord(request);
-    m_sending = false;
-    QString error;
-    if (!history.finish(m_lastReport, &error))
-        qCWarning(lcSend).noquote() << error;
-    if (!history.notice().isEmpty())
-        MessageBox::warning(m_windows.main, m_parts.texts->text(QStringLiteral("SystemMSG")), history.notice());
-    if (m_lastReport.ok())
-        qCInfo(lcSend) << "Sent to" << request.targets;
-    else
-        qCWarning(lcSend).noquote() << "Send ended with failures:\n" << m_lastReport.summary();
-    return m_lastReport;
+    return MessageBox::question(m_windows.main, question.caption, question.text, QMessageBox::No) == QMessageBox::Yes;
 }

@@ -2,7 +2,7 @@
 
 #include "Home.h"
 #include "ProgramStore.h"
-#include "ProgramTransfer.h"
+#include "SendSession.h"
 #include "SendType.h"
 
 #include <QObject>
@@ -22,7 +22,8 @@ class TtimeForm;
 class QWidget;
 
 // A send from the editor: the signs it goes to, the settings windows and
-// questions before it, the transfer itself and the status window's outcome.
+// every question before it, then the send session on its own thread while
+// the status window shows the sign and the step, and its outcome.
 class SendWizard : public QObject
 {
     Q_OBJECT
@@ -40,46 +41,59 @@ public:
         ProgramStore* programs = nullptr;
         SignChoice* choice = nullptr;
         SignChooser* chooser = nullptr;
+        // The editor's link: the port a send starts on, and where it ends.
         SignLink* link = nullptr;
         AnimationLibrary* animations = nullptr;
         ProgramFileDialogs* files = nullptr;
         const SharedTexts* texts = nullptr;
-        // Finds the port of a sign when discovery is wanted.
-        std::function<void(const QString& serial)> discover;
+        // A port for the send's own thread.
+        SendSession::PortFactory ports;
+        // Finds the port of a sign when discovery is wanted; runs on the send's thread.
+        SendSession::Discovery discover;
     };
 
     SendWizard(const Home& home, Parts parts, Windows windows, QObject* parent = nullptr);
+    ~SendWizard() override;
 
     // A send from a button or a menu entry: the signs it goes to, then the
-    // settings windows and questions of a program send, then the transfer
-    // and its outcome in the status window. The settings alone go with the
-    // normal program.
+    // settings windows and questions of a program send, then the send
+    // session and its outcome in the status window. The settings alone go
+    // with the normal program. Returns once the send has started.
     void send(ProgramKind program, SendType type);
 
-    bool isSending() const { return m_sending; }
+    bool isSending() const { return m_session.isRunning(); }
+    // Stops the running send; its signs not done are reported as cancelled.
+    void cancel() { m_session.cancel(); }
+    // Waits until a running send has ended (and sendFinished was emitted).
+    void waitForFinished() { m_session.waitForFinished(); }
     const TransferReport& lastReport() const { return m_lastReport; }
+    SendSession& session() { return m_session; }
 
     // The next send repeats a send of the history: the choice of signs offers
     // these. Taken by that send.
     void setHistorySigns(const QStringList& serials) { m_historySigns = serials; }
 
+    // One line per target sign with its result, in the language of the texts.
+    static QStringList outcomeLines(const TransferReport& report, const SharedTexts& texts);
+
 Q_SIGNALS:
+    // A send started (true) or ended (false): the editor locks what it must not change.
+    void runningChanged(bool running);
     void sendFinished(bool succeeded);
 
 private:
     // The settings windows and the questions before a program send; false
     // when one of them stops it.
     bool confirmProgramSend(ProgramKind program);
-    // The settings as the windows were last confirmed with.
-    SendSettings confirmedSettings(ProgramKind program) const;
-    TransferReport transfer(ProgramKind program, SendType type);
+    void finish(const SendSession::Outcome& outcome);
+    void showStep(const QString& serial, const QString& step, int attempt);
     bool ask(const QString& key) const;
     bool askRandom() const;
 
     Home m_home;
     Parts m_parts;
     Windows m_windows;
-    bool m_sending = false;
+    SendSession m_session;
     TransferReport m_lastReport;
     QStringList m_historySigns;
 };

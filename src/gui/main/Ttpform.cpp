@@ -11,6 +11,7 @@
 #include "program/GifPreview.h"
 #include "widgets/ImageList.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -202,8 +203,26 @@ QWidget* Ttpform::buildAreaC()
 
 void Ttpform::updateAreaC()
 {
-    m_areaC->setEnabled(m_programs && (m_programs->itemCount(ProgramKind::Normal) > 0 ||
-                                       m_programs->itemCount(ProgramKind::Special) > 0));
+    m_areaC->setEnabled(
+        !m_sendRunning && m_programs &&
+        (m_programs->itemCount(ProgramKind::Normal) > 0 || m_programs->itemCount(ProgramKind::Special) > 0));
+}
+
+void Ttpform::setSendRunning(bool running)
+{
+    m_sendRunning = running;
+    // The areas as a whole: each control keeps its own state for the send's end.
+    for (const char* name : {"btn11", "btn12", "btn13"}) {
+        if (auto* b = findChild<QPushButton*>(QLatin1String(name)))
+            b->setEnabled(!running);
+    }
+    if (auto* areaB = findChild<QWidget*>(QStringLiteral("Area_B")))
+        areaB->setEnabled(!running);
+    for (const char* name : {"BRIGHTNESSCONTROL1", "WORKINGHOURSCONTROL1", "SETTIME1", "PortCom1", "UPGRADE1"}) {
+        if (auto* action = findChild<QAction*>(QLatin1String(name)))
+            action->setEnabled(!running);
+    }
+    updateAreaC();
 }
 
 void Ttpform::buildMenu()
@@ -315,6 +334,10 @@ void Ttpform::showEvent(QShowEvent* event)
 
 void Ttpform::closeEvent(QCloseEvent* event)
 {
+    if (m_closeCheck && !m_closeCheck()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         Q_EMIT closed();

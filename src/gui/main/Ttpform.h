@@ -3,6 +3,7 @@
 #include "ProgramStore.h"
 
 #include <QMainWindow>
+#include <functional>
 
 class AnimationLibrary;
 class GifPreview;
@@ -52,6 +53,14 @@ public:
     // A line across the window just above the row of Area_A; the window owns it.
     void setNoticeBar(QWidget* bar);
 
+    // While a send runs nothing that edits or sends a program can be used:
+    // START, Open, Guide, the kind buttons and the panel, the lists and their
+    // buttons, and the menu entries that send.
+    void setSendRunning(bool running);
+    bool isSendRunning() const { return m_sendRunning; }
+    // Asked before the window closes; false keeps it open.
+    void setCloseCheck(std::function<bool()> check) { m_closeCheck = std::move(check); }
+
 Q_SIGNALS:
     void firstShown();
     void closed();
@@ -86,6 +95,8 @@ private:
     void updateAreaC();
 
     bool m_shown = false;
+    bool m_sendRunning = false;
+    std::function<bool()> m_closeCheck;
     QLabel* m_lbl4 = nullptr;
     ImageList* m_il1 = nullptr;
     QPushButton* m_flagButton = nullptr;

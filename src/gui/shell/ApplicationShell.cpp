@@ -61,6 +61,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <utility>
 
 namespace {
 
@@ -179,6 +180,7 @@ void ApplicationShell::createWindowsBeforeSplash()
     upgrade.homeDir = m_home.dir();
     upgrade.texts = &m_shared;
     upgrade.discover = [this](const QString& serial) { discoverFor(serial); };
+    upgrade.ports = [] { return std::make_unique<QtSignPort>(); };
     m_upgrade = create<TfrmUpgrade>(std::move(upgrade));
     m_upgrade->setMonitor(create<TfrmDataMonitorWnd>());
     // Once the upgrade has said so, the editor ends; the upgrade program follows it.
@@ -371,7 +373,8 @@ void ApplicationShell::connectSending()
     parts.animations = m_animations.get();
     parts.files = m_programFiles;
     parts.texts = &m_shared;
-    parts.discover = [this](const QString& serial) { discoverFor(serial); };
+    parts.ports = [] { return std::make_unique<QtSignPort>(); };
+    parts.discover = [this](const QString& serial, SignLink& link) { m_discovery->discoverFor(serial, link); };
     SendWizard::Windows windows;
     windows.brightness = m_newBright;
     windows.hours = m_timeForm;
@@ -380,6 +383,8 @@ void ApplicationShell::connectSending()
     windows.main = m_main;
     m_sendWizard = new SendWizard(m_home, std::move(parts), windows, this);
     m_main->attachProgramFiles(*m_programFiles);
+    connect(m_sendWizard, &SendWizard::runningChanged, this, &ApplicationShell::followSend);
+    m_main->setCloseCheck([this] { return mayClose(); });
 
     // Every send starts here, with its type; the settings alone go with the normal program.
     SendWizard* wizard = m_sendWizard;
@@ -513,8 +518,37 @@ void ApplicationShell::restoreMainWindow()
 
 void ApplicationShell::handleCommandText(const QString& text)
 {
+    // A command may replace a program: it waits until the send has ended.
+    if (m_sendWizard && m_sendWizard->isSending()) {
+        m_waitingCommands << text;
+        return;
+    }
     if (m_history)
         m_history->runCommand(CopyDataCommand::parse(text));
+}
+
+void ApplicationShell::followSend(bool running)
+{
+    m_main->setSendRunning(running);
+    m_history->setSendRunning(running);
+    if (running)
+        return;
+    const QStringList waiting = std::exchange(m_waitingCommands, {});
+    for (const QString& text : waiting)
+        handleCommandText(text);
+}
+
+bool ApplicationShell::mayClose()
+{
+    if (!m_sendWizard || !m_sendWizard->isSending())
+        return true;
+    if (MessageBox::question(m_main, m_shared.text(QStringLiteral("SystemMSG")),
+                             m_shared.text(QStringLiteral("CloseDuringSend")), QMessageBox::No) != QMessageBox::Yes)
+        return false;
+    // The cancel ends every wait within a poll slice; the outcome is recorded before the editor ends.
+    m_sendWizard->cancel();
+    m_sendWizard->waitForFinished();
+    return true;
 }
 
 QString ApplicationShell::upgradeProgramPath(const Home& home)

@@ -163,6 +163,11 @@ private:
     void startDemoSign();
     // Finds the port of a sign, unless the port is fixed.
     void discoverFor(const QString& serial);
+    // While a send runs the editor locks what would change a program or start
+    // another send, and window commands wait for its end.
+    void followSend(bool running);
+    // Closing while a send runs asks whether to cancel it.
+    bool mayClose();
 
     Home m_home;
     ShellOptions m_options;
@@ -182,6 +187,7 @@ private:
     std::vector<std::unique_ptr<QWidget>> m_windows;
     QObject* m_hotKey = nullptr;
     QTimer* m_startCommandTimer = nullptr;
+    QStringList m_waitingCommands;
 
     Ttpform* m_main = nullptr;
     TfrmHistory* m_history = nullptr;

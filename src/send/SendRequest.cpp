@@ -1,0 +1,55 @@
+#include "SendRequest.h"
+
+#include "AnimationLibrary.h"
+#include "Home.h"
+#include "HomeTransferSource.h"
+#include "IniFile.h"
+#include "SignChoice.h"
+#include "SignClass.h"
+#include "TLedProgram.h"
+
+SendRequest SendRequest::make(const QString& home, const ProgramStore& store, ProgramKind kind, SendType type,
+                              const SignChoice& choice, const AnimationLibrary& animations)
+{
+    SendRequest request;
+    request.home = home;
+    request.program = kind;
+    request.type = type;
+    request.targets = choice.targetList;
+    request.masterPayload = choice.masterPayload();
+    request.xdTarget = choice.xdTarget;
+    if (type != SendType::ProgramWithSettings)
+        return request;
+
+    request.snapshot = store.snapshot(kind);
+    const TheAnimationData& table = request.snapshot->table(kind);
+    for (int i = 0; i < request.snapshot->itemCount(kind); ++i) {
+        const int code = table.slot(i).nameint;
+        if (code >= KindCode::kFirstAnimation && code <= KindCode::kLastAnimation &&
+            !request.animationCodes.contains(code)) {
+            if (const std::optional<quint8> wire = animations.animationCodeOf(code, false))
+                request.animationCodes.insert(code, *wire);
+        }
+    }
+    const IniFile ini(Home(home).iniPath());
+    for (const QString& serial : std::as_const(request.targets)) {
+        const int signClass = SignClass::of(serial);
+        if (!request.randomLists.contains(signClass))
+            request.randomLists.insert(signClass, HomeTransferSource::randomListOf(ini, signClass));
+    }
+    return request;
+}
+
+ProgramTransfer::Request SendRequest::transferRequest() const
+{
+    ProgramTransfer::Request request;
+    request.store = snapshot.get();
+    request.program = program;
+    request.type = type;
+    request.settings = settings;
+    request.targets = targets;
+    request.masterPayload = masterPayload;
+    request.xdTarget = xdTarget;
+    request.randomAnswer = randomAnswer;
+    return request;
+}
