@@ -75,6 +75,9 @@ const QStringList& SharedTexts::newMessageKeys()
         QStringLiteral("UpgradeAnimationFailed"),
         QStringLiteral("UpgradeCancelled"),
         QStringLiteral("UpgradeCancel"),
+        // Why the demonstration sign did not start.
+        QStringLiteral("DemoSignKnown"),
+        QStringLiteral("DemoNotStarted"),
     };
     return keys;
 }
@@ -101,6 +104,10 @@ SharedTexts::SharedTexts()
     m_texts.insert(QStringLiteral("HISTORYOK"), QStringLiteral("Sent"));
     m_texts.insert(QStringLiteral("HISTORYFAILED"), QStringLiteral("Failed: %1"));
     m_texts.insert(QStringLiteral("HISTORYUNKNOWN"), QStringLiteral("Not finished"));
+    m_texts.insert(QStringLiteral("DemoSignKnown"),
+                   QStringLiteral("A sign is registered: the demonstration sign is only for trying the editor without "
+                                  "a sign."));
+    m_texts.insert(QStringLiteral("DemoNotStarted"), QStringLiteral("The demonstration sign cannot start: %1"));
 }
 
 void SharedTexts::reload(const IniFile& file)
