@@ -4,6 +4,7 @@
 #include "DeviceList.h"
 #include "SignLink.h"
 #include "Translation.h"
+#include "link/Tsetform.h"
 #include "main/FirstStartBar.h"
 #include "main/SendWizard.h"
 #include "main/Ttpform.h"
@@ -147,6 +148,11 @@ void TestFirstStart::demonstrationSignTakesASend()
     QCOMPARE(f.known()->list()->item(0)->text(), Tfrmdel::itemText(DemoSign::serial()));
     QVERIFY(f.known()->list()->item(0)->text().contains(QStringLiteral("demonstration")));
     f.known()->hide();
+    // The port settings window shows where the sign is.
+    f.shell->portSettingsWindow()->show();
+    QCOMPARE(f.shell->portSettingsWindow()->findChild<QLineEdit*>(QStringLiteral("edtDevice"))->text(),
+             DemoSign::devicePath());
+    f.shell->portSettingsWindow()->hide();
 
     // "SET TIME" reaches it.
     QSignalSpy finished(&f.shell->sendWizard(), &SendWizard::sendFinished);
