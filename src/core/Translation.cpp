@@ -82,6 +82,9 @@ const QStringList& SharedTexts::newMessageKeys()
         QStringLiteral("UpgradeAnimationFailed"),
         QStringLiteral("UpgradeCancelled"),
         QStringLiteral("UpgradeCancel"),
+        // Why the demonstration sign did not start.
+        QStringLiteral("DemoSignKnown"),
+        QStringLiteral("DemoNotStarted"),
     };
     return keys;
 }
@@ -115,6 +118,10 @@ SharedTexts::SharedTexts()
     m_texts.insert(QStringLiteral("SendCancelled"), QStringLiteral("The send was cancelled"));
     m_texts.insert(QStringLiteral("CloseDuringSend"),
                    QStringLiteral("A send to the signs is running. Cancel it and quit?"));
+    m_texts.insert(QStringLiteral("DemoSignKnown"),
+                   QStringLiteral("A sign is registered: the demonstration sign is only for trying the editor without "
+                                  "a sign."));
+    m_texts.insert(QStringLiteral("DemoNotStarted"), QStringLiteral("The demonstration sign cannot start: %1"));
 }
 
 void SharedTexts::reload(const IniFile& file)

@@ -4,7 +4,6 @@
 #include <thread>
 
 #include <QDir>
-#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QSocketNotifier>
@@ -161,12 +160,7 @@ void PtyLink::close()
 
 bool PtyLink::setLog(const QString& path, QString* error)
 {
-    m_log.setFileName(path);
-    if (!m_log.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        *error = QStringLiteral("cannot write the log %1: %2").arg(path, m_log.errorString());
-        return false;
-    }
-    return true;
+    return m_log.open(path, RecordLog::Mode::Truncate, error);
 }
 
 bool PtyLink::setKeepFolder(const QString& dir, QString* error)
@@ -249,7 +243,7 @@ int PtyLink::settle()
     m_idleTimer.stop();
     m_sign->lineIdle();
     writeRecords();
-    return m_logged;
+    return m_log.count();
 }
 
 void PtyLink::feedArrived()
@@ -355,16 +349,8 @@ void PtyLink::flushOutput()
 void PtyLink::writeRecords()
 {
     keepReceived();
-    const QList<VirtualSign::Record> records = m_sign->takeRecords();
-    for (const VirtualSign::Record& record : records) {
-        QJsonObject line = record.toJson();
-        line.insert(QStringLiteral("t_ms"), m_clock.elapsed());
-        const QByteArray json = QJsonDocument(line).toJson(QJsonDocument::Compact);
-        ++m_logged;
-        qCDebug(lcVirtualSign).noquote() << json;
-        if (m_log.isOpen()) {
-            m_log.write(json + '\n');
-            m_log.flush();
-        }
+    for (const VirtualSign::Record& record : m_sign->takeRecords()) {
+        const QByteArray line = m_log.add(record, m_clock.elapsed());
+        qCDebug(lcVirtualSign).noquote() << line;
     }
 }

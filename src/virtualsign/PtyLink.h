@@ -1,9 +1,9 @@
 #pragma once
 
+#include "RecordLog.h"
 #include "VirtualSign.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QObject>
 #include <QTimer>
 #include <deque>
@@ -66,7 +66,7 @@ private:
     QString m_linkPath;
     QSocketNotifier* m_readNotifier = nullptr;
     QSocketNotifier* m_writeNotifier = nullptr;
-    QFile m_log;
+    RecordLog m_log;
     QString m_keepDir;
     QElapsedTimer m_clock;
     qint64 m_byteNs = 0;
@@ -74,7 +74,6 @@ private:
     std::deque<TimedByte> m_sending;
     qint64 m_lastArrivalNs = 0;
     qint64 m_lastSendNs = 0;
-    int m_logged = 0;
     QByteArray m_unwritten;
     QTimer m_arrivalTimer;
     QTimer m_sendTimer;

@@ -1,14 +1,15 @@
 // A first start without a sign, through the real windows: the notice line
 // above Area_A, adding a sign, and the demonstration sign taking a send.
 
-#include "DemoSign.h"
 #include "DeviceList.h"
 #include "SignLink.h"
 #include "Translation.h"
+#include "link/Tsetform.h"
 #include "main/FirstStartBar.h"
 #include "main/SendWizard.h"
 #include "main/Ttpform.h"
 #include "shell/ApplicationShell.h"
+#include "shell/DemoSign.h"
 #include "signs/Tfrmdel.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/MessageBox.h"
@@ -35,10 +36,7 @@ const QString kSign = QStringLiteral("XA010-0006");
 
 struct Fixture : ShellFixture
 {
-    QString programDir;
-
-    explicit Fixture(const QString& programDir = QStringLiteral(CROSS_BIN_DIR))
-        : programDir(programDir)
+    Fixture()
     {
         QVERIFY(ini().writeString(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("FRANCAIS")));
         restart();
@@ -48,9 +46,7 @@ struct Fixture : ShellFixture
     void restart()
     {
         shell.reset();
-        ShellOptions options;
-        options.demoProgramDir = programDir;
-        start(options);
+        start();
     }
 
     bool shownInBar(const char* name) const
@@ -115,7 +111,7 @@ void TestFirstStart::noticeFollowsTheKnownSigns()
     auto* noSign = f.bar()->findChild<QLabel*>(QStringLiteral("lblNoSign"));
     QCOMPARE(noSign->text(), french.translation(QStringLiteral("tpform.lblNoSign.Caption"), QString()));
     QVERIFY(noSign->isVisibleTo(main));
-    QCOMPARE(f.bar()->tryDemoLink()->isVisibleTo(main), DemoSign::available());
+    QVERIFY(f.bar()->tryDemoLink()->isVisibleTo(main));
 
     // "add a sign": the known-signs window with its serial field.
     f.click(f.bar()->addSignLink());
@@ -139,8 +135,6 @@ void TestFirstStart::noticeFollowsTheKnownSigns()
 
 void TestFirstStart::demonstrationSignTakesASend()
 {
-    if (!DemoSign::available())
-        QSKIP("no pseudo-terminals here");
     Fixture f;
     DemoSign& demo = f.shell->demoSign();
     const QByteArray iniBefore = readFile(f.home.iniPath());
@@ -149,11 +143,16 @@ void TestFirstStart::demonstrationSignTakesASend()
     QVERIFY2(demo.isRunning(), qPrintable(MessageBox::lastText()));
     QVERIFY(!f.barShown());
     QCOMPARE(f.shell->devices().serials(), QStringList{DemoSign::serial()});
-    QCOMPARE(f.shell->link().portChoice().devicePath, demo.linkPath());
+    QCOMPARE(f.shell->link().portChoice().devicePath, DemoSign::devicePath());
     f.known()->show();
     QCOMPARE(f.known()->list()->item(0)->text(), Tfrmdel::itemText(DemoSign::serial()));
     QVERIFY(f.known()->list()->item(0)->text().contains(QStringLiteral("demonstration")));
     f.known()->hide();
+    // The port settings window shows where the sign is.
+    f.shell->portSettingsWindow()->show();
+    QCOMPARE(f.shell->portSettingsWindow()->findChild<QLineEdit*>(QStringLiteral("edtDevice"))->text(),
+             DemoSign::devicePath());
+    f.shell->portSettingsWindow()->hide();
 
     // "SET TIME" reaches it.
     QSignalSpy finished(&f.shell->sendWizard(), &SendWizard::sendFinished);
@@ -170,18 +169,15 @@ void TestFirstStart::demonstrationSignTakesASend()
     QVERIFY(f.shell->link().portChoice().devicePath.isEmpty());
     QVERIFY(f.barShown());
 
-    // Started again, it ends with the editor and takes its link along.
+    // Started again, it ends with the editor.
     f.click(f.bar()->tryDemoLink());
     QVERIFY(demo.isRunning());
     f.shell->mainWindow()->close();
     QVERIFY(!demo.isRunning());
-    QVERIFY(!QFileInfo(demo.linkPath()).isSymLink());
 }
 
 void TestFirstStart::aSignLeftFromAnEarlierRunIsOffered()
 {
-    if (!DemoSign::available())
-        QSKIP("no pseudo-terminals here");
     Fixture f;
     const QByteArray iniBefore = readFile(f.home.iniPath());
     f.click(f.bar()->tryDemoLink());
@@ -195,7 +191,7 @@ void TestFirstStart::aSignLeftFromAnEarlierRunIsOffered()
     QVERIFY(!f.shownInBar("lblNoSign"));
     f.click(f.bar()->restartDemoLink());
     QVERIFY(f.shell->demoSign().isRunning());
-    QCOMPARE(f.shell->link().portChoice().devicePath, f.shell->demoSign().linkPath());
+    QCOMPARE(f.shell->link().portChoice().devicePath, DemoSign::devicePath());
     QVERIFY(!f.barShown());
 
     // Or to remove it: the user's settings as they were.
@@ -208,14 +204,17 @@ void TestFirstStart::aSignLeftFromAnEarlierRunIsOffered()
 
 void TestFirstStart::aDemonstrationThatCannotStartSaysSo()
 {
-    if (!DemoSign::available())
-        QSKIP("no pseudo-terminals here");
-    QTemporaryDir empty;
-    Fixture f(empty.path());
+    Fixture f;
+    QVERIFY(QFile::setPermissions(f.home.iniPath(), QFileDevice::ReadOwner));
     const QByteArray iniBefore = readFile(f.home.iniPath());
     f.click(f.bar()->tryDemoLink());
-    QVERIFY2(MessageBox::lastText().contains(QStringLiteral("virtualsign")), qPrintable(MessageBox::lastText()));
-    QVERIFY(MessageBox::lastText().contains(QDir::toNativeSeparators(empty.path())));
+    // In the user's language, with what failed.
+    const QString text = MessageBox::lastText();
+    const QString notStarted = f.shell->sharedTexts().text(QStringLiteral("DemoNotStarted"));
+    QVERIFY(notStarted.contains(QStringLiteral("croix de démonstration")));
+    QVERIFY2(text.startsWith(notStarted.section(QStringLiteral("%1"), 0, 0)), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("read-only")), qPrintable(text));
+    QVERIFY(!f.shell->demoSign().isRunning());
     QVERIFY(f.shownInBar("lblNoSign"));
     QVERIFY(f.shell->devices().serials().isEmpty());
     QCOMPARE(readFile(f.home.iniPath()), iniBefore);

@@ -37,18 +37,9 @@ void FirstStartBar::showNotice(DemoSign::Notice notice)
     const bool demoStopped = notice == DemoSign::Notice::DemoStopped;
     m_noSign->setVisible(noSign);
     m_addSign->setVisible(noSign);
-    m_tryDemo->setVisible(noSign && m_demoOffered);
+    m_tryDemo->setVisible(noSign);
     m_demoStopped->setVisible(demoStopped);
-    m_restartDemo->setVisible(demoStopped && m_demoOffered);
+    m_restartDemo->setVisible(demoStopped);
     m_removeDemo->setVisible(demoStopped);
     setVisible(noSign || demoStopped);
-}
-
-void FirstStartBar::setDemoOffered(bool offered)
-{
-    m_demoOffered = offered;
-    if (!offered) {
-        m_tryDemo->hide();
-        m_restartDemo->hide();
-    }
 }

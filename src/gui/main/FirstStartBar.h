@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DemoSign.h"
+#include "shell/DemoSign.h"
 
 #include <QWidget>
 
@@ -19,8 +19,6 @@ public:
 
     // Shows the line of a notice, or nothing.
     void showNotice(DemoSign::Notice notice);
-    // Without pseudo-terminals the demonstration is not offered.
-    void setDemoOffered(bool offered);
 
     LinkLabel* addSignLink() const { return m_addSign; }
     LinkLabel* tryDemoLink() const { return m_tryDemo; }
@@ -40,5 +38,4 @@ private:
     QLabel* m_demoStopped;
     LinkLabel* m_restartDemo;
     LinkLabel* m_removeDemo;
-    bool m_demoOffered = true;
 };

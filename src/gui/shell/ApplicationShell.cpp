@@ -6,12 +6,12 @@
 #include "DeviceList.h"
 #include "DeviceMap.h"
 #include "DiagnosticLog.h"
+#include "InProcessSign.h"
 #include "IniFile.h"
 #include "LinkClock.h"
 #include "Logging.h"
 #include "PortDiscovery.h"
 #include "ProgramStore.h"
-#include "QtSignPort.h"
 #include "SendHistory.h"
 #include "SignChoice.h"
 #include "SignLink.h"
@@ -89,17 +89,21 @@ ApplicationShell::ApplicationShell(const Home& home, ShellOptions options, QObje
     , m_options(std::move(options))
     , m_diagnostics(std::make_unique<DiagnosticLog>(home.file(QStringLiteral("log"))))
     , m_deviceMap(std::make_unique<SystemDeviceMap>())
-    , m_link(std::make_unique<SignLink>(std::make_unique<QtSignPort>(), std::make_unique<SystemClock>()))
-    , m_discovery(std::make_unique<PortDiscovery>(
-          *m_deviceMap, [] { return std::make_unique<QtSignPort>(); }, m_diagnostics.get(), home.iniPath()))
+    , m_demoSign(std::make_shared<InProcessSign>(QStringList{DemoSign::serial()}))
+    , m_portFactory(m_demoSign, DemoSign::devicePath())
+    , m_link(std::make_unique<SignLink>(makePort(), std::make_unique<SystemClock>()))
+    , m_discovery(std::make_unique<PortDiscovery>(*m_deviceMap, m_portFactory, m_diagnostics.get(), home.iniPath()))
     , m_devices(std::make_unique<DeviceList>(home.file(QStringLiteral("Regedit"))))
     , m_signChoice(std::make_unique<SignChoice>())
+    , m_demo(std::make_unique<DemoSign>(m_home, *m_devices, *m_link, m_demoSign))
     , m_animations(std::make_unique<AnimationLibrary>(home.dir()))
     , m_programs(std::make_unique<ProgramStore>())
 {
-    DemoSign::Options demo;
-    demo.programDir = m_options.demoProgramDir;
-    m_demo = std::make_unique<DemoSign>(m_home, *m_devices, *m_link, demo);
+}
+
+std::unique_ptr<SignPort> ApplicationShell::makePort() const
+{
+    return m_portFactory.make();
 }
 
 ApplicationShell::~ApplicationShell()
@@ -180,7 +184,7 @@ void ApplicationShell::createWindowsBeforeSplash()
     upgrade.homeDir = m_home.dir();
     upgrade.texts = &m_shared;
     upgrade.discover = [this](const QString& serial) { discoverFor(serial); };
-    upgrade.ports = [] { return std::make_unique<QtSignPort>(); };
+    upgrade.ports = m_portFactory;
     m_upgrade = create<TfrmUpgrade>(std::move(upgrade));
     m_upgrade->setMonitor(create<TfrmDataMonitorWnd>());
     // Once the upgrade has said so, the editor ends; the upgrade program follows it.
@@ -319,7 +323,6 @@ void ApplicationShell::connectFirstStart()
 {
     m_firstStart = new FirstStartBar;
     m_main->setNoticeBar(m_firstStart);
-    m_firstStart->setDemoOffered(DemoSign::available());
     const auto showKnownSigns = [this] {
         m_frmdel->show();
         m_frmdel->raise();
@@ -345,8 +348,14 @@ void ApplicationShell::updateFirstStart()
 
 void ApplicationShell::startDemoSign()
 {
-    if (const DemoSign::Result started = m_demo->start(); !started)
-        MessageBox::warning(m_main, m_shared.text(QStringLiteral("SystemMSG")), started.message);
+    const DemoSign::Result started = m_demo->start();
+    if (started)
+        return;
+    qCWarning(lcShell) << "the demonstration sign did not start:" << started.message;
+    const QString text = started.error == DemoSign::Error::SignKnown
+                             ? m_shared.text(QStringLiteral("DemoSignKnown"))
+                             : m_shared.text(QStringLiteral("DemoNotStarted")).arg(started.message);
+    MessageBox::warning(m_main, m_shared.text(QStringLiteral("SystemMSG")), text);
 }
 
 bool ApplicationShell::eventFilter(QObject* watched, QEvent* event)
@@ -373,7 +382,7 @@ void ApplicationShell::connectSending()
     parts.animations = m_animations.get();
     parts.files = m_programFiles;
     parts.texts = &m_shared;
-    parts.ports = [] { return std::make_unique<QtSignPort>(); };
+    parts.ports = m_portFactory;
     parts.discover = [this](const QString& serial, SignLink& link) { m_discovery->discoverFor(serial, link); };
     SendWizard::Windows windows;
     windows.brightness = m_newBright;

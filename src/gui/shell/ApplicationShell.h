@@ -3,6 +3,7 @@
 #include "Home.h"
 #include "QtTranslation.h"
 #include "ShellSettings.h"
+#include "SignPortFactory.h"
 #include "Translation.h"
 
 #include <QObject>
@@ -15,6 +16,7 @@ class AnimationLibrary;
 class DemoSign;
 class DeviceList;
 class FirstStartBar;
+class InProcessSign;
 class DiagnosticLog;
 class EditorActions;
 class SignChoice;
@@ -25,6 +27,7 @@ class SendWizard;
 class ProgramStore;
 class QTimer;
 class SignLink;
+class SignPort;
 class SystemDeviceMap;
 class QWidget;
 class Tardmoor;
@@ -53,7 +56,6 @@ struct ShellOptions
     QString startCommand; // the first start parameter
     int splashMs = 3500;
     int startCommandDelayMs = 4500;
-    QString demoProgramDir; // where the demonstration sign's program lies; the executable's folder when empty
 };
 
 // The life of the editor's windows: created once in a fixed order with the
@@ -72,6 +74,14 @@ public:
     const Home& home() const { return m_home; }
     SharedTexts& sharedTexts() { return m_shared; }
     const ShellSettings::StartState& startState() const { return m_startState; }
+    // Every port the editor talks to its signs through: one that reaches the
+    // demonstration sign (inside the editor) when the device path it opens is
+    // DemoSign::devicePath(), the serial port of that path otherwise. The link
+    // and the discovery use it. It may be called on any thread; a worker
+    // makes its own port with it for each run (and its own SignLink), or
+    // takes a copy of portFactory() along.
+    std::unique_ptr<SignPort> makePort() const;
+    SignPortFactory portFactory() const { return m_portFactory; }
     // The one link to the signs, and the discovery of its port.
     SignLink& link() const { return *m_link; }
     PortDiscovery& discovery() const { return *m_discovery; }
@@ -79,7 +89,7 @@ public:
     DeviceList& devices() const { return *m_devices; }
     SignChoice& signChoice() const { return *m_signChoice; }
     SignChooser& signChooser() const { return *m_signChooser; }
-    // The demonstration sign, for a user without a sign; ends with the editor.
+    // The demonstration sign, for a user without a sign; runs inside the editor and ends with it.
     DemoSign& demoSign() const { return *m_demo; }
     // The animations the chosen signs can play.
     AnimationLibrary& animations() const { return *m_animations; }
@@ -176,6 +186,8 @@ private:
     ShellSettings::StartState m_startState;
     std::unique_ptr<DiagnosticLog> m_diagnostics;
     std::unique_ptr<SystemDeviceMap> m_deviceMap;
+    std::shared_ptr<InProcessSign> m_demoSign;
+    SignPortFactory m_portFactory;
     std::unique_ptr<SignLink> m_link;
     std::unique_ptr<PortDiscovery> m_discovery;
     std::unique_ptr<DeviceList> m_devices;

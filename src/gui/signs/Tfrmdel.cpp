@@ -1,11 +1,11 @@
 #include "Tfrmdel.h"
 
 #include "CommandFrame.h"
-#include "DemoSign.h"
 #include "DeviceList.h"
 #include "SerialNumber.h"
 #include "SignCommands.h"
 #include "SignLink.h"
+#include "shell/DemoSign.h"
 #include "widgets/MessageBox.h"
 
 #include <QEvent>

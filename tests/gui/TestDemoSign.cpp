@@ -1,19 +1,25 @@
-// The demonstration sign: a real virtual sign started as a child, the device
-// list and vivizudu.ini of a temporary home, and the running link's port.
+// The demonstration sign: the sign inside the editor, the device list and
+// vivizudu.ini of a temporary home, the link's port that reaches it, and its
+// log across runs.
 
-#include "DemoSign.h"
+#include "CommandFrame.h"
 #include "DeviceList.h"
 #include "Home.h"
+#include "InProcessSign.h"
 #include "IniFile.h"
-#include "LinkClock.h"
-#include "QtSignPort.h"
 #include "SerialNumber.h"
 #include "SignClass.h"
+#include "SignCommands.h"
 #include "SignLink.h"
+#include "SignPortFactory.h"
+#include "shell/DemoSign.h"
 
+#include "support/FakeClock.h"
 #include "support/TestFiles.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,51 +28,68 @@
 namespace {
 
 const QString kSystem = QStringLiteral("system");
-const QString kBinDir = QStringLiteral(CROSS_BIN_DIR);
 
 // A home, its device list, the link as the editor sets it up from
-// vivizudu.ini, and the demonstration sign over them.
+// vivizudu.ini with the editor's ports, and the demonstration sign over
+// them; the link and the sign share a time that passes only while they wait.
 struct Fixture
 {
     QTemporaryDir dir;
+    QTemporaryDir locks;
     Home home{dir.path()};
     DeviceList devices{home.file(QStringLiteral("Regedit"))};
-    SignLink link{std::make_unique<QtSignPort>(), std::make_unique<SystemClock>()};
+    FakeClock* clock = nullptr;
+    std::shared_ptr<InProcessSign> sign;
+    std::unique_ptr<SignLink> link;
     std::unique_ptr<DemoSign> demo;
 
-    explicit Fixture(const QByteArray& ini = "[system]\ncommport=3\n", const QString& programDir = kBinDir,
-                     int readyWaitMs = 5000)
+    explicit Fixture(const QByteArray& ini = "[system]\ncommport=3\n")
     {
         writeFile(home.iniPath(), ini);
-        newRun(programDir, readyWaitMs);
+        newRun();
     }
 
     // The editor starting again over the same home.
-    void newRun(const QString& programDir = kBinDir, int readyWaitMs = 5000)
+    void newRun()
     {
         demo.reset();
+        link.reset();
+        auto fakeClock = std::make_unique<FakeClock>();
+        clock = fakeClock.get();
+        InProcessSign::Time time;
+        time.nowMs = [c = clock] { return c->now(); };
+        time.wait = [c = clock](QWaitCondition&, QMutex&, qint64 ms) { c->advance(ms); };
+        sign = std::make_shared<InProcessSign>(QStringList{DemoSign::serial()}, VirtualSign::Options(), time);
+        link = std::make_unique<SignLink>(SignPortFactory(sign, DemoSign::devicePath()).make(), std::move(fakeClock));
+        link->setLockFolder(locks.path());
         PortChoice choice;
         choice.portNumber = IniFile(home.iniPath()).readInt(kSystem, QStringLiteral("commport"), 1);
         choice.devicePath = IniFile(home.iniPath()).readString(kSystem, QStringLiteral("commpath"));
-        link.setPortChoice(choice);
-        DemoSign::Options options;
-        options.programDir = programDir;
-        options.readyWaitMs = readyWaitMs;
-        demo = std::make_unique<DemoSign>(home, devices, link, options);
+        link->setPortChoice(choice);
+        demo = std::make_unique<DemoSign>(home, devices, *link, sign);
     }
 
     QByteArray iniBytes() const { return readFile(home.iniPath()); }
     QString value(const QString& key) const { return IniFile(home.iniPath()).readString(kSystem, key, "<none>"); }
-};
 
-// A stand-in for the program that behaves as the shell script says.
-QString fakeProgram(const QTemporaryDir& dir, const QByteArray& script)
-{
-    const QString path = dir.filePath(QStringLiteral("virtualsign"));
-    writeFile(path, "#!/bin/sh\n" + script + "\n");
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return dir.path();
-}
+    // The outline setting, acknowledged with AA.
+    LinkResult setOutline() const
+    {
+        return link->SendFrameAwaitEcho(CommandFrame::body(DemoSign::serial(), SignCommands::Outline,
+                                                           CommandFrame::withChecksum(QByteArray(1, '\x01'))));
+    }
+
+    QStringList loggedCommands() const
+    {
+        QStringList commands;
+        for (const QByteArray& line : readFile(demo->logPath()).split('\n')) {
+            const QJsonObject record = QJsonDocument::fromJson(line).object();
+            if (record.contains(QStringLiteral("command")))
+                commands << record.value(QStringLiteral("command")).toString();
+        }
+        return commands;
+    }
+};
 
 } // namespace
 
@@ -75,30 +98,29 @@ class TestDemoSign : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        if (!DemoSign::available())
-            QSKIP("no pseudo-terminals here");
-    }
-
-    void itsSerialIsOfTheCommonClass();
-    void startUsesTheLinkAndRemoveRestoresThePort_data();
-    void startUsesTheLinkAndRemoveRestoresThePort();
+    void itsSerialAndPathAreItsOwn();
+    void startUsesTheSignAndRemoveRestoresThePort_data();
+    void startUsesTheSignAndRemoveRestoresThePort();
     void aSignLeftFromAnEarlierRunStartsAgainOnDemand();
     void aPathChosenMeanwhileStays();
+    void theLogSurvivesARestart();
     void failuresChangeNothing_data();
     void failuresChangeNothing();
 };
 
-void TestDemoSign::itsSerialIsOfTheCommonClass()
+void TestDemoSign::itsSerialAndPathAreItsOwn()
 {
     QVERIFY(SerialNumber::isValid(DemoSign::serial()));
     QCOMPARE(SignClass::of(DemoSign::serial()), 2);
     QVERIFY(DemoSign::isDemo(DemoSign::serial().toLower()));
     QVERIFY(!DemoSign::isDemo(QStringLiteral("XA010-0006")));
+    // No numbered port and no file: nothing real is ever opened in its place.
+    QCOMPARE(PortChoice::numberOfName(DemoSign::devicePath()), 0);
+    QVERIFY(!QFileInfo::exists(DemoSign::devicePath()));
+    QVERIFY(!DemoSign::devicePath().startsWith(QLatin1Char('/')));
 }
 
-void TestDemoSign::startUsesTheLinkAndRemoveRestoresThePort_data()
+void TestDemoSign::startUsesTheSignAndRemoveRestoresThePort_data()
 {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<QString>("userPath"); // the link's typed path before; "<none>" for no key
@@ -109,46 +131,49 @@ void TestDemoSign::startUsesTheLinkAndRemoveRestoresThePort_data()
     QTest::newRow("an empty typed path") << QByteArray("[system]\ncommpath=\n") << "";
 }
 
-void TestDemoSign::startUsesTheLinkAndRemoveRestoresThePort()
+void TestDemoSign::startUsesTheSignAndRemoveRestoresThePort()
 {
     QFETCH(QByteArray, ini);
     QFETCH(QString, userPath);
     Fixture f(ini);
     const QByteArray before = f.iniBytes();
-    const PortChoice choiceBefore = f.link.portChoice();
+    const PortChoice choiceBefore = f.link->portChoice();
     QCOMPARE(f.demo->notice(), DemoSign::Notice::NoSign);
     QSignalSpy changed(f.demo.get(), &DemoSign::changed);
 
     const DemoSign::Result started = f.demo->start();
     QVERIFY2(started, qPrintable(started.message));
     QVERIFY(f.demo->isRunning());
-    QVERIFY(QFileInfo(f.demo->linkPath()).isSymLink());
-    QVERIFY(f.demo->linkPath().startsWith(f.home.dir()));
+    QVERIFY(f.demo->logPath().startsWith(f.demo->folder()));
     QCOMPARE(QFile::permissions(f.demo->folder()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
              QFileDevice::Permissions());
     QCOMPARE(f.devices.serials(), QStringList{DemoSign::serial()});
-    QCOMPARE(f.value("commpath"), f.demo->linkPath());
+    QCOMPARE(f.value("commpath"), DemoSign::devicePath());
     QCOMPARE(f.value(DemoSign::kSavedPathKey), userPath);
-    QCOMPARE(f.link.portChoice().devicePath, f.demo->linkPath());
-    QCOMPARE(f.link.portChoice().portNumber, choiceBefore.portNumber);
+    QCOMPARE(f.link->portChoice().devicePath, DemoSign::devicePath());
+    QCOMPARE(f.link->portChoice().portNumber, choiceBefore.portNumber);
     QCOMPARE(f.demo->notice(), DemoSign::Notice::Hidden);
     QCOMPARE(changed.count(), 1);
+    // The link reaches it.
+    const LinkResult outline = f.setOutline();
+    QVERIFY2(outline, qPrintable(outline.message()));
     // Asked again while it runs: nothing new.
     QVERIFY(f.demo->start());
     QCOMPARE(changed.count(), 1);
 
-    // The editor ends: the sign and its link go, the registration stays.
+    // The editor ends: the sign goes, the registration stays, and the link finds nothing there.
     f.demo->stop();
     QVERIFY(!f.demo->isRunning());
-    QVERIFY(!QFileInfo(f.demo->linkPath()).isSymLink());
+    QCOMPARE(changed.count(), 2);
     QCOMPARE(f.demo->notice(), DemoSign::Notice::DemoStopped);
-    QCOMPARE(f.value("commpath"), f.demo->linkPath());
+    QCOMPARE(f.value("commpath"), DemoSign::devicePath());
+    QCOMPARE(f.setOutline().code, LinkResult::PortUnavailable);
 
     const DemoSign::Result removed = f.demo->remove();
     QVERIFY2(removed, qPrintable(removed.message));
     QCOMPARE(f.iniBytes(), before);
     QVERIFY(f.devices.serials().isEmpty());
-    QCOMPARE(f.link.portChoice().devicePath, choiceBefore.devicePath);
+    QCOMPARE(f.link->portChoice().devicePath, choiceBefore.devicePath);
     QVERIFY(!QFileInfo::exists(f.demo->folder()));
     QCOMPARE(f.demo->notice(), DemoSign::Notice::NoSign);
 }
@@ -160,17 +185,18 @@ void TestDemoSign::aSignLeftFromAnEarlierRunStartsAgainOnDemand()
     QVERIFY(f.demo->start());
     // The editor was killed: the next run finds the sign registered, not running.
     f.newRun();
+    QVERIFY(!f.demo->isRunning());
     QCOMPARE(f.demo->notice(), DemoSign::Notice::DemoStopped);
-    QCOMPARE(f.link.portChoice().devicePath, f.demo->linkPath());
+    QCOMPARE(f.link->portChoice().devicePath, DemoSign::devicePath());
 
     const DemoSign::Result started = f.demo->start();
     QVERIFY2(started, qPrintable(started.message));
     QCOMPARE(f.devices.serials(), QStringList{DemoSign::serial()});
-    // The user's path, not the sign's own link, is what comes back.
+    // The user's path, not the sign's own, is what comes back.
     QCOMPARE(f.value(DemoSign::kSavedPathKey), QStringLiteral("COM7"));
     QVERIFY(f.demo->remove());
     QCOMPARE(f.iniBytes(), ini);
-    QCOMPARE(f.link.portChoice().devicePath, QStringLiteral("COM7"));
+    QCOMPARE(f.link->portChoice().devicePath, QStringLiteral("COM7"));
 }
 
 void TestDemoSign::aPathChosenMeanwhileStays()
@@ -179,54 +205,62 @@ void TestDemoSign::aPathChosenMeanwhileStays()
     QVERIFY(f.demo->start());
     // The port settings window confirmed another device meanwhile.
     QVERIFY(IniFile(f.home.iniPath()).writeString(kSystem, QStringLiteral("commpath"), QStringLiteral("/dev/ttyUSB2")));
-    PortChoice chosen = f.link.portChoice();
+    PortChoice chosen = f.link->portChoice();
     chosen.devicePath = QStringLiteral("/dev/ttyUSB2");
-    f.link.setPortChoice(chosen);
+    f.link->setPortChoice(chosen);
 
     QVERIFY(f.demo->remove());
     QCOMPARE(f.iniBytes(), QByteArray("[system]\ncommpath=/dev/ttyUSB2\n"));
-    QCOMPARE(f.link.portChoice().devicePath, QStringLiteral("/dev/ttyUSB2"));
+    QCOMPARE(f.link->portChoice().devicePath, QStringLiteral("/dev/ttyUSB2"));
+}
+
+void TestDemoSign::theLogSurvivesARestart()
+{
+    Fixture f;
+    QVERIFY(f.demo->start());
+    QVERIFY(f.setOutline());
+    f.demo->stop();
+    QVERIFY(f.demo->start());
+    QVERIFY(f.setOutline());
+    // And a later run of the editor.
+    f.newRun();
+    QVERIFY(f.demo->start());
+    QVERIFY(f.setOutline());
+    f.demo->stop();
+    QCOMPARE(f.loggedCommands(), (QStringList{"E0", "E0", "E0"}));
+
+    // Removed, the sign takes its log along.
+    QVERIFY(f.demo->remove());
+    QVERIFY(!QFileInfo::exists(f.demo->logPath()));
 }
 
 void TestDemoSign::failuresChangeNothing_data()
 {
-    QTest::addColumn<QByteArray>("script"); // the program's stand-in; empty: the real one
     QTest::addColumn<QString>("setUp");
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("named"); // a part of the message
 
-    QTest::newRow("program missing") << QByteArray() << "no program" << int(DemoSign::Error::ProgramMissing)
-                                     << "virtualsign";
-    QTest::newRow("no pseudo-terminal")
-        << QByteArray("echo 'virtualsign: opening a pseudo-terminal: No such device' >&2; exit 1") << ""
-        << int(DemoSign::Error::NoPseudoTerminal) << "No such device";
-    QTest::newRow("ends at once") << QByteArray("echo 'virtualsign: out of memory' >&2; exit 1") << ""
-                                  << int(DemoSign::Error::NotStarted) << "out of memory";
-    QTest::newRow("never listens") << QByteArray("exec sleep 30") << "" << int(DemoSign::Error::NoAnswer) << "answer";
-    QTest::newRow("says something else") << QByteArray("echo 'ready /elsewhere'; exec sleep 30") << ""
-                                         << int(DemoSign::Error::NoAnswer) << "/elsewhere";
-    QTest::newRow("a real sign known") << QByteArray() << "real sign" << int(DemoSign::Error::SignKnown)
-                                       << "registered";
-    QTest::newRow("settings protected") << QByteArray() << "read-only" << int(DemoSign::Error::Setting) << "read-only";
+    QTest::newRow("a real sign known") << "real sign" << int(DemoSign::Error::SignKnown) << "registered";
+    QTest::newRow("settings protected") << "read-only" << int(DemoSign::Error::Setting) << "read-only";
+    QTest::newRow("device list not writable") << "no device folder" << int(DemoSign::Error::Setting) << "Regedit";
+    QTest::newRow("log not writable") << "log taken" << int(DemoSign::Error::Log) << "sign.log";
 }
 
 void TestDemoSign::failuresChangeNothing()
 {
-    QFETCH(QByteArray, script);
     QFETCH(QString, setUp);
     QFETCH(int, error);
     QFETCH(QString, named);
-    QTemporaryDir programDir;
-    QString program = kBinDir;
-    if (!script.isEmpty())
-        program = fakeProgram(programDir, script);
-    else if (setUp == QLatin1String("no program"))
-        program = programDir.path();
-    Fixture f("[system]\ncommpath=COM7\n", program, 500);
+    Fixture f("[system]\ncommpath=COM7\n");
     if (setUp == QLatin1String("real sign"))
         QVERIFY(f.devices.add(QStringLiteral("XA010-0006")));
     if (setUp == QLatin1String("read-only"))
         QVERIFY(QFile::setPermissions(f.home.iniPath(), QFileDevice::ReadOwner));
+    if (setUp == QLatin1String("no device folder"))
+        writeFile(f.devices.folder(), "not a folder");
+    if (setUp == QLatin1String("log taken"))
+        QVERIFY(QDir().mkpath(f.demo->logPath()));
+    const bool folderBefore = QFileInfo::exists(f.demo->folder());
     const QByteArray before = f.iniBytes();
     const QStringList signsBefore = f.devices.serials();
     QSignalSpy changed(f.demo.get(), &DemoSign::changed);
@@ -235,10 +269,11 @@ void TestDemoSign::failuresChangeNothing()
     QCOMPARE(int(started.error), error);
     QVERIFY2(started.message.contains(named), qPrintable(started.message));
     QVERIFY(!f.demo->isRunning());
+    QVERIFY(!f.sign->isRunning());
     QCOMPARE(f.iniBytes(), before);
     QCOMPARE(f.devices.serials(), signsBefore);
-    QCOMPARE(f.link.portChoice().devicePath, QStringLiteral("COM7"));
-    QVERIFY(!QFileInfo::exists(f.demo->folder()));
+    QCOMPARE(f.link->portChoice().devicePath, QStringLiteral("COM7"));
+    QCOMPARE(QFileInfo::exists(f.demo->folder()), folderBefore);
     QCOMPARE(changed.count(), 0);
 }
 

@@ -1,0 +1,77 @@
+#include "RoutedSignPort.h"
+
+#include "InProcessSignPort.h"
+#include "QtSignPort.h"
+
+RoutedSignPort::RoutedSignPort(std::shared_ptr<InProcessSign> sign, const QString& signPath)
+    : m_sign(std::move(sign))
+    , m_signPath(signPath)
+{
+}
+
+RoutedSignPort::~RoutedSignPort() = default;
+
+bool RoutedSignPort::namesSign(const QString& devicePath, const QString& signPath)
+{
+    // Device names are not case-sensitive on Windows, and the sign's path is no file anywhere.
+    return !signPath.isEmpty() && devicePath.trimmed().compare(signPath, Qt::CaseInsensitive) == 0;
+}
+
+bool RoutedSignPort::open(const QString& devicePath, QString* error)
+{
+    close();
+    // Made on first use, on the thread that uses them: a serial port belongs to its thread.
+    if (m_sign && namesSign(devicePath, m_signPath)) {
+        if (!m_inProcess)
+            m_inProcess = std::make_unique<InProcessSignPort>(m_sign);
+        m_current = m_inProcess.get();
+    } else {
+        if (!m_serial)
+            m_serial = std::make_unique<QtSignPort>();
+        m_current = m_serial.get();
+    }
+    return m_current->open(devicePath, error);
+}
+
+void RoutedSignPort::close()
+{
+    if (m_current && m_current->isOpen())
+        m_current->close();
+}
+
+bool RoutedSignPort::isOpen() const
+{
+    return m_current && m_current->isOpen();
+}
+
+void RoutedSignPort::clear(bool abortReads)
+{
+    if (m_current)
+        m_current->clear(abortReads);
+}
+
+bool RoutedSignPort::writeByte(char byte)
+{
+    return m_current && m_current->writeByte(byte);
+}
+
+qint64 RoutedSignPort::bytesAvailable()
+{
+    return m_current ? m_current->bytesAvailable() : 0;
+}
+
+QByteArray RoutedSignPort::read(qint64 maxSize)
+{
+    return m_current ? m_current->read(maxSize) : QByteArray();
+}
+
+void RoutedSignPort::waitForData(int ms)
+{
+    if (m_current)
+        m_current->waitForData(ms);
+}
+
+bool RoutedSignPort::isHealthy() const
+{
+    return !m_current || m_current->isHealthy();
+}
