@@ -129,18 +129,33 @@ void TestProgramModel::sliders()
 
 void TestProgramModel::packedBits()
 {
-    qint32 fontbold = ItemCodes::withBold(0, true);
-    fontbold = ItemCodes::withInvert(fontbold, true);
-    QCOMPARE(fontbold, 17);
-    QVERIFY(ItemCodes::isBold(fontbold));
-    fontbold = ItemCodes::withBold(fontbold, false);
-    QCOMPARE(fontbold, 16); // the invert bit survives
-    fontbold = ItemCodes::withInvert(ItemCodes::withBold(fontbold, true), false);
-    QCOMPARE(fontbold, 1); // the bold bit survives
+    TheAnimationItem i;
+    i.fontbold = ItemCodes::withBold(0, true);
+    i.setInverted(true);
+    QCOMPARE(i.fontbold, 17);
+    QVERIFY(ItemCodes::isBold(i.fontbold));
+    QVERIFY(i.inverted());
+    i.fontbold = ItemCodes::withBold(i.fontbold, false);
+    QCOMPARE(i.fontbold, 16); // the invert bit survives
+    QVERIFY(i.inverted());
+    i.fontbold = ItemCodes::withBold(i.fontbold, true);
+    i.setInverted(false);
+    QCOMPARE(i.fontbold, 1); // the bold bit survives
+    QVERIFY(!i.inverted());
+    i.fontbold = 0x41; // an older file's high bit
+    QVERIFY(i.inverted());
+    i.setInverted(false);
+    QCOMPARE(i.fontbold, 1);
 
-    const quint8 showlab = ItemCodes::withCrossOption(0x30, true);
-    QCOMPARE(int(showlab), 0x31);
-    QCOMPARE(int(ItemCodes::withCrossOption(showlab, false)), 0x30);
+    i.showlab = 0x30;
+    i.setCrossOption(true);
+    QCOMPARE(int(i.showlab), 0x31);
+    QVERIFY(i.crossOption());
+    i.setCrossOption(false);
+    QCOMPARE(int(i.showlab), 0x30);
+    QVERIFY(!i.crossOption());
+    i.showlab = 0x32; // low bits other than 1 are no cross option
+    QVERIFY(!i.crossOption());
 }
 
 void TestProgramModel::dateWindows()
@@ -169,10 +184,14 @@ void TestProgramModel::captions_data()
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("label");
-    QTest::newRow("plain") << "1:Texte.0" << "" << 1 << "Texte.0";
-    QTest::newRow("two digits") << "12:Heure" << "" << 12 << "Heure";
-    QTest::newRow("date prefix") << "1/3 To 5/3  2:Date" << "1/3 To 5/3  " << 2 << "Date";
-    QTest::newRow("colon in label") << "3:a:b" << "" << 3 << "a:b";
+    QTest::newRow("plain") << "1:Texte.0"
+                           << "" << 1 << "Texte.0";
+    QTest::newRow("two digits") << "12:Heure"
+                                << "" << 12 << "Heure";
+    QTest::newRow("date prefix") << "1/3 To 5/3  2:Date"
+                                 << "1/3 To 5/3  " << 2 << "Date";
+    QTest::newRow("colon in label") << "3:a:b"
+                                    << "" << 3 << "a:b";
 }
 
 void TestProgramModel::captions()

@@ -502,7 +502,7 @@ void ItemPropertyPanel::onCross(bool on)
     TheAnimationItem* item = currentItem();
     if (!item)
         return;
-    setCrossOption(*item, on);
+    item->setCrossOption(on);
     Q_EMIT itemChanged();
 }
 
@@ -511,7 +511,7 @@ void ItemPropertyPanel::onInversion(bool on)
     TheAnimationItem* item = currentItem();
     if (!item)
         return;
-    setInversion(*item, on);
+    item->setInverted(on);
     loadItem();
     Q_EMIT itemChanged();
 }
