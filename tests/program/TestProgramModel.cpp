@@ -5,6 +5,7 @@
 #include "ItemCodes.h"
 #include "ProgramStore.h"
 #include "TLedProgram.h"
+#include "UnsavedPrograms.h"
 
 #include <QTest>
 
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void clearResetsDateWindows();
     void replaceAnimationItems_data();
     void replaceAnimationItems();
+    void modifiedFollowsTheChanges_data();
+    void modifiedFollowsTheChanges();
 };
 
 void TestProgramModel::kindCodes_data()
@@ -382,6 +385,71 @@ void TestProgramModel::replaceAnimationItems()
     QCOMPARE(store.randomAnswer, 1);
     store.clearProgram(ProgramKind::Normal);
     QCOMPARE(store.randomAnswer, 0); // a new normal program asks again
+}
+
+void TestProgramModel::modifiedFollowsTheChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("normal");  // the normal program is modified after it
+    QTest::addColumn<bool>("special"); // the special program, which has one item
+    QTest::newRow("nothing") << "" << false << false;
+    QTest::newRow("pending item") << "pending" << false << false;
+    QTest::newRow("committed item") << "commit" << true << false;
+    QTest::newRow("pending item edited") << "edit pending" << false << false;
+    QTest::newRow("item edited") << "edit" << true << false;
+    QTest::newRow("moved") << "move" << true << false;
+    QTest::newRow("removed") << "remove" << true << false;
+    QTest::newRow("cleared") << "clear" << true << false;
+    QTest::newRow("check box") << "check" << true << false;
+    // Date windows are shared by position: the special item 1 carries it too.
+    QTest::newRow("date window of item 1") << "date 0" << true << true;
+    QTest::newRow("date window of item 3") << "date 2" << true << false;
+    QTest::newRow("date window copied to item 1") << "copy date" << true << true;
+}
+
+void TestProgramModel::modifiedFollowsTheChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, normal);
+    QFETCH(bool, special);
+    ProgramStore store;
+    fill(store, ProgramKind::Normal, 3);
+    fill(store, ProgramKind::Special, 1);
+    QVERIFY(store.isModified(ProgramKind::Normal));
+    store.setSaved(ProgramKind::Normal);
+    store.setSaved(ProgramKind::Special);
+
+    const ProgramKind n = ProgramKind::Normal;
+    if (change == "pending" || change == "edit pending")
+        QVERIFY(store.createPending(n, item(KindCode::kDate, "D"), "D"));
+    if (change == "commit")
+        QVERIFY(store.createPending(n, item(KindCode::kDate, "D"), "D") && store.commitPending(n));
+    if (change == "edit pending")
+        store.itemEdited(n, 3);
+    if (change == "edit")
+        store.itemEdited(n, 1);
+    if (change == "move")
+        QVERIFY(store.moveItem(n, 1, true));
+    if (change == "remove")
+        store.removeItem(n, 0);
+    if (change == "clear")
+        store.clearProgram(n);
+    if (change == "check")
+        store.list(n).setData(store.list(n).index(2), Qt::Unchecked, Qt::CheckStateRole);
+    if (change.startsWith("date "))
+        store.dateWindowEdited(change.mid(5).toInt());
+    if (change == "copy date")
+        store.copyDateWindow(n, 2, 0);
+
+    QCOMPARE(store.isModified(n), normal);
+    QCOMPARE(store.isModified(ProgramKind::Special), special);
+    // What a close would lose: a changed program with items, the normal one first.
+    QList<ProgramKind> unsaved;
+    if (normal && change != "clear")
+        unsaved << n;
+    if (special)
+        unsaved << ProgramKind::Special;
+    QCOMPARE(UnsavedPrograms::of(store), unsaved);
 }
 
 QTEST_GUILESS_MAIN(TestProgramModel)

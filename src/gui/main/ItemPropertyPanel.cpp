@@ -241,6 +241,9 @@ ItemPropertyPanel::ItemPropertyPanel(ProgramStore& store, const QString& homeDir
     addBar(PauseBar, 1, m_pauseCaption, m_stoptb);
     layout->addStretch(1);
 
+    // What the panel stores is a change of the program it belongs to.
+    connect(this, &ItemPropertyPanel::itemChanged, this,
+            [this] { m_store.itemEdited(m_store.editing, m_store.currentItem); });
     m_renderer.textRenderer().setLengthLimitHandler([this](int maxLength) { m_reportedLength = maxLength; });
     for (QWidget* w : m_sections)
         w->setVisible(false);

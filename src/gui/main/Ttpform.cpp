@@ -315,6 +315,11 @@ void Ttpform::showEvent(QShowEvent* event)
 
 void Ttpform::closeEvent(QCloseEvent* event)
 {
+    // Unsaved work is never lost without the user's word.
+    if (m_programFiles && !m_programFiles->mayClose()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         Q_EMIT closed();
