@@ -56,6 +56,11 @@ const QStringList& SharedTexts::newMessageKeys()
         QStringLiteral("ProgramName"),
         QStringLiteral("ProgramCName"),
         QStringLiteral("AskSavetext"),
+        // Closing the editor over unsaved programs.
+        QStringLiteral("AskSaveClose"),
+        QStringLiteral("CloseSave"),
+        QStringLiteral("CloseDiscard"),
+        QStringLiteral("CloseCancel"),
         QStringLiteral("HISTORYTIME"),
         QStringLiteral("HISTORYNAME"),
         QStringLiteral("AskTimeClose"),

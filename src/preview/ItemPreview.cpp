@@ -16,8 +16,8 @@ bool start(SignPreview& preview, const TheAnimationItem& item, const QString& ho
            qint64 nowMs, QString* error)
 {
     LedView& view = preview.view();
-    view.setInvert((item.fontbold & 0xF0) != 0);
-    view.setCrossOption((item.showlab & 0x0F) == 1);
+    view.setInvert(item.inverted());
+    view.setCrossOption(item.crossOption());
     preview.clear();
 
     if (KindCode::isText(item.nameint)) {

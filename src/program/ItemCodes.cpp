@@ -46,34 +46,14 @@ int sliderOfPauseCode(quint8 code)
     return sliderOf(kPauses, code);
 }
 
-quint8 withCrossOption(quint8 showlab, bool on)
-{
-    return quint8((showlab & 0xF0) | (on ? 1 : 0));
-}
-
-bool crossOption(quint8 showlab)
-{
-    return (showlab & 0x0F) == 1;
-}
-
 qint32 withBold(qint32 fontbold, bool bold)
 {
     return (fontbold & ~0x0F) | (bold ? 1 : 0);
 }
 
-qint32 withInvert(qint32 fontbold, bool invert)
-{
-    return invert ? ((fontbold & 15) | 16) : (fontbold & 15);
-}
-
 bool isBold(qint32 fontbold)
 {
     return (fontbold & 0x0F) == 1;
-}
-
-bool isInverted(qint32 fontbold)
-{
-    return (fontbold & 16) != 0;
 }
 
 } // namespace ItemCodes

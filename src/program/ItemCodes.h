@@ -12,18 +12,13 @@ quint8 effectCodeOfPosition(int position);
 int effectPositionOfCode(quint8 code);
 
 // Slider positions 1 to 5.
-quint8 speedCodeOfSlider(int position);  // 7, 5, 3, 2, 1
-int sliderOfSpeedCode(quint8 code);      // 0 for a code no slider gives
-quint8 pauseCodeOfSlider(int position);  // 1, 3, 5, 7, 9
+quint8 speedCodeOfSlider(int position); // 7, 5, 3, 2, 1
+int sliderOfSpeedCode(quint8 code);     // 0 for a code no slider gives
+quint8 pauseCodeOfSlider(int position); // 1, 3, 5, 7, 9
 int sliderOfPauseCode(quint8 code);
 
-// `showlab`: the cross option in the low nibble, the size class above it.
-quint8 withCrossOption(quint8 showlab, bool on);
-bool crossOption(quint8 showlab);
-// `fontbold`: bold in the low bits, the invert option in bit 4.
+// `fontbold`: bold in the low bits (the invert option above them is the item's own).
 qint32 withBold(qint32 fontbold, bool bold);
-qint32 withInvert(qint32 fontbold, bool invert);
 bool isBold(qint32 fontbold);
-bool isInverted(qint32 fontbold);
 
 } // namespace ItemCodes

@@ -164,27 +164,6 @@ bool setStatic(TheAnimationItem& item, bool on)
     return true;
 }
 
-void setCrossOption(TheAnimationItem& item, bool on)
-{
-    item.showlab = ItemCodes::withCrossOption(item.showlab, on);
-}
-
-bool crossOption(const TheAnimationItem& item)
-{
-    return ItemCodes::crossOption(item.showlab);
-}
-
-void setInversion(TheAnimationItem& item, bool on)
-{
-    item.fontbold = ItemCodes::withInvert(item.fontbold, on);
-}
-
-bool inversion(const TheAnimationItem& item)
-{
-    // Older files may set any of the high bits.
-    return (item.fontbold & 240) != 0;
-}
-
 void setCharacterSize(TheAnimationItem& item, CharacterSize size)
 {
     const SizeCodes& codes = kCharacterSizes[int(size)];
@@ -259,8 +238,8 @@ PanelView panelView(const TheAnimationItem& item, bool editMode, int effectTotal
     view.page = pageOf(item.nameint);
     view.editMode = editMode;
     view.sections = sectionsOf(view.page, item.inmodeint);
-    view.inversionOn = inversion(item);
-    view.crossOn = crossOption(item);
+    view.inversionOn = item.inverted();
+    view.crossOn = item.crossOption();
     view.speedPosition = Speedchange(0, item.inspeed);
     view.pausePosition = Speedchange(1, item.stoptime);
     view.effectCount = effectsOffered(kind, effectTotal);

@@ -63,12 +63,6 @@ quint8 barValue(int style, int position);
 // which the user cannot change). A date set to static takes effect 1, to
 // moving effect 3; a large static date becomes medium.
 bool setStatic(TheAnimationItem& item, bool on);
-// Cross option: the low four bits of showlab; the size above them stays.
-void setCrossOption(TheAnimationItem& item, bool on);
-bool crossOption(const TheAnimationItem& item);
-// Inversion: bit 16 of fontbold; the bold bits stay.
-void setInversion(TheAnimationItem& item, bool on);
-bool inversion(const TheAnimationItem& item);
 
 // Date, clock and temperature: showlab's high four bits, showlab_1 and fontsize.
 void setCharacterSize(TheAnimationItem& item, CharacterSize size);

@@ -31,7 +31,7 @@ QByteArray build(const QString& serial, const Fields& f)
 quint8 speedByte(const TheAnimationItem& item)
 {
     const quint8 staticBit = item.Check_BB ? 0x80 : 0x00;
-    if (item.fontbold & 0xF0)
+    if (item.inverted())
         return quint8(item.inspeed | 0x40 | staticBit);
     return quint8((item.inspeed & 0x0F) | staticBit);
 }

@@ -161,14 +161,14 @@ void NewItemFactory::applyKindButton(TheAnimationItem& item, int kindPosition)
     case Heure:
     case Temperature:
         ItemProperties::setCharacterSize(item, ItemProperties::CharacterSize::Medium);
-        ItemProperties::setInversion(item, true);
+        item.setInverted(true);
         break;
     case Texte:
-        ItemProperties::setInversion(item, false);
+        item.setInverted(false);
         ItemProperties::setEffect(item, 2);
         break;
     case Text2:
-        ItemProperties::setInversion(item, false);
+        item.setInverted(false);
         ItemProperties::setEffect(item, 0);
         break;
     default:

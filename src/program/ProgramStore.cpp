@@ -9,6 +9,21 @@ ProgramStore::ProgramStore(QObject* parent)
     , m_specialList(new ProgramListModel(this))
 {
     m_specialList->setAlwaysChecked(true);
+    // A check box changes where the item plays: a change of the program.
+    for (ProgramKind kind : {ProgramKind::Normal, ProgramKind::Special})
+        connect(&list(kind), &ProgramListModel::checkClicked, this, [this, kind](int row) { itemEdited(kind, row); });
+}
+
+void ProgramStore::itemEdited(ProgramKind kind, int position)
+{
+    if (position >= 0 && position < itemCount(kind))
+        setModified(kind);
+}
+
+void ProgramStore::dateWindowEdited(int position)
+{
+    for (ProgramKind kind : {ProgramKind::Normal, ProgramKind::Special})
+        itemEdited(kind, position);
 }
 
 int ProgramStore::itemCount(ProgramKind kind) const
@@ -55,6 +70,7 @@ bool ProgramStore::commitPending(ProgramKind kind)
         return false;
     model.commitPending();
     table(kind).total = model.committedCount();
+    setModified(kind);
     return true;
 }
 
@@ -99,6 +115,7 @@ void ProgramStore::removeItem(ProgramKind kind, int position)
         model.setCaption(p, caption.text());
     }
     table(kind).total = model.committedCount();
+    setModified(kind);
 }
 
 bool ProgramStore::moveItem(ProgramKind kind, int position, bool up)
@@ -116,11 +133,14 @@ bool ProgramStore::moveItem(ProgramKind kind, int position, bool up)
     model.setChecked(other, checkedA);
     model.setCaption(position, a.text());
     model.setCaption(other, b.text());
+    setModified(kind);
     return true;
 }
 
 void ProgramStore::clearProgram(ProgramKind kind)
 {
+    if (itemCount(kind) > 0)
+        setModified(kind);
     list(kind).clear();
     table(kind).clear();
     if (kind == ProgramKind::Normal)
@@ -129,6 +149,7 @@ void ProgramStore::clearProgram(ProgramKind kind)
     const int positions = kind == ProgramKind::Normal ? TheDateAndTime::kSlots : 7;
     for (int p = 0; p < positions; ++p)
         m_dates.setFlag(p, 0);
+    Q_EMIT programCleared(kind);
 }
 
 void ProgramStore::copyDateWindow(ProgramKind kind, int from, int to)
@@ -137,6 +158,8 @@ void ProgramStore::copyDateWindow(ProgramKind kind, int from, int to)
     if (from == to || from < 0 || to < 0 || from >= model.rowCount() || to >= model.rowCount())
         return;
     m_dates.copy(from, to);
+    setModified(kind);
+    dateWindowEdited(to);
     ItemCaption caption = ItemCaption::parse(model.caption(to));
     caption.prefix = ItemCaption::parse(model.caption(from)).prefix;
     model.setCaption(to, caption.text());

@@ -72,12 +72,29 @@ public:
     // the program has room; a pending item is dropped. Returns how many were added.
     int replaceAnimationItems(ProgramKind kind, const QList<QPair<TheAnimationItem, QString>>& items);
 
+    // Whether a committed item of the program changed since the program was
+    // last saved or opened: every operation above that changes one sets it,
+    // a pending item does not until it is committed.
+    bool isModified(ProgramKind kind) const { return m_modified[int(kind)]; }
+    // The program is as a file holds it: just saved or opened.
+    void setSaved(ProgramKind kind) { m_modified[int(kind)] = false; }
+    // An item changed in place (its properties in the panel); the pending item is no change.
+    void itemEdited(ProgramKind kind, int position);
+    // The date window of a position changed: both programs carry it there.
+    void dateWindowEdited(int position);
+
+Q_SIGNALS:
+    // The program was emptied: what follows is another program, with no file yet.
+    void programCleared(ProgramKind kind);
+
 private:
     void swapSlots(ProgramKind kind, int a, int b);
+    void setModified(ProgramKind kind) { m_modified[int(kind)] = true; }
 
     TheAnimationData m_normal{TheAnimationData::kProgramSlots};
     TheAnimationData m_special{TheAnimationData::kProgramSlots};
     TheDateAndTime m_dates;
     ProgramListModel* m_normalList;
     ProgramListModel* m_specialList;
+    bool m_modified[2] = {false, false};
 };

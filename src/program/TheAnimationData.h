@@ -13,18 +13,26 @@ struct TheAnimationItem
     quint8 stoptime = 0;      // 1, 3, 5, 7, 9
     quint8 english_arabe = 0; // reserved
     quint8 outspeed = 0;
-    quint8 nameint = 0;       // kind code
-    quint8 showlab = 0;       // cross option (low nibble), size class (high nibble)
-    quint8 showlab_1 = 0;     // font code
-    quint8 Check_BB = 0;      // static
-    QString datastring;       // the text, or the label of other kinds
-    QString dirstr;           // the item's base bitmap file
+    quint8 nameint = 0;   // kind code
+    quint8 showlab = 0;   // cross option (low nibble), size class (high nibble)
+    quint8 showlab_1 = 0; // font code
+    quint8 Check_BB = 0;  // static
+    QString datastring;   // the text, or the label of other kinds
+    QString dirstr;       // the item's base bitmap file
     qint32 fontItalic = 0;
-    qint32 fontbold = 0;      // bold (bits 0-3), invert (bit 4)
+    qint32 fontbold = 0; // bold (bits 0-3), invert (bit 4)
     qint32 fontunderline = 0;
-    qint32 fontsize = 0;      // size code 8, 9, 12, 16, 17
-    qint32 Font5x7 = 0;       // 1 for text2 items
-    qint32 XBXCarray = 0;     // sign class when the item was made
+    qint32 fontsize = 0;  // size code 8, 9, 12, 16, 17
+    qint32 Font5x7 = 0;   // 1 for text2 items
+    qint32 XBXCarray = 0; // sign class when the item was made
+
+    // The invert option: bit 4 of fontbold (older files may set any bit
+    // above the bold bits); setting it keeps the bold bits.
+    bool inverted() const { return (fontbold & 0xF0) != 0; }
+    void setInverted(bool on) { fontbold = (fontbold & 0x0F) | (on ? 0x10 : 0); }
+    // The cross option: the low nibble of showlab is 1; setting it keeps the size class above.
+    bool crossOption() const { return (showlab & 0x0F) == 1; }
+    void setCrossOption(bool on) { showlab = quint8((showlab & 0xF0) | (on ? 1 : 0)); }
 
     bool operator==(const TheAnimationItem& other) const;
 };

@@ -263,11 +263,6 @@ std::optional<QVector<HistoryListRow>> HistoryDatabase::ShowAllList(QString* err
     return rows;
 }
 
-bool HistoryDatabase::DeleteList(int ID, QString* error)
-{
-    return exec(QStringLiteral("DELETE FROM List WHERE Bianhao = ?"), {ID}, error);
-}
-
 bool HistoryDatabase::DeleteAll(QString* error)
 {
     return exec(QStringLiteral("DELETE FROM List"), {}, error);
@@ -312,16 +307,6 @@ bool HistoryDatabase::InsertBright(int ID, int Bright, int Brightauto, QString* 
                 {ID, Bright, Brightauto}, error);
 }
 
-bool HistoryDatabase::DeleteBright(int ID, QString* error)
-{
-    return exec(QStringLiteral("DELETE FROM Bright WHERE ID = ?"), {ID}, error);
-}
-
-bool HistoryDatabase::DeleteBrightALL(QString* error)
-{
-    return exec(QStringLiteral("DELETE FROM Bright"), {}, error);
-}
-
 std::optional<QString> HistoryDatabase::GetBright(int ID, QString* error)
 {
     return brightnessOf(QStringLiteral("Bright"), ID, QStringLiteral("brightness"), error);
@@ -333,16 +318,6 @@ bool HistoryDatabase::InsertBright2(int ID, int Bright, int Brightauto, QString*
                 {ID, Bright, Brightauto}, error);
 }
 
-bool HistoryDatabase::DeleteBright2(int ID, QString* error)
-{
-    return exec(QStringLiteral("DELETE FROM Bright2 WHERE ID = ?"), {ID}, error);
-}
-
-bool HistoryDatabase::DeleteBright2ALL(QString* error)
-{
-    return exec(QStringLiteral("DELETE FROM Bright2"), {}, error);
-}
-
 std::optional<QString> HistoryDatabase::GetBright2(int ID, QString* error)
 {
     return brightnessOf(QStringLiteral("Bright2"), ID, QStringLiteral("brightness of the special program"), error);
@@ -351,16 +326,6 @@ std::optional<QString> HistoryDatabase::GetBright2(int ID, QString* error)
 bool HistoryDatabase::InsertNormalTimePeriod(int ID, const QString& time1, QString* error)
 {
     return exec(QStringLiteral("INSERT INTO NormalTimePeriod (ID, time1) VALUES (?, ?)"), {ID, time1}, error);
-}
-
-bool HistoryDatabase::DeleteNormalTimePeriod(int ID, QString* error)
-{
-    return exec(QStringLiteral("DELETE FROM NormalTimePeriod WHERE ID = ?"), {ID}, error);
-}
-
-bool HistoryDatabase::DeleteNormalTimePeriodALL(QString* error)
-{
-    return exec(QStringLiteral("DELETE FROM NormalTimePeriod"), {}, error);
 }
 
 std::optional<TimePeriod> HistoryDatabase::GetNormalTimePeriod(int ID, QString* error)
@@ -381,16 +346,6 @@ bool HistoryDatabase::InsertSn(int ID, const QString& Sn, bool SnSelect, bool Ma
                 {ID, Sn, yesNo(SnSelect), yesNo(Master)}, error);
 }
 
-bool HistoryDatabase::DeleteSn(int ID, QString* error)
-{
-    return exec(QStringLiteral("DELETE FROM Sn WHERE ID = ?"), {ID}, error);
-}
-
-bool HistoryDatabase::DeleteSnALL(QString* error)
-{
-    return exec(QStringLiteral("DELETE FROM Sn"), {}, error);
-}
-
 std::optional<QVector<HistorySign>> HistoryDatabase::GetSn(int ID, QString* error)
 {
     std::optional<QSqlQuery> rows = query(QStringLiteral("SELECT * FROM Sn WHERE ID = ? ORDER BY rowid"), {ID}, error);
@@ -407,16 +362,6 @@ bool HistoryDatabase::InsertSpecialTimePeriod(int ID, const QString& time1, QStr
     return exec(QStringLiteral("INSERT INTO SpecialTimePeriod (ID, time1) VALUES (?, ?)"), {ID, time1}, error);
 }
 
-bool HistoryDatabase::DeleteSpecialTimePeriod(int ID, QString* error)
-{
-    return exec(QStringLiteral("DELETE FROM SpecialTimePeriod WHERE ID = ?"), {ID}, error);
-}
-
-bool HistoryDatabase::DeleteSpecialTimePeriodALL(QString* error)
-{
-    return exec(QStringLiteral("DELETE FROM SpecialTimePeriod"), {}, error);
-}
-
 std::optional<QString> HistoryDatabase::GetSpecialTimePeriod(int ID, QString* error)
 {
     return text(QStringLiteral("SpecialTimePeriod"), ID, 2, QStringLiteral("special periods"), error);
@@ -425,16 +370,6 @@ std::optional<QString> HistoryDatabase::GetSpecialTimePeriod(int ID, QString* er
 bool HistoryDatabase::InserttimeField(int ID, const QDateTime& datetime, QString* error)
 {
     return exec(QStringLiteral("INSERT INTO SYNtime (ID, Datatimes) VALUES (?, ?)"), {ID, timeText(datetime)}, error);
-}
-
-bool HistoryDatabase::DeletetimeField(int ID, QString* error)
-{
-    return exec(QStringLiteral("DELETE FROM SYNtime WHERE ID = ?"), {ID}, error);
-}
-
-bool HistoryDatabase::DeletetimeALL(QString* error)
-{
-    return exec(QStringLiteral("DELETE FROM SYNtime"), {}, error);
 }
 
 std::optional<QDateTime> HistoryDatabase::GettimeField(int ID, QString* error)
@@ -454,11 +389,6 @@ std::optional<QDateTime> HistoryDatabase::GettimeField(int ID, QString* error)
 bool HistoryDatabase::InsertProgram(int ID, const QString& Path, QString* error)
 {
     return exec(QStringLiteral("INSERT INTO Program (ID, Path) VALUES (?, ?)"), {ID, Path}, error);
-}
-
-bool HistoryDatabase::DeleteProgram(int ID, QString* error)
-{
-    return exec(QStringLiteral("DELETE FROM Program WHERE ID = ?"), {ID}, error);
 }
 
 bool HistoryDatabase::DeleteProgramALL(QString* error)

@@ -76,43 +76,29 @@ public:
     std::optional<int> InsertList(int ID, const QString& Datatime, const QString& Nam, QString* error);
     // Newest first, each with its outcome.
     std::optional<QVector<HistoryListRow>> ShowAllList(QString* error);
-    bool DeleteList(int ID, QString* error);
     bool DeleteAll(QString* error);
 
     bool InsertBright(int ID, int Bright, int Brightauto, QString* error);
-    bool DeleteBright(int ID, QString* error);
-    bool DeleteBrightALL(QString* error);
     // "level,auto"; nothing, with a message, when the record has no row.
     std::optional<QString> GetBright(int ID, QString* error);
     bool InsertBright2(int ID, int Bright, int Brightauto, QString* error);
-    bool DeleteBright2(int ID, QString* error);
-    bool DeleteBright2ALL(QString* error);
     std::optional<QString> GetBright2(int ID, QString* error);
 
     bool InsertNormalTimePeriod(int ID, const QString& time1, QString* error);
-    bool DeleteNormalTimePeriod(int ID, QString* error);
-    bool DeleteNormalTimePeriodALL(QString* error);
     // time1 of the last row.
     std::optional<TimePeriod> GetNormalTimePeriod(int ID, QString* error);
 
     bool InsertSn(int ID, const QString& Sn, bool SnSelect, bool Master, QString* error);
-    bool DeleteSn(int ID, QString* error);
-    bool DeleteSnALL(QString* error);
     // In row order, at most kMaxSigns.
     std::optional<QVector<HistorySign>> GetSn(int ID, QString* error);
 
     bool InsertSpecialTimePeriod(int ID, const QString& time1, QString* error);
-    bool DeleteSpecialTimePeriod(int ID, QString* error);
-    bool DeleteSpecialTimePeriodALL(QString* error);
     std::optional<QString> GetSpecialTimePeriod(int ID, QString* error);
 
     bool InserttimeField(int ID, const QDateTime& datetime, QString* error);
-    bool DeletetimeField(int ID, QString* error);
-    bool DeletetimeALL(QString* error);
     std::optional<QDateTime> GettimeField(int ID, QString* error);
 
     bool InsertProgram(int ID, const QString& Path, QString* error);
-    bool DeleteProgram(int ID, QString* error);
     // Also deletes every file below "temp", keeping the folders.
     bool DeleteProgramALL(QString* error);
     std::optional<QString> GetProgram(int ID, QString* error);

@@ -168,6 +168,7 @@ bool applyOpened(const OpenedProgram& opened, ProgramStore& store, ProgramKind k
         store.dateWindows().setShownDates(p, loaded.dates, loaded.datee);
     }
     store.bitmapCounter = opened.bitmapCounter;
+    store.setSaved(kind);
     context.hoursSnapshot = timeSect;
     return true;
 }

@@ -5,6 +5,7 @@
 #include "DeviceList.h"
 #include "Home.h"
 #include "IniFile.h"
+#include "ProgramFile.h"
 #include "ProgramStore.h"
 #include "SignChoice.h"
 #include "TLedProgram.h"
@@ -134,6 +135,8 @@ private Q_SLOTS:
     void theLedViewShowsTheItem();
     void aFullProgramTakesNoMore();
     void buildSaveReopenAndSend();
+    void closingAsksAboutUnsavedWork_data();
+    void closingAsksAboutUnsavedWork();
 };
 
 void TestMainWindow::nothingStartsWithoutASign()
@@ -546,6 +549,69 @@ void TestMainWindow::buildSaveReopenAndSend()
     QCOMPARE(items, QStringList({"01", "02", "03", "04"}));
     // The first item is shown again after the send.
     QCOMPARE(f.store().currentItem, 0);
+}
+
+void TestMainWindow::closingAsksAboutUnsavedWork_data()
+{
+    QTest::addColumn<QString>("before"); // "saved": the program was saved to a file, then changed
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("chosen"); // the file the save dialog gives; empty: cancelled
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<int>("rowsWritten"); // in the program's file; -1: no file
+    QTest::newRow("cancel keeps the editor") << "" << int(QMessageBox::Cancel) << "" << false << -1;
+    QTest::newRow("discard closes") << "" << int(QMessageBox::Discard) << "x.db" << true << -1;
+    QTest::newRow("save asks for a file") << "" << int(QMessageBox::Save) << "x.db" << true << 1;
+    QTest::newRow("save dialog cancelled") << "" << int(QMessageBox::Save) << "" << false << -1;
+    QTest::newRow("save into its own file") << "saved" << int(QMessageBox::Save) << "" << true << 2;
+    QTest::newRow("nothing to save") << "unchanged" << int(QMessageBox::Cancel) << "" << true << 1;
+}
+
+void TestMainWindow::closingAsksAboutUnsavedWork()
+{
+    QFETCH(QString, before);
+    QFETCH(int, answer);
+    QFETCH(QString, chosen);
+    QFETCH(bool, closed);
+    QFETCH(int, rowsWritten);
+    Fixture f;
+    // An item of the on-duty program, the one whose loss was reported.
+    f.addItems(ProgramKind::Special, {"S"});
+    ProgramFileDialogs& files = f.shell->programFiles();
+    const QString own = f.dir.filePath(QStringLiteral("own.db"));
+    QStringList asked;
+    files.setChooser([&](QWidget*, const QString& folder, bool) {
+        asked << folder;
+        return before.isEmpty() ? (chosen.isEmpty() ? QString() : f.dir.filePath(chosen)) : own;
+    });
+    if (!before.isEmpty()) {
+        f.store().editing = ProgramKind::Special;
+        QVERIFY(files.SaveNewDATA(files.folderOfEditing()));
+        asked.clear();
+        if (before == QLatin1String("saved"))
+            f.addItems(ProgramKind::Special, {"T"});
+    }
+
+    const QString question = f.shell->sharedTexts()
+                                 .text(QStringLiteral("AskSaveClose"))
+                                 .arg(f.shell->sharedTexts().text(QStringLiteral("ProgramCName")));
+    // A box of its own first, so that the last text tells whether the close asked.
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    MessageBox::information(f.main(), QString(), QStringLiteral("before closing"));
+    MessageBox::setNextAnswer(QMessageBox::StandardButton(answer));
+    QCOMPARE(f.main()->close(), closed);
+    QCOMPARE(f.main()->isVisible(), !closed);
+    QCOMPARE(MessageBox::lastText() == question, before != QLatin1String("unchanged"));
+    MessageBox::setNextAnswer(QMessageBox::NoButton);
+    QCOMPARE(f.store().itemCount(ProgramKind::Special), before == QLatin1String("saved") ? 2 : 1);
+
+    // A program without a file is asked for one, in its own folder.
+    QCOMPARE(asked.size(), before.isEmpty() && answer == QMessageBox::Save ? 1 : 0);
+    if (!asked.isEmpty())
+        QVERIFY2(asked.first().endsWith(QStringLiteral("Data2/XC")), qPrintable(asked.first()));
+    const QString written = before.isEmpty() ? f.dir.filePath(QStringLiteral("x.db")) : own;
+    QString error;
+    const auto rows = ProgramFile::read(written, &error);
+    QCOMPARE(rows ? int(rows->size()) : -1, rowsWritten);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -14,6 +14,7 @@
 #include "WorkingHours.h"
 #include "history/TfrmHistory.h"
 #include "link/Tformerror.h"
+#include "main/EditorActions.h"
 #include "main/ProgramFileDialogs.h"
 #include "main/SendWizard.h"
 #include "main/Ttpform.h"
@@ -32,11 +33,13 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 namespace {
 
@@ -138,6 +141,25 @@ struct Fixture : ShellFixture
     }
 };
 
+// The first column in which two program files differ, by row and name; empty when they are the same.
+QString firstDifference(const QVector<ProgramRow>& a, const QVector<ProgramRow>& b)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("%1 rows against %2").arg(a.size()).arg(b.size());
+    for (int r = 0; r < a.size(); ++r) {
+        const QVariantList left = a.at(r).values();
+        const QVariantList right = b.at(r).values();
+        for (int c = 0; c < ProgramRow::kColumns; ++c) {
+            if (left.at(c) != right.at(c))
+                return QStringLiteral("row %1, %2: %3 against %4")
+                    .arg(r)
+                    .arg(QLatin1String(ProgramRow::columns().at(size_t(c)).name))
+                    .arg(left.at(c).toString().left(40), right.at(c).toString().left(40));
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 class TestSendWizard : public QObject
@@ -158,6 +180,7 @@ private Q_SLOTS:
     void aSendCarriesTheProgramAsItWasWhileTheEditorIsLocked();
     void cancelStopsASendToASilentSign();
     void closingDuringASendAsksToCancelIt();
+    void repeatedSendsKeepTheProgram();
 };
 
 void TestSendWizard::programSendThroughTheWizard()
@@ -465,18 +488,79 @@ void TestSendWizard::closingDuringASendAsksToCancelIt()
     f.startProgramSend();
     QTRY_VERIFY(f.status()->stepLabel()->text().contains(kServed));
 
-    // No: the send goes on and the editor stays.
-    MessageBox::setNextAnswer(QMessageBox::No);
+    // The unsaved program is let go; then No: the send goes on and the editor stays.
+    answer({QMessageBox::Discard, QMessageBox::No});
     QVERIFY(!f.shell->mainWindow()->close());
     QVERIFY(f.shell->sendWizard().isSending());
     QVERIFY(f.shell->mainWindow()->isVisible());
     // Yes: the send is cancelled and recorded so before the editor ends.
-    MessageBox::setNextAnswer(QMessageBox::Yes);
+    answer({QMessageBox::Discard, QMessageBox::Yes});
     QVERIFY(f.shell->mainWindow()->close());
     QVERIFY(!f.shell->sendWizard().isSending());
     const auto history = f.history();
     QCOMPARE(history.size(), 1);
     QCOMPARE(history.at(0).first.outcome, HistoryOutcome::Cancelled);
+}
+
+void TestSendWizard::repeatedSendsKeepTheProgram()
+{
+    Fixture f;
+    QVERIFY(f.ready);
+    Ttpform* main = f.shell->mainWindow();
+    main->show();
+
+    // Every kind of item, each made by its button and committed: two texts
+    // (START makes the first), a text2, an animation, a date, a clock and a temperature.
+    clickButton(main, "btn11");
+    QTest::keyClicks(control<QTextEdit>(main, "Memo2"), QStringLiteral("Hi"));
+    clickButton(main, "OK");
+    clickButton(main, "btn5");
+    QTest::keyClicks(control<QTextEdit>(main, "Memo2"), QStringLiteral("Yo"));
+    clickButton(main, "OK");
+    clickButton(main, "btn6");
+    QTest::keyClicks(control<QLineEdit>(main, "edt5"), QStringLiteral("AB"));
+    QTest::keyClicks(control<QLineEdit>(main, "edt6"), QStringLiteral("12"));
+    clickButton(main, "OK");
+    for (const char* kind : {"btn1", "btn3", "btn2", "btn4"}) {
+        clickButton(main, kind);
+        clickButton(main, "OK");
+    }
+    ProgramStore& store = f.shell->programs();
+    QCOMPARE(store.itemCount(ProgramKind::Normal), 7);
+
+    // Saved, and opened again as a stored program is.
+    const QString saved = f.dir.filePath(QStringLiteral("every-kind.db"));
+    f.shell->programFiles().setChooser([&](QWidget*, const QString&, bool) { return saved; });
+    QVERIFY(f.shell->programFiles().SaveNewDATA(f.shell->programFiles().folderOfEditing()));
+    f.shell->editor().DelFive(true);
+    QVERIFY(f.shell->programFiles().OpenNewDATA(QStringLiteral("Data1/XC")));
+    QCOMPARE(store.itemCount(ProgramKind::Normal), 7);
+    store.randomAnswer = 2; // answered by an earlier send
+
+    constexpr int kSends = 5;
+    for (int n = 1; n <= kSends; ++n) {
+        WhenShown brightness(f.shell->brightnessWindow(), [&] { clickButton(f.shell->brightnessWindow(), "Button1"); });
+        WhenShown hours(f.shell->workingHoursWindow(), [&] { clickButton(f.shell->workingHoursWindow(), "Button9"); });
+        answer({QMessageBox::Yes /* save */, QMessageBox::Yes /* send */});
+        QSignalSpy finished(&f.shell->sendWizard(), &SendWizard::sendFinished);
+        clickButton(main, "button6");
+        f.shell->sendWizard().waitForFinished();
+        QCOMPARE(finished.count(), 1);
+        QVERIFY2(finished.first().first().toBool(), qPrintable(f.shell->sendWizard().lastReport().summary()));
+    }
+
+    // Every copy the history keeps is the first one, column by column and picture by picture.
+    QString error;
+    const QDir temp(QDir(f.home.dir()).filePath(QStringLiteral("temp")));
+    const auto first = ProgramFile::read(temp.filePath(QStringLiteral("1.db")), &error);
+    QVERIFY2(first, qPrintable(error));
+    QCOMPARE(first->size(), 7);
+    for (int n = 2; n <= kSends; ++n) {
+        const auto copy = ProgramFile::read(temp.filePath(QStringLiteral("%1.db").arg(n)), &error);
+        QVERIFY2(copy, qPrintable(error));
+        const QString difference = firstDifference(*first, *copy);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("send %1: %2").arg(n).arg(difference)));
+    }
 }
 
 QTEST_MAIN(TestSendWizard)

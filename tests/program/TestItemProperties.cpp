@@ -188,31 +188,23 @@ void TestItemProperties::staticDisplay()
 
 void TestItemProperties::packedChoices()
 {
-    // Inversion keeps the bold bit.
-    TheAnimationItem i = item(KindCode::kText);
-    i.fontbold = 1;
-    setInversion(i, true);
-    QCOMPARE(int(i.fontbold), 17);
-    QVERIFY(inversion(i));
-    setInversion(i, false);
-    QCOMPARE(int(i.fontbold), 1);
-    QVERIFY(!inversion(i));
-    i.fontbold = 0x41; // an older file's high bit
-    QVERIFY(inversion(i));
-
     // The cross option keeps the size, the size keeps the cross option.
-    i = item(KindCode::kClock);
+    TheAnimationItem i = item(KindCode::kClock);
     i.showlab = 48;
-    setCrossOption(i, true);
+    i.setCrossOption(true);
     QCOMPARE(int(i.showlab), 49);
-    QVERIFY(crossOption(i));
     setCharacterSize(i, CharacterSize::Small);
     QCOMPARE(int(i.showlab), 33);
-    setCrossOption(i, false);
+    QVERIFY(i.crossOption());
+    i.setCrossOption(false);
     QCOMPARE(int(i.showlab), 32);
-    QVERIFY(!crossOption(i));
-    i.showlab = 0x32; // low bits other than 1 are no cross option
-    QVERIFY(!crossOption(i));
+
+    // The panel shows what the item holds, an older file's high invert bit too.
+    i.fontbold = 0x41;
+    i.setCrossOption(true);
+    const PanelView view = panelView(i, true, 18);
+    QVERIFY(view.inversionOn);
+    QVERIFY(view.crossOn);
 }
 
 void TestItemProperties::characterAndFontSizes_data()

@@ -419,7 +419,7 @@ void TestNewItems::kindButtons()
     const QList<int> got{item.inmodeint, item.outmodeint, item.outspeed, item.showlab,
                          item.showlab_1, item.fontsize,   item.fontbold};
     QCOMPARE(got, after);
-    QCOMPARE(ItemCodes::isInverted(item.fontbold), after.last() >= 16);
+    QCOMPARE(item.inverted(), after.last() >= 16);
 }
 
 void TestNewItems::animationLimit_data()

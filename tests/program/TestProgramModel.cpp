@@ -5,6 +5,7 @@
 #include "ItemCodes.h"
 #include "ProgramStore.h"
 #include "TLedProgram.h"
+#include "UnsavedPrograms.h"
 
 #include <QTest>
 
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void clearResetsDateWindows();
     void replaceAnimationItems_data();
     void replaceAnimationItems();
+    void modifiedFollowsTheChanges_data();
+    void modifiedFollowsTheChanges();
 };
 
 void TestProgramModel::kindCodes_data()
@@ -129,18 +132,33 @@ void TestProgramModel::sliders()
 
 void TestProgramModel::packedBits()
 {
-    qint32 fontbold = ItemCodes::withBold(0, true);
-    fontbold = ItemCodes::withInvert(fontbold, true);
-    QCOMPARE(fontbold, 17);
-    QVERIFY(ItemCodes::isBold(fontbold));
-    fontbold = ItemCodes::withBold(fontbold, false);
-    QCOMPARE(fontbold, 16); // the invert bit survives
-    fontbold = ItemCodes::withInvert(ItemCodes::withBold(fontbold, true), false);
-    QCOMPARE(fontbold, 1); // the bold bit survives
+    TheAnimationItem i;
+    i.fontbold = ItemCodes::withBold(0, true);
+    i.setInverted(true);
+    QCOMPARE(i.fontbold, 17);
+    QVERIFY(ItemCodes::isBold(i.fontbold));
+    QVERIFY(i.inverted());
+    i.fontbold = ItemCodes::withBold(i.fontbold, false);
+    QCOMPARE(i.fontbold, 16); // the invert bit survives
+    QVERIFY(i.inverted());
+    i.fontbold = ItemCodes::withBold(i.fontbold, true);
+    i.setInverted(false);
+    QCOMPARE(i.fontbold, 1); // the bold bit survives
+    QVERIFY(!i.inverted());
+    i.fontbold = 0x41; // an older file's high bit
+    QVERIFY(i.inverted());
+    i.setInverted(false);
+    QCOMPARE(i.fontbold, 1);
 
-    const quint8 showlab = ItemCodes::withCrossOption(0x30, true);
-    QCOMPARE(int(showlab), 0x31);
-    QCOMPARE(int(ItemCodes::withCrossOption(showlab, false)), 0x30);
+    i.showlab = 0x30;
+    i.setCrossOption(true);
+    QCOMPARE(int(i.showlab), 0x31);
+    QVERIFY(i.crossOption());
+    i.setCrossOption(false);
+    QCOMPARE(int(i.showlab), 0x30);
+    QVERIFY(!i.crossOption());
+    i.showlab = 0x32; // low bits other than 1 are no cross option
+    QVERIFY(!i.crossOption());
 }
 
 void TestProgramModel::dateWindows()
@@ -169,10 +187,14 @@ void TestProgramModel::captions_data()
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("label");
-    QTest::newRow("plain") << "1:Texte.0" << "" << 1 << "Texte.0";
-    QTest::newRow("two digits") << "12:Heure" << "" << 12 << "Heure";
-    QTest::newRow("date prefix") << "1/3 To 5/3  2:Date" << "1/3 To 5/3  " << 2 << "Date";
-    QTest::newRow("colon in label") << "3:a:b" << "" << 3 << "a:b";
+    QTest::newRow("plain") << "1:Texte.0"
+                           << "" << 1 << "Texte.0";
+    QTest::newRow("two digits") << "12:Heure"
+                                << "" << 12 << "Heure";
+    QTest::newRow("date prefix") << "1/3 To 5/3  2:Date"
+                                 << "1/3 To 5/3  " << 2 << "Date";
+    QTest::newRow("colon in label") << "3:a:b"
+                                    << "" << 3 << "a:b";
 }
 
 void TestProgramModel::captions()
@@ -363,6 +385,71 @@ void TestProgramModel::replaceAnimationItems()
     QCOMPARE(store.randomAnswer, 1);
     store.clearProgram(ProgramKind::Normal);
     QCOMPARE(store.randomAnswer, 0); // a new normal program asks again
+}
+
+void TestProgramModel::modifiedFollowsTheChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("normal");  // the normal program is modified after it
+    QTest::addColumn<bool>("special"); // the special program, which has one item
+    QTest::newRow("nothing") << "" << false << false;
+    QTest::newRow("pending item") << "pending" << false << false;
+    QTest::newRow("committed item") << "commit" << true << false;
+    QTest::newRow("pending item edited") << "edit pending" << false << false;
+    QTest::newRow("item edited") << "edit" << true << false;
+    QTest::newRow("moved") << "move" << true << false;
+    QTest::newRow("removed") << "remove" << true << false;
+    QTest::newRow("cleared") << "clear" << true << false;
+    QTest::newRow("check box") << "check" << true << false;
+    // Date windows are shared by position: the special item 1 carries it too.
+    QTest::newRow("date window of item 1") << "date 0" << true << true;
+    QTest::newRow("date window of item 3") << "date 2" << true << false;
+    QTest::newRow("date window copied to item 1") << "copy date" << true << true;
+}
+
+void TestProgramModel::modifiedFollowsTheChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, normal);
+    QFETCH(bool, special);
+    ProgramStore store;
+    fill(store, ProgramKind::Normal, 3);
+    fill(store, ProgramKind::Special, 1);
+    QVERIFY(store.isModified(ProgramKind::Normal));
+    store.setSaved(ProgramKind::Normal);
+    store.setSaved(ProgramKind::Special);
+
+    const ProgramKind n = ProgramKind::Normal;
+    if (change == "pending" || change == "edit pending")
+        QVERIFY(store.createPending(n, item(KindCode::kDate, "D"), "D"));
+    if (change == "commit")
+        QVERIFY(store.createPending(n, item(KindCode::kDate, "D"), "D") && store.commitPending(n));
+    if (change == "edit pending")
+        store.itemEdited(n, 3);
+    if (change == "edit")
+        store.itemEdited(n, 1);
+    if (change == "move")
+        QVERIFY(store.moveItem(n, 1, true));
+    if (change == "remove")
+        store.removeItem(n, 0);
+    if (change == "clear")
+        store.clearProgram(n);
+    if (change == "check")
+        store.list(n).setData(store.list(n).index(2), Qt::Unchecked, Qt::CheckStateRole);
+    if (change.startsWith("date "))
+        store.dateWindowEdited(change.mid(5).toInt());
+    if (change == "copy date")
+        store.copyDateWindow(n, 2, 0);
+
+    QCOMPARE(store.isModified(n), normal);
+    QCOMPARE(store.isModified(ProgramKind::Special), special);
+    // What a close would lose: a changed program with items, the normal one first.
+    QList<ProgramKind> unsaved;
+    if (normal && change != "clear")
+        unsaved << n;
+    if (special)
+        unsaved << ProgramKind::Special;
+    QCOMPARE(UnsavedPrograms::of(store), unsaved);
 }
 
 QTEST_GUILESS_MAIN(TestProgramModel)

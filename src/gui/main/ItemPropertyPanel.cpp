@@ -241,6 +241,9 @@ ItemPropertyPanel::ItemPropertyPanel(ProgramStore& store, const QString& homeDir
     addBar(PauseBar, 1, m_pauseCaption, m_stoptb);
     layout->addStretch(1);
 
+    // What the panel stores is a change of the program it belongs to.
+    connect(this, &ItemPropertyPanel::itemChanged, this,
+            [this] { m_store.itemEdited(m_store.editing, m_store.currentItem); });
     m_renderer.textRenderer().setLengthLimitHandler([this](int maxLength) { m_reportedLength = maxLength; });
     for (QWidget* w : m_sections)
         w->setVisible(false);
@@ -502,7 +505,7 @@ void ItemPropertyPanel::onCross(bool on)
     TheAnimationItem* item = currentItem();
     if (!item)
         return;
-    setCrossOption(*item, on);
+    item->setCrossOption(on);
     Q_EMIT itemChanged();
 }
 
@@ -511,7 +514,7 @@ void ItemPropertyPanel::onInversion(bool on)
     TheAnimationItem* item = currentItem();
     if (!item)
         return;
-    setInversion(*item, on);
+    item->setInverted(on);
     loadItem();
     Q_EMIT itemChanged();
 }

@@ -6,6 +6,7 @@
 #include "SignChoice.h"
 #include "SpecialPeriods.h"
 #include "Translation.h"
+#include "UnsavedPrograms.h"
 #include "WorkingHours.h"
 #include "settings/TnewTime.h"
 #include "settings/TtimeForm.h"
@@ -42,6 +43,7 @@ ProgramFileDialogs::ProgramFileDialogs(const Home& home, const SharedTexts& text
     , m_chooser(askForFile)
 {
     m_context.home = m_home.dir();
+    connect(&m_store, &ProgramStore::programCleared, this, [this](ProgramKind kind) { m_files[int(kind)].clear(); });
 }
 
 QString ProgramFileDialogs::folderOfEditing() const
@@ -73,7 +75,51 @@ bool ProgramFileDialogs::SaveNewDATA(const QString& path)
     const QString file = m_chooser(m_parent, folder, true);
     if (file.isEmpty())
         return false;
-    const ProgramKind kind = m_store.editing;
+    return saveTo(file, m_store.editing);
+}
+
+bool ProgramFileDialogs::saveProgram(ProgramKind kind)
+{
+    if (!m_files[int(kind)].isEmpty())
+        return saveTo(m_files[int(kind)], kind);
+    const int signClass = m_store.itemCount(kind) > 0 ? m_store.table(kind).slot(0).XBXCarray : m_choice.currentClass;
+    const QString folder = startFolder(ProgramFolders::relative(kind, signClass));
+    if (folder.isEmpty())
+        return false;
+    const QString file = m_chooser(m_parent, folder, true);
+    return !file.isEmpty() && saveTo(file, kind);
+}
+
+bool ProgramFileDialogs::mayClose()
+{
+    const QList<ProgramKind> unsaved = UnsavedPrograms::of(m_store);
+    if (unsaved.isEmpty())
+        return true;
+    QStringList names;
+    for (ProgramKind kind : unsaved)
+        names << m_texts.text(kind == ProgramKind::Normal ? QStringLiteral("ProgramName")
+                                                          : QStringLiteral("ProgramCName"));
+    const QMessageBox::StandardButton button = MessageBox::saveDiscardCancel(
+        m_parent, m_texts.text(QStringLiteral("SystemMSG")),
+        m_texts.text(QStringLiteral("AskSaveClose")).arg(names.join(QStringLiteral(", "))),
+        m_texts.text(QStringLiteral("CloseSave")), m_texts.text(QStringLiteral("CloseDiscard")),
+        m_texts.text(QStringLiteral("CloseCancel")));
+    const UnsavedPrograms::Answer answer = button == QMessageBox::Save      ? UnsavedPrograms::Answer::Save
+                                           : button == QMessageBox::Discard ? UnsavedPrograms::Answer::Discard
+                                                                            : UnsavedPrograms::Answer::Cancel;
+    int saved = 0;
+    if (answer == UnsavedPrograms::Answer::Save) {
+        for (ProgramKind kind : unsaved) {
+            if (!saveProgram(kind))
+                break;
+            ++saved;
+        }
+    }
+    return UnsavedPrograms::mayClose(unsaved, answer, saved);
+}
+
+bool ProgramFileDialogs::saveTo(const QString& file, ProgramKind kind)
+{
     m_context.home = m_home.dir();
     // The hours as stored, whether or not their window was opened in this run.
     const IniFile ini(m_home.iniPath());
@@ -86,6 +132,8 @@ bool ProgramFileDialogs::SaveNewDATA(const QString& path)
         warn(error);
         return false;
     }
+    m_files[int(kind)] = file;
+    m_store.setSaved(kind);
     return true;
 }
 
@@ -106,6 +154,7 @@ bool ProgramFileDialogs::OpenNewDATA(const QString& path)
         warn(error);
         return false;
     }
+    m_files[int(kind)] = file;
     if (kind == ProgramKind::Special)
         m_periods.Writeini(m_context.hoursSnapshot);
     else

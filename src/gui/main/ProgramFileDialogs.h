@@ -29,6 +29,13 @@ public:
     // `path`: a program folder relative to the home ("Data1/XB"), created when missing.
     bool SaveNewDATA(const QString& path);
     bool OpenNewDATA(const QString& path);
+    // Saves a program to the file it was last saved to or opened from; asks
+    // for one, in its program folder, when it has none. False when not saved.
+    bool saveProgram(ProgramKind kind);
+    // The editor is closing: asks whether to save the programs with unsaved
+    // changes, and saves them when told. False when the editor stays open
+    // (cancelled, or a save that did not happen).
+    bool mayClose();
     // The folder of the editing program for the sign class at its first position.
     QString folderOfEditing() const;
 
@@ -42,6 +49,7 @@ Q_SIGNALS:
 private:
     // The dialog's folder, created when missing; empty after a message.
     QString startFolder(const QString& path);
+    bool saveTo(const QString& file, ProgramKind kind);
     void warn(const QString& text) const;
 
     Home m_home;
@@ -53,4 +61,6 @@ private:
     QWidget* m_parent;
     Chooser m_chooser;
     ProgramFileContext m_context;
+    // The file of each program, by ProgramKind; empty before a save or an open.
+    QString m_files[2];
 };

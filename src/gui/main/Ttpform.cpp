@@ -334,7 +334,8 @@ void Ttpform::showEvent(QShowEvent* event)
 
 void Ttpform::closeEvent(QCloseEvent* event)
 {
-    if (m_closeCheck && !m_closeCheck()) {
+    // Unsaved work is never lost without the user's word; then a send under way.
+    if ((m_programFiles && !m_programFiles->mayClose()) || (m_closeCheck && !m_closeCheck())) {
         event->ignore();
         return;
     }

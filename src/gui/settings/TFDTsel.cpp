@@ -119,6 +119,7 @@ bool TFDTsel::editItem(ProgramStore& store, ProgramKind kind, int item)
     if (exec() != QDialog::Accepted)
         return false;
     list.setCaption(item, m_editor.apply(store.dateWindows(), item, list.caption(item)));
+    store.dateWindowEdited(item);
     return true;
 }
 
@@ -128,6 +129,7 @@ void TFDTsel::cancelItem(ProgramStore& store, ProgramKind kind, int item)
     if (item < 0 || item >= list.committedCount())
         return;
     list.setCaption(item, DateWindowEditor::remove(store.dateWindows(), item, list.caption(item)));
+    store.dateWindowEdited(item);
 }
 
 void TFDTsel::showEditor()

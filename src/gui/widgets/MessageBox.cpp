@@ -1,5 +1,6 @@
 #include "MessageBox.h"
 
+#include <QAbstractButton>
 #include <QQueue>
 
 namespace {
@@ -10,7 +11,8 @@ QString g_lastText;
 
 QMessageBox::StandardButton MessageBox::show(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                                              const QString& text, QMessageBox::StandardButtons buttons,
-                                             QMessageBox::StandardButton defaultButton)
+                                             QMessageBox::StandardButton defaultButton,
+                                             const QHash<QMessageBox::StandardButton, QString>& captions)
 {
     g_lastText = text;
     if (!g_nextAnswers.isEmpty())
@@ -19,6 +21,10 @@ QMessageBox::StandardButton MessageBox::show(QWidget* parent, QMessageBox::Icon 
         return defaultButton;
     QMessageBox box(icon, caption, text, buttons, parent);
     box.setDefaultButton(defaultButton);
+    for (auto it = captions.begin(); it != captions.end(); ++it) {
+        if (QAbstractButton* button = box.button(it.key()))
+            button->setText(it.value());
+    }
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -42,6 +48,15 @@ QMessageBox::StandardButton MessageBox::warningOkCancel(QWidget* parent, const Q
 void MessageBox::information(QWidget* parent, const QString& caption, const QString& text)
 {
     show(parent, QMessageBox::Information, caption, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+QMessageBox::StandardButton MessageBox::saveDiscardCancel(QWidget* parent, const QString& caption, const QString& text,
+                                                          const QString& save, const QString& discard,
+                                                          const QString& cancel)
+{
+    return show(parent, QMessageBox::Question, caption, text,
+                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel,
+                {{QMessageBox::Save, save}, {QMessageBox::Discard, discard}, {QMessageBox::Cancel, cancel}});
 }
 
 void MessageBox::setNextAnswer(QMessageBox::StandardButton answer)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMessageBox>
 
 // Every question and error box of the program goes through here, so that a
@@ -14,6 +15,11 @@ public:
     static QMessageBox::StandardButton warningOkCancel(QWidget* parent, const QString& caption, const QString& text,
                                                        QMessageBox::StandardButton defaultButton = QMessageBox::Cancel);
     static void information(QWidget* parent, const QString& caption, const QString& text);
+    // Save, Discard or Cancel, with the captions given (the user's language);
+    // Cancel is the default, so nothing is lost by a hurried key.
+    static QMessageBox::StandardButton saveDiscardCancel(QWidget* parent, const QString& caption, const QString& text,
+                                                         const QString& save, const QString& discard,
+                                                         const QString& cancel);
 
     // The next box is not shown and answers this; called again, the boxes
     // after it answer in turn. NoButton forgets what was not asked yet.
@@ -26,5 +32,6 @@ public:
 private:
     static QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
                                             const QString& text, QMessageBox::StandardButtons buttons,
-                                            QMessageBox::StandardButton defaultButton);
+                                            QMessageBox::StandardButton defaultButton,
+                                            const QHash<QMessageBox::StandardButton, QString>& captions = {});
 };
