@@ -14,6 +14,16 @@ bool isValid(const QString& fileName)
     return fileName.size() <= kMaxLength && pattern.match(fileName).hasMatch();
 }
 
+std::optional<int> counterOf(const QString& fileName)
+{
+    if (!isValid(fileName))
+        return std::nullopt;
+    const int separator = int(fileName.lastIndexOf(QLatin1Char('_')));
+    bool ok = false;
+    const int counter = fileName.mid(separator + 1, fileName.size() - separator - 5).toInt(&ok);
+    return ok ? std::optional<int>(counter) : std::nullopt;
+}
+
 QString invalidMessage(const QString& fileName)
 {
     return QStringLiteral("the bitmap file name \"%1\" is not a text item's bitmap name (as Texte.0_5.bmp)")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // The name of a text item's bitmap file in the home: a base name ("Texte.",
 // "Text2.", "Texte_" or "Text2_" and a number), "_", the bitmap counter and
@@ -13,6 +14,8 @@ namespace TextBitmapName {
 constexpr int kMaxLength = 64;
 
 bool isValid(const QString& fileName);
+// The bitmap counter a valid name was made with (5 for "Texte.0_5.bmp"); nothing for another name.
+std::optional<int> counterOf(const QString& fileName);
 // Why a name is refused, for messages ("vivizudu.ini" is not ...).
 QString invalidMessage(const QString& fileName);
 

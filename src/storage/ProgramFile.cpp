@@ -11,10 +11,12 @@
 #include "SpecialPeriods.h"
 #include "StorageLogging.h"
 #include "TLedProgram.h"
+#include "TextBitmapName.h"
 #include "WorkingHours.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 namespace {
@@ -65,7 +67,12 @@ QVector<ProgramRow> buildRows(const ProgramStore& store, ProgramKind kind, const
         row.dirtext = item.dirstr.isEmpty() ? text : item.dirstr;
         row.inmode = item.inmodeint;
         const bool isText = KindCode::isText(item.nameint);
-        row.outmode = isText ? (store.bitmapCounter & 0xFF) : item.outmodeint;
+        // A text item keeps the number its bitmap was made with: the counter
+        // moves on with every new text item, and a value that followed it
+        // would change the stored program without any change of the user's.
+        const int bitmapNumber =
+            TextBitmapName::counterOf(QFileInfo(item.dirstr).fileName()).value_or(store.bitmapCounter);
+        row.outmode = isText ? (bitmapNumber & 0xFF) : item.outmodeint;
         row.inspeed = item.Check_BB == 1 ? (item.inspeed | 0x80) : item.inspeed;
         row.stoptime = item.stoptime;
         row.outspeed = item.outspeed;

@@ -61,6 +61,7 @@ OpenedProgram fromRows(const QVector<ProgramRow>& rows, const QString& home, con
     const int count = int(rows.size());
     opened.items.resize(count);
     opened.bitmapCounter = bitmapCounter;
+    int highestBitmap = -1;
     for (int i = 0; i < count; ++i) {
         const ProgramRow& row = rows.at(i);
         const int p = count - 1 - i;
@@ -93,7 +94,9 @@ OpenedProgram fromRows(const QVector<ProgramRow>& rows, const QString& home, con
         loaded.datee = row.datee == QLatin1String("NO") ? QString() : row.datee;
         if (KindCode::isText(item.nameint)) {
             item.showlab_1 = textFontCode(row.fontsize, item.showlab_1);
-            opened.bitmapCounter = int(row.outmode);
+            // Restored from the file: its highest bitmap number, so that the
+            // next text item's files are new ones.
+            highestBitmap = qMax(highestBitmap, int(row.outmode));
             for (int f = 0; f < ProgramRow::kPictures; ++f) {
                 const QByteArray& picture = row.pictures.at(size_t(f));
                 opened.bitmapFiles.append(
@@ -103,6 +106,8 @@ OpenedProgram fromRows(const QVector<ProgramRow>& rows, const QString& home, con
             opened.bitmapFiles.append({item.dirstr, placeholder});
         }
     }
+    if (highestBitmap >= 0)
+        opened.bitmapCounter = highestBitmap;
     if (count > 0) {
         const ProgramRow& last = rows.constLast();
         opened.timeSect = last.TimeSect;

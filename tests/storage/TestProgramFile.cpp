@@ -12,6 +12,7 @@
 #include "RenderFamily.h"
 #include "SpecialPeriods.h"
 #include "TLedProgram.h"
+#include "TextBitmapName.h"
 #include "WorkingHours.h"
 
 #include <QDir>
@@ -233,6 +234,7 @@ private Q_SLOTS:
 
     void tableLayout();
     void writtenValues();
+    void aMovingCounterChangesNoStoredValue();
     void roundTrip_data();
     void roundTrip();
     void handWrittenFile();
@@ -335,6 +337,26 @@ void TestProgramFile::tableLayout()
     QCOMPARE(indexes, QStringList({"6", "5", "4", "3", "2", "1", "0"}));
 }
 
+void TestProgramFile::aMovingCounterChangesNoStoredValue()
+{
+    // The same program saved before and after another text item was made
+    // (the counter moved on): every stored value the same.
+    ProgramStore store;
+    fillNormal(store, home());
+    ProgramFileContext c = context();
+    QString error;
+    store.bitmapCounter = 2;
+    QVERIFY2(ProgramFile::save(home() + "/first.db", store, ProgramKind::Normal, c, &error), qPrintable(error));
+    store.bitmapCounter = 3;
+    QVERIFY2(ProgramFile::save(home() + "/second.db", store, ProgramKind::Normal, c, &error), qPrintable(error));
+    const auto first = ProgramFile::read(home() + "/first.db", &error);
+    const auto second = ProgramFile::read(home() + "/second.db", &error);
+    QVERIFY2(first && second, qPrintable(error));
+    QCOMPARE(first->size(), second->size());
+    for (int r = 0; r < first->size(); ++r)
+        QCOMPARE(first->at(r).values(), second->at(r).values());
+}
+
 void TestProgramFile::writtenValues()
 {
     const QByteArray placeholder = bitmapBytes(1, 1, qRgb(0, 0, 0)) + "placeholder";
@@ -358,9 +380,10 @@ void TestProgramFile::writtenValues()
     QCOMPARE(at(0).value("dirtext").toString(), home() + "/Texte.0_0.bmp");
     QCOMPARE(at(0).value("name").toString(), QStringLiteral("241"));
     QCOMPARE(at(0).value("fontbold").toInt(), 17);
-    // Text items keep the bitmap counter's low byte in outmode.
-    QCOMPARE(at(0).value("outmode").toInt(), 300 & 0xFF);
-    QCOMPARE(at(5).value("outmode").toInt(), 300 & 0xFF);
+    // Text items keep the number their bitmap was made with in outmode, not
+    // the counter, which moves on with every new text item.
+    QCOMPARE(at(0).value("outmode").toInt(), 0);
+    QCOMPARE(at(5).value("outmode").toInt(), 1);
     QCOMPARE(at(1).value("outmode").toInt(), 3);
     for (int f = 0; f < 12; ++f) {
         const QString column = QStringLiteral("Picture%1").arg(f + 1);
@@ -433,7 +456,8 @@ void TestProgramFile::roundTrip()
     QVERIFY2(ProgramFile::open(path, store, kind, opening, &error), qPrintable(error));
 
     QCOMPARE(store.itemCount(kind), original.itemCount(kind));
-    QCOMPARE(store.bitmapCounter, 41);
+    // The highest bitmap number of the file: the next text item's files are new.
+    QCOMPARE(store.bitmapCounter, special ? 7 : 2);
     QCOMPARE(opening.hoursSnapshot, saving.hoursSnapshot);
     QVERIFY(opening.signChoice);
     QCOMPARE(store.dateWindows().Ctimeflag, original.dateWindows().Ctimeflag);
@@ -449,7 +473,7 @@ void TestProgramFile::roundTrip()
                                   : expected.dirstr);
         expected.showlab_1 = got.showlab_1;
         if (KindCode::isText(expected.nameint)) {
-            expected.outmodeint = 41;
+            expected.outmodeint = quint8(TextBitmapName::counterOf(QFileInfo(expected.dirstr).fileName()).value_or(-1));
             if (expected.datastring.isEmpty())
                 expected.datastring = QStringLiteral("Texte");
         }
@@ -795,7 +819,7 @@ void TestProgramFile::programInfo()
     QCOMPARE(run({"program-info", path}, &out, &err), 0);
     const QStringList lines = out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 7);
-    QCOMPARE(lines.at(0), QStringLiteral("0\t1:Bonjour\ttext\teffects 3/44\tspeed 3\tpause 5\tchecked"));
+    QCOMPARE(lines.at(0), QStringLiteral("0\t1:Bonjour\ttext\teffects 3/0\tspeed 3\tpause 5\tchecked"));
     QCOMPARE(lines.at(1), QStringLiteral("1\t2:Animination 5\tanimation 5\teffects 3/3\tspeed 3 static\tpause 5\t"
                                          "unchecked"));
     QCOMPARE(lines.at(3).section('\t', 2, 2), QStringLiteral("clock"));
