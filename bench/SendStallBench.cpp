@@ -1,7 +1,8 @@
 // The editor's window while it sends the 44-item program to a sign that
 // answers every frame after 16 ms, as a USB adapter holds its answers: the
 // longest time the window's event loop went without a turn (a 1 ms timer
-// that should tick all along), and the whole send's time.
+// that should tick all along), from the click and while the transfer runs,
+// and the whole send's time.
 
 #include "BenchProgramHome.h"
 #include "BenchSign.h"
@@ -22,18 +23,20 @@
 
 namespace {
 
-// Presses a dialog's button whenever the dialog is up, for as long as it lives.
+// Presses a dialog's button once the dialog is up; looks every millisecond
+// until then, and not at all after, so that it costs the loop nothing.
 struct Confirmer
 {
     QTimer timer;
     Confirmer(QWidget* dialog, const char* button)
     {
-        timer.setInterval(0);
-        QObject::connect(&timer, &QTimer::timeout, dialog, [dialog, button] {
-            if (dialog->isVisible())
-                dialog->findChild<QPushButton*>(QLatin1String(button))->click();
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, dialog, [this, dialog, button] {
+            if (!dialog->isVisible())
+                return;
+            timer.stop();
+            dialog->findChild<QPushButton*>(QLatin1String(button))->click();
         });
-        timer.start();
     }
 };
 
@@ -66,8 +69,8 @@ void sendStall(benchmark::State& state)
     }
     store.bitmapCounter = program.store.bitmapCounter;
     store.randomAnswer = 2;
-    const Confirmer brightness(shell.brightnessWindow(), "Button1");
-    const Confirmer hours(shell.workingHoursWindow(), "Button9");
+    Confirmer brightness(shell.brightnessWindow(), "Button1");
+    Confirmer hours(shell.workingHoursWindow(), "Button9");
 
     SendWizard& wizard = shell.sendWizard();
     for (auto _ : state) {
@@ -90,12 +93,21 @@ void sendStall(benchmark::State& state)
         QTimer tick;
         tick.setTimerType(Qt::PreciseTimer);
         tick.setInterval(1);
+        // Counted while the transfer runs: the settings windows and questions before it are the user's time.
+        qint64 longestSending = 0;
+        bool wasSending = false;
         QObject::connect(&tick, &QTimer::timeout, [&] {
             const qint64 now = clock.nsecsElapsed();
             longest = std::max(longest, now - last);
+            const bool sending = wizard.isSending();
+            if (sending && wasSending)
+                longestSending = std::max(longestSending, now - last);
+            wasSending = sending;
             last = now;
         });
         tick.start();
+        brightness.timer.start();
+        hours.timer.start();
         wizard.send(ProgramKind::Normal, SendType::ProgramWithSettings);
         if (!finished)
             done.exec();
@@ -107,6 +119,7 @@ void sendStall(benchmark::State& state)
             break;
         }
         state.counters["longest_stall_ms"] = double(longest) / 1e6;
+        state.counters["longest_stall_sending_ms"] = double(longestSending) / 1e6;
     }
     sign.terminate();
     sign.waitForFinished(3000);

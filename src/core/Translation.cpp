@@ -1,5 +1,7 @@
 #include "Translation.h"
 
+#include <QFileInfo>
+
 #include <QDir>
 
 namespace {
@@ -131,6 +133,13 @@ SharedTexts::SharedTexts()
 
 void SharedTexts::reload(const IniFile& file)
 {
+    const QFileInfo info(file.path());
+    const Loaded loaded{file.path(), info.exists() ? info.size() : -1,
+                        info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1,
+                        info.exists() ? info.metadataChangeTime().toMSecsSinceEpoch() : -1};
+    if (loaded.size >= 0 && loaded == m_loaded)
+        return;
+    m_loaded = loaded;
     for (const QString& key : messageKeys())
         m_texts.insert(key, file.readString(kMessage, key, m_texts.value(key)));
     for (const QString& key : newMessageKeys())

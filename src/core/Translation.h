@@ -40,11 +40,31 @@ public:
     static const QStringList& exportedMessageKeys();
 
     QString text(const QString& key) const { return m_texts.value(key); }
-    void setText(const QString& key, const QString& value) { m_texts.insert(key, value); }
+    void setText(const QString& key, const QString& value)
+    {
+        m_texts.insert(key, value);
+        m_loaded = {};
+    }
+    // The texts of a language file; a file read already and unchanged on
+    // disk since is not read again (every window's translation asks).
     void reload(const IniFile& file);
 
 private:
     QHash<QString, QString> m_texts;
+    // The file the texts were last read from, as it was on disk then.
+    struct Loaded
+    {
+        QString path;
+        qint64 size = -1;
+        qint64 modifiedMs = -1;
+        qint64 changedMs = -1; // a file replaced by a rename changes here too
+        bool operator==(const Loaded& other) const
+        {
+            return path == other.path && size == other.size && modifiedMs == other.modifiedMs &&
+                   changedMs == other.changedMs;
+        }
+    };
+    Loaded m_loaded;
 };
 
 // What a language changes on the main window beyond its texts.

@@ -180,6 +180,7 @@ private Q_SLOTS:
     void aSendCarriesTheProgramAsItWasWhileTheEditorIsLocked();
     void cancelStopsASendToASilentSign();
     void closingDuringASendAsksToCancelIt();
+    void windowCommandsWaitForTheSend();
     void repeatedSendsKeepTheProgram();
 };
 
@@ -500,6 +501,21 @@ void TestSendWizard::closingDuringASendAsksToCancelIt()
     const auto history = f.history();
     QCOMPARE(history.size(), 1);
     QCOMPARE(history.at(0).first.outcome, HistoryOutcome::Cancelled);
+}
+
+void TestSendWizard::windowCommandsWaitForTheSend()
+{
+    Fixture f({kServed}, {QStringLiteral("--fault"), QStringLiteral("silent")});
+    QVERIFY(f.ready);
+    f.addClockItem();
+    f.startProgramSend();
+    QTRY_VERIFY(f.status()->stepLabel()->text().contains(kServed));
+    // A command from another program comes in the middle: it is run once the send has ended.
+    f.shell->handleCommandText(QStringLiteral("HistoryShow"));
+    QVERIFY(!f.shell->historyWindow()->isVisible());
+    clickButton(f.status(), "btnCancel");
+    QTRY_VERIFY(!f.shell->sendWizard().isSending());
+    QVERIFY(f.shell->historyWindow()->isVisible());
 }
 
 void TestSendWizard::repeatedSendsKeepTheProgram()

@@ -75,6 +75,8 @@ Tformerror::Tformerror(const Home& home, const SharedTexts& texts, QWidget* pare
     m_step->setObjectName(QStringLiteral("lblStep"));
     m_step->setProperty("crossLiteral", true); // serials and step names
     m_step->setAlignment(Qt::AlignCenter);
+    // A new step every record: a label of fixed size never makes the window lay itself out again.
+    m_step->setFixedSize(m_label1->minimumWidth(), m_step->fontMetrics().height() + 4);
     m_step->hide();
     m_failures->setObjectName(QStringLiteral("lstFailures"));
     m_failures->setProperty("crossLiteral", true); // serials and step names
