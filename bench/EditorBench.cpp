@@ -12,6 +12,7 @@
 #include "TLedProgram.h"
 #include "main/EditorActions.h"
 #include "main/LedPreview.h"
+#include "main/PreviewActions.h"
 #include "main/Ttpform.h"
 #include "shell/ApplicationShell.h"
 
@@ -142,7 +143,7 @@ void previewModeCpu(benchmark::State& state)
                                ? qEnvironmentVariableIntValue("CROSS_BENCH_PREVIEW_SECONDS")
                                : 60;
     for (auto _ : state) {
-        shell.editor().togglePreview(ProgramKind::Normal);
+        shell.preview().togglePreview(ProgramKind::Normal);
         QElapsedTimer wall;
         wall.start();
         const std::clock_t cpuStart = std::clock();
@@ -158,7 +159,7 @@ void previewModeCpu(benchmark::State& state)
         state.counters["cpu_percent"] = 100.0 * cpu / elapsed;
         state.counters["items_shown"] = moves;
         QObject::disconnect(counting);
-        shell.editor().togglePreview(ProgramKind::Normal);
+        shell.preview().togglePreview(ProgramKind::Normal);
     }
     state.counters["items"] = double(codes.size());
 }

@@ -10,8 +10,10 @@
 #include "SignChoice.h"
 #include "TLedProgram.h"
 #include "main/EditorActions.h"
+#include "main/GifExportActions.h"
 #include "main/ItemPropertyPanel.h"
 #include "main/LedPreview.h"
+#include "main/PreviewActions.h"
 #include "main/ProgramFileDialogs.h"
 #include "main/SendWizard.h"
 #include "main/TfrmAskOpen.h"
@@ -323,7 +325,7 @@ void TestMainWindow::previewHidesTheEditingControls()
     Fixture f;
     f.addItems(ProgramKind::Normal, {"A", "B"});
     f.editor().setEnableof(true);
-    QSignalSpy toggled(&f.editor(), &EditorActions::previewToggled);
+    QSignalSpy toggled(&f.shell->preview(), &PreviewActions::previewToggled);
     QPushButton* preview = f.button("button16");
     clickButton(f.main(), "button16");
     QVERIFY(preview->isVisible());
@@ -357,7 +359,7 @@ void TestMainWindow::previewSavedAsGif()
     f.editor().setEnableof(true);
     QTemporaryDir out;
     QString chosen;
-    f.editor().setGifFileChooser([&](QWidget*) { return chosen; });
+    f.shell->gifExport().setGifFileChooser([&](QWidget*) { return chosen; });
     auto save = [&](const char* action, const QString& file) {
         chosen = file.isEmpty() ? QString() : out.filePath(file);
         f.main()->findChild<QAction*>(QLatin1String(action))->trigger();

@@ -4,9 +4,6 @@
 #include "IniFile.h"
 #include "ItemProperties.h"
 #include "ItemPropertyPanel.h"
-#include "LedPreview.h"
-#include "PreviewExport.h"
-#include "PreviewMode.h"
 #include "ProgramFileDialogs.h"
 #include "ProgramFolders.h"
 #include "SignChoice.h"
@@ -24,37 +21,18 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
-#include <QDateTime>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStandardPaths>
 
 namespace {
 
 // The kind buttons btn1 to btn6 and the kind position each one makes.
 constexpr int kKindOfButton[] = {EditorActions::Animation,   EditorActions::Heure, EditorActions::Date,
                                  EditorActions::Temperature, EditorActions::Texte, EditorActions::Text2};
-
-const char* const kNormalGroup[] = {"Button3", "BitBtn1", "BitBtn2", "BitBtn3", "button16", "button6", "btnSaveGif"};
-const char* const kSpecialGroup[] = {"cxButton1", "cxButton2", "cxButton3",   "cxButton4",
-                                     "cxButton5", "cxButton6", "cxBtnSaveGif"};
-
-QString askForGif(QWidget* parent)
-{
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    QString path = QFileDialog::getSaveFileName(parent, QString(), folder, QStringLiteral("*.gif"));
-    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".gif");
-    return path;
-}
 
 int kindPositionOf(quint8 code)
 {
@@ -89,7 +67,6 @@ EditorActions::EditorActions(Ttpform& window, Parts parts, QObject* parent)
     : QObject(parent)
     , m_window(window)
     , m_parts(std::move(parts))
-    , m_gifChooser(askForGif)
 {
     connectControls();
 }
@@ -115,10 +92,6 @@ void EditorActions::connectControls()
     }
     connect(button("OK"), &QPushButton::clicked, this, &EditorActions::commit);
     connect(m_parts.panel, &ItemPropertyPanel::animationChosen, this, &EditorActions::chooseAnimation);
-    // Every stored change shows anew.
-    connect(m_parts.panel, &ItemPropertyPanel::itemChanged, this, &EditorActions::showPreview);
-    if (m_parts.led)
-        connect(m_parts.led, &LedPreview::nextItemWanted, this, &EditorActions::ProView);
     connect(m_parts.panel, &ItemPropertyPanel::renderFailed, this,
             [this](const QString& message) { MessageBox::warning(&m_window, text("SystemMSG"), message); });
 
@@ -130,13 +103,10 @@ void EditorActions::connectControls()
         const char* down;
         const char* all;
         const char* send;
-        const char* preview;
-        const char* gif;
     };
     const Box boxes[] = {
-        {ProgramKind::Normal, "Button3", "BitBtn1", "BitBtn2", "BitBtn3", "button6", "button16", "btnSaveGif"},
-        {ProgramKind::Special, "cxButton4", "cxButton3", "cxButton2", "cxButton1", "cxButton5", "cxButton6",
-         "cxBtnSaveGif"},
+        {ProgramKind::Normal, "Button3", "BitBtn1", "BitBtn2", "BitBtn3", "button6"},
+        {ProgramKind::Special, "cxButton4", "cxButton3", "cxButton2", "cxButton1", "cxButton5"},
     };
     for (const Box& box : boxes) {
         const ProgramKind program = box.program;
@@ -144,12 +114,6 @@ void EditorActions::connectControls()
         connect(button(box.up), &QPushButton::clicked, this, [this, program] { moveItem(program, true); });
         connect(button(box.down), &QPushButton::clicked, this, [this, program] { moveItem(program, false); });
         connect(button(box.all), &QPushButton::clicked, this, [this, program] { deleteAll(program); });
-        connect(button(box.preview), &QPushButton::clicked, this, [this, program] { togglePreview(program); });
-        for (const bool whole : {false, true}) {
-            const QString action = QLatin1String(box.gif) + (whole ? "Program" : "Item");
-            connect(m_window.findChild<QAction*>(action), &QAction::triggered, this,
-                    [this, program, whole] { saveGif(program, whole); });
-        }
         // After the send (the window's own connection runs it first): the first item is shown.
         connect(button(box.send), &QPushButton::clicked, this, [this, program] {
             if (m_parts.store->itemCount(program) > 0)
@@ -197,24 +161,23 @@ QString EditorActions::text(const char* key) const
     return m_parts.texts->text(QLatin1String(key));
 }
 
+void EditorActions::enableGroups(bool normal, bool special)
+{
+    for (const auto& [program, enable] : {std::pair{ProgramKind::Normal, normal}, {ProgramKind::Special, special}}) {
+        listView(program)->setEnabled(enable);
+        for (QPushButton* b : m_window.programButtons(program))
+            b->setEnabled(enable);
+    }
+}
+
 void EditorActions::setEnableALL(bool enable)
 {
-    listView(ProgramKind::Normal)->setEnabled(enable);
-    listView(ProgramKind::Special)->setEnabled(enable);
-    for (const char* name : kNormalGroup)
-        button(name)->setEnabled(enable);
-    for (const char* name : kSpecialGroup)
-        button(name)->setEnabled(enable);
+    enableGroups(enable, enable);
 }
 
 void EditorActions::setEnableof(bool enable)
 {
-    listView(ProgramKind::Normal)->setEnabled(enable);
-    listView(ProgramKind::Special)->setEnabled(!enable);
-    for (const char* name : kNormalGroup)
-        button(name)->setEnabled(enable);
-    for (const char* name : kSpecialGroup)
-        button(name)->setEnabled(!enable);
+    enableGroups(enable, !enable);
 }
 
 void EditorActions::clearProgram(ProgramKind program, bool strong)
@@ -359,19 +322,11 @@ void EditorActions::showItem(int kindPosition, bool kindButton)
     const bool edit = !kindButton || kindPosition == Date || kindPosition == Animation;
     panel->ItemsVisable(page, edit ? 1 : 0);
     panel->loadItem();
-    showPreview();
+    Q_EMIT itemShown();
     if (kindButton && kindPosition == Texte)
         panel->focusText();
     else if (kindButton && kindPosition == Text2)
         panel->focusLine1();
-}
-
-void EditorActions::showPreview()
-{
-    if (!m_parts.led)
-        return;
-    const ProgramStore& store = *m_parts.store;
-    m_parts.led->showItem(store.table(store.editing).slot(store.currentItem));
 }
 
 void EditorActions::loadPanelTexts()
@@ -468,72 +423,6 @@ void EditorActions::deleteAll(ProgramKind program)
     button("OK")->setEnabled(false);
     m_parts.store->editing = program;
     pressKind(Animation);
-}
-
-void EditorActions::togglePreview(ProgramKind program)
-{
-    ProgramStore& store = *m_parts.store;
-    if (program == ProgramKind::Special && store.itemCount(program) == 0 && !m_previewing)
-        return;
-    m_previewing = !m_previewing;
-    QPushButton* pressed = button(program == ProgramKind::Normal ? "button16" : "cxButton6");
-    // Every editing control goes away while the program plays, but the pressed button.
-    for (const char* name : {"Area_B", "btn11", "btn12", "btn13", "btn14", "listview2", "ListView3"}) {
-        if (QWidget* w = m_window.findChild<QWidget*>(QLatin1String(name)))
-            w->setVisible(!m_previewing);
-    }
-    for (const char* name : kNormalGroup) {
-        if (button(name) != pressed)
-            button(name)->setVisible(!m_previewing);
-    }
-    for (const char* name : kSpecialGroup) {
-        if (button(name) != pressed)
-            button(name)->setVisible(!m_previewing);
-    }
-    for (QAction* menu : m_window.menuBar()->actions())
-        menu->setVisible(!m_previewing);
-    pressed->setText(text(m_previewing ? "StopPreview" : "StartPreview"));
-    m_previewed = program;
-    if (m_parts.led)
-        m_parts.led->setPreviewMode(m_previewing);
-    if (store.itemCount(program) > 0)
-        selectItem(program, 0);
-    Q_EMIT previewToggled(program, m_previewing);
-}
-
-void EditorActions::saveGif(ProgramKind program, bool wholeProgram)
-{
-    const ProgramStore& store = *m_parts.store;
-    const int count = store.itemCount(program);
-    if (count == 0)
-        return;
-    // The current item when that program is being edited, else its first.
-    const int position = wholeProgram                                            ? PreviewExport::kWholeProgram
-                         : store.editing == program && store.currentItem < count ? qMax(0, store.currentItem)
-                                                                                 : 0;
-    const QString path = m_gifChooser(&m_window);
-    if (path.isEmpty())
-        return;
-    QVector<TheAnimationItem> items;
-    for (int i = 0; i < count; ++i)
-        items.append(store.table(program).slot(i));
-    QString error;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool saved =
-        PreviewExport::save(items, position, m_parts.homeDir, QDateTime::currentDateTime(), false, path, &error);
-    QGuiApplication::restoreOverrideCursor();
-    if (!saved)
-        MessageBox::warning(&m_window, text("SystemMSG"), error);
-}
-
-void EditorActions::ProView()
-{
-    if (!m_previewing)
-        return;
-    const int next =
-        PreviewMode::nextPosition(listView(m_previewed)->currentIndex().row(), m_parts.store->itemCount(m_previewed));
-    if (next >= 0)
-        selectItem(m_previewed, next);
 }
 
 void EditorActions::editDateWindow(ProgramKind program, int position)

@@ -4,10 +4,7 @@
 
 #include <QObject>
 
-#include <functional>
-
 class ItemPropertyPanel;
-class LedPreview;
 class ProgramFileDialogs;
 class QAbstractItemView;
 class QPushButton;
@@ -23,8 +20,8 @@ class Ttpform;
 
 // What the main window's program controls do: START, Open and Guide, the
 // kind buttons and OK, selecting, moving, deleting and checking items in
-// the two lists, the date window of an item and the preview buttons. The
-// window builds the controls; this runs their flows on the program store.
+// the two lists and the date window of an item. The window builds the
+// controls; this runs their flows on the program store.
 class EditorActions : public QObject
 {
     Q_OBJECT
@@ -46,9 +43,7 @@ public:
         // Makes the new items (the item type chooser).
         TfiletypeForm* itemChooser = nullptr;
         ItemPropertyPanel* panel = nullptr;
-        LedPreview* led = nullptr;
         QString iniPath;
-        QString homeDir;
     };
 
     EditorActions(Ttpform& window, Parts parts, QObject* parent = nullptr);
@@ -64,15 +59,6 @@ public:
     void moveItem(ProgramKind program, bool up);
     void deleteItem(ProgramKind program);
     void deleteAll(ProgramKind program);
-    void togglePreview(ProgramKind program);
-    // The preview saved as an animated GIF: the program's current item, or
-    // one pass of the whole program; the file is asked for first.
-    void saveGif(ProgramKind program, bool wholeProgram);
-    // Asks where a GIF goes; empty when the user cancels. Tests answer it.
-    using FileChooser = std::function<QString(QWidget* parent)>;
-    void setGifFileChooser(FileChooser chooser) { m_gifChooser = std::move(chooser); }
-    // Preview mode's next item: the one after the current, the first after the last.
-    void ProView();
     void editDateWindow(ProgramKind program, int position);
     void cancelDateWindow(ProgramKind program, int position);
 
@@ -90,11 +76,10 @@ public:
     void DelSix(bool strong);
 
     bool warningSwitch() const { return m_warningSwitch; }
-    bool previewing() const { return m_previewing; }
 
 Q_SIGNALS:
-    // The preview of a program starts or stops.
-    void previewToggled(ProgramKind program, bool on);
+    // The current item went to the panel (its preview follows).
+    void itemShown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,12 +91,12 @@ private:
     // START and Open: the program's flow after the target sign.
     void startProgram(ProgramKind program);
     void clearProgram(ProgramKind program, bool strong);
+    // Each program's list and the buttons under it.
+    void enableGroups(bool normal, bool special);
     void enableKinds();
     void highlightKind(int kindPosition);
     // The current item in the panel; `kindButton`: right after a kind button made it.
     void showItem(int kindPosition, bool kindButton);
-    // The LED view of the current item.
-    void showPreview();
     void select(ProgramKind program, int position);
     void discardPending();
     void onCheckClicked(ProgramKind program, int row);
@@ -123,7 +108,4 @@ private:
     bool m_warningSwitch = true;
     bool m_ctrlPress = false;
     int m_ctrlIndex = -1;
-    bool m_previewing = false;
-    ProgramKind m_previewed = ProgramKind::Normal;
-    FileChooser m_gifChooser;
 };

@@ -173,12 +173,15 @@ QWidget* Ttpform::buildAreaC()
     for (const ProgramBox& box : boxes) {
         *box.view = newProgramList(QLatin1String(box.list), area);
         layout->addWidget(*box.view, 1);
+        const int index = int(box.kind);
+        QList<QPushButton*>& buttons = m_programButtons[index];
         auto* edit = new QHBoxLayout;
         for (const auto& [name, glyph] :
              {std::pair{box.del, "-"}, std::pair{box.up, "▲"}, std::pair{box.down, "▼"}, std::pair{box.delAll, "X"}}) {
             QPushButton* b = button(QLatin1String(name), QString::fromUtf8(glyph), area);
             b->setFixedWidth(44);
             edit->addWidget(b);
+            buttons << b;
         }
         layout->addLayout(edit);
         auto* send = new QHBoxLayout;
@@ -186,15 +189,19 @@ QWidget* Ttpform::buildAreaC()
         connect(sendButton, &QPushButton::clicked, this,
                 [this, kind = box.kind] { Q_EMIT programSendRequested(kind); });
         send->addWidget(sendButton);
-        send->addWidget(button(QLatin1String(box.preview), QStringLiteral("APERCU"), area));
+        m_previewButtons[index] = button(QLatin1String(box.preview), QStringLiteral("APERCU"), area);
+        send->addWidget(m_previewButtons[index]);
         // The preview saved as a GIF: the current item's run or one pass of the program.
         QPushButton* gif = button(QLatin1String(box.gif), QStringLiteral("GIF"), area);
         auto* gifMenu = new QMenu(gif);
-        gifMenu->addAction(QStringLiteral("Current item as GIF…"))->setObjectName(QLatin1String(box.gif) + "Item");
-        gifMenu->addAction(QStringLiteral("Whole program as GIF…"))->setObjectName(QLatin1String(box.gif) + "Program");
+        m_gifActions[index][false] = gifMenu->addAction(QStringLiteral("Current item as GIF…"));
+        m_gifActions[index][false]->setObjectName(QLatin1String(box.gif) + "Item");
+        m_gifActions[index][true] = gifMenu->addAction(QStringLiteral("Whole program as GIF…"));
+        m_gifActions[index][true]->setObjectName(QLatin1String(box.gif) + "Program");
         gif->setMenu(gifMenu);
         send->addWidget(gif);
         layout->addLayout(send);
+        buttons << sendButton << m_previewButtons[index] << gif;
     }
     area->setEnabled(false);
     m_areaC = area;

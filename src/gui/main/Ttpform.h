@@ -10,6 +10,7 @@ class GifPreview;
 class ImageList;
 class ItemPropertyPanel;
 class ProgramFileDialogs;
+class QAction;
 class QLabel;
 class QListView;
 class QPushButton;
@@ -37,6 +38,11 @@ public:
     {
         return kind == ProgramKind::Normal ? m_normalList : m_specialList;
     }
+    // The buttons under a program's list: delete, up, down, delete all, send, preview and GIF.
+    QList<QPushButton*> programButtons(ProgramKind kind) const { return m_programButtons[int(kind)]; }
+    QPushButton* previewButton(ProgramKind kind) const { return m_previewButtons[int(kind)]; }
+    // The GIF button's entries: the current item, or one pass of the whole program.
+    QAction* gifAction(ProgramKind kind, bool wholeProgram) const { return m_gifActions[int(kind)][wholeProgram]; }
     // Plays a GIF in imgGif at the speed of a speed code; a file that cannot
     // be read keeps the previous picture.
     bool PlayGif(const QString& pvPath, int pvSpeed);
@@ -110,6 +116,10 @@ private:
     QWidget* m_areaC = nullptr;
     QListView* m_normalList = nullptr;
     QListView* m_specialList = nullptr;
+    // By ProgramKind.
+    QList<QPushButton*> m_programButtons[2];
+    QPushButton* m_previewButtons[2] = {};
+    QAction* m_gifActions[2][2] = {};
     ProgramStore* m_programs = nullptr;
     AnimationLibrary* m_animations = nullptr;
     ProgramFileDialogs* m_programFiles = nullptr;

@@ -29,7 +29,9 @@
 #include "link/Tsetform.h"
 #include "main/EditorActions.h"
 #include "main/FirstStartBar.h"
+#include "main/GifExportActions.h"
 #include "main/LedPreview.h"
+#include "main/PreviewActions.h"
 #include "main/ProgramFileDialogs.h"
 #include "main/SendWizard.h"
 #include "main/Tardmoor.h"
@@ -312,11 +314,12 @@ void ApplicationShell::connectEditing()
     parts.texts = &m_shared;
     parts.itemChooser = m_filetypeForm;
     parts.panel = m_main->propertyPanel();
-    parts.led =
-        new LedPreview(m_main->ledImage(), m_main->findChild<QWidget*>(QStringLiteral("imgGif")), m_home.dir(), this);
     parts.iniPath = m_home.iniPath();
-    parts.homeDir = m_home.dir();
+    auto* led =
+        new LedPreview(m_main->ledImage(), m_main->findChild<QWidget*>(QStringLiteral("imgGif")), m_home.dir(), this);
     m_editor = new EditorActions(*m_main, std::move(parts), this);
+    m_preview = new PreviewActions(*m_main, *m_programs, *m_editor, led, m_shared, this);
+    m_gifExport = new GifExportActions(*m_main, *m_programs, m_shared, m_home.dir(), this);
 }
 
 void ApplicationShell::connectFirstStart()

@@ -19,6 +19,8 @@ class FirstStartBar;
 class InProcessSign;
 class DiagnosticLog;
 class EditorActions;
+class GifExportActions;
+class PreviewActions;
 class SignChoice;
 class SignChooser;
 class PortDiscovery;
@@ -99,6 +101,10 @@ public:
     SendWizard& sendWizard() const { return *m_sendWizard; }
     // The flows of the main window's program controls.
     EditorActions& editor() const { return *m_editor; }
+    // The preview buttons and the LED view of the current item.
+    PreviewActions& preview() const { return *m_preview; }
+    // The GIF buttons' entries.
+    GifExportActions& gifExport() const { return *m_gifExport; }
     ProgramFileDialogs& programFiles() const { return *m_programFiles; }
 
     Ttpform* mainWindow() const { return m_main; }
@@ -225,4 +231,6 @@ private:
     TfrmAskOpen* m_askOpen = nullptr;
     TfrmMessage* m_checkWarning = nullptr;
     EditorActions* m_editor = nullptr;
+    PreviewActions* m_preview = nullptr;
+    GifExportActions* m_gifExport = nullptr;
 };
