@@ -55,7 +55,8 @@ struct Fixture
     DeviceList devices{dir.filePath(QStringLiteral("Regedit"))};
     SimulatedSign sign{{kSerial}};
     TfrmDataMonitorWnd monitor;
-    TfrmUpgrade window{TfrmUpgrade::Parts{&sign.link(), &devices, home, nullptr, nullptr, {}}};
+    // No port of its own: the run goes on the memory link, on the test's thread and clock.
+    TfrmUpgrade window{TfrmUpgrade::Parts{&sign.link(), &devices, home, nullptr, nullptr, {}, {}}};
     QString archive = dir.filePath(QStringLiteral("v6300.cross"));
 
     Fixture()
