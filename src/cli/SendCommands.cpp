@@ -54,6 +54,17 @@ QString failedSteps(const TransferReport& report)
     return signs.join(QStringLiteral("; "));
 }
 
+// Settings taken from a configuration that could not be read would replace
+// the pharmacy's own with the defaults: nothing goes out then.
+bool settingsReadable(Context& c, const IniFile& ini, SendType type)
+{
+    const QString refused = type == SendType::ClockOnly ? QString() : ini.refusal();
+    if (refused.isEmpty())
+        return true;
+    c.err << "crossctl: " << CommandLine::printable(refused) << "; nothing was sent\n";
+    return false;
+}
+
 int send(Context& c, const QStringList& arguments, SendType type)
 {
     QStringList args = arguments;
@@ -84,6 +95,8 @@ int send(Context& c, const QStringList& arguments, SendType type)
         return CommandLine::UsageError;
 
     const Home home(c.home);
+    if (!settingsReadable(c, IniFile(home.iniPath()), type))
+        return CommandLine::UsageError;
     const ProgramKind kind = special ? ProgramKind::Special : ProgramKind::Normal;
     ProgramStore store;
     store.editing = kind;
@@ -128,8 +141,10 @@ int runSend(CommandLine::Context& c, const CliSend& send)
         }
     }
 
-    CliLink cli(c);
     const IniFile ini(home.iniPath());
+    if (!settingsReadable(c, ini, type))
+        return CommandLine::UsageError;
+    CliLink cli(c);
     SendRequest request = SendRequest::make(home.dir(), *send.store, kind, type, choice, animations);
     request.settings = SettingsPayloads::fromHome(ini, kind, QDate::currentDate());
     // Recorded as the editor records its sends, in the same history.

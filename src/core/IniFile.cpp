@@ -328,12 +328,19 @@ bool IniFile::update(const QString& section, const QStringList& keys,
 
 bool IniFile::checkReadable(QString* error) const
 {
+    const QString refused = refusal();
+    if (refused.isEmpty())
+        return true;
+    setError(error, refused + QStringLiteral("; the defaults are used instead"));
+    return false;
+}
+
+QString IniFile::refusal() const
+{
     const IniFileCache::Read read = IniFileCache::read(m_path);
     if (read.status != IniFileCache::Status::Refused)
-        return true;
-    setError(error,
-             QStringLiteral("Cannot read %1: %2; the defaults are used instead").arg(displayPath(m_path), read.reason));
-    return false;
+        return {};
+    return QStringLiteral("Cannot read %1: %2").arg(displayPath(m_path), read.reason);
 }
 
 bool IniFile::isWritable(const QString& path, QString* error)

@@ -33,6 +33,9 @@ public:
     // read (a folder, a device or pipe, too large, not readable): its keys then
     // read as their defaults. A missing file is no error.
     bool checkReadable(QString* error = nullptr) const;
+    // Why a file that is there is not read ("Cannot read FILE: too large");
+    // empty when it is read or missing.
+    QString refusal() const;
     // Section names in file order (as written in the file).
     QStringList sections() const;
     // The entries of a section in file order, keys as written in the file.

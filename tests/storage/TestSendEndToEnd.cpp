@@ -300,6 +300,8 @@ private Q_SLOTS:
     void refusedProgramSendsNothing();
     void twoSendsAtOnceNeverInterleave();
     void aSecondSendIsRefusedWhileOneRuns();
+    void settingsFromAnUnreadableConfigurationAreNotSent_data();
+    void settingsFromAnUnreadableConfigurationAreNotSent();
     void aSignalCancelsTheSend_data();
     void aSignalCancelsTheSend();
 };
@@ -574,6 +576,36 @@ void TestSendEndToEnd::aSecondSendIsRefusedWhileOneRuns()
     const QList<QJsonObject> records = recordsOfSend(sign);
     QCOMPARE(commandsOf(records, kSign).count(QStringLiteral("DA")), 1);
     QVERIFY(isStart(records.last()));
+}
+
+void TestSendEndToEnd::settingsFromAnUnreadableConfigurationAreNotSent_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::newRow("hours") << QStringList{"hours", kSign};
+    QTest::newRow("brightness") << QStringList{"brightness", kSign};
+    QTest::newRow("program") << QStringList{"send", "--random", "no", "PROGRAM", kSign};
+}
+
+void TestSendEndToEnd::settingsFromAnUnreadableConfigurationAreNotSent()
+{
+    QFETCH(QStringList, command);
+    Home home;
+    const QString program = home.save({clockItem()});
+    command.replaceInStrings(QStringLiteral("PROGRAM"), program);
+    // Over the size the configuration may have: its keys would read as the defaults.
+    QFile ini(home.dir.filePath(QStringLiteral("vivizudu.ini")));
+    QVERIFY(ini.open(QIODevice::Append));
+    QVERIFY(ini.write(QByteArray(5 * 1024 * 1024, ';')) > 0);
+    ini.close();
+    VirtualSignProcess sign({kSign});
+    QVERIFY(sign.ready());
+
+    const Result result = home.crossctl(sign.link, command);
+    QCOMPARE(result.status, 2);
+    QVERIFY2(result.err.contains(QStringLiteral("vivizudu.ini")) &&
+                 result.err.contains(QStringLiteral("nothing was sent")),
+             qPrintable(result.err));
+    QVERIFY(recordsOfSend(sign).isEmpty());
 }
 
 void TestSendEndToEnd::aSignalCancelsTheSend_data()
