@@ -10,27 +10,64 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <cstdio>
 
-int main(int argc, char* argv[])
+namespace {
+
+const QCommandLineOption kHomeOption(QStringLiteral("home"),
+                                     QStringLiteral("Use DIR as the data folder instead of the program's folder."),
+                                     QStringLiteral("DIR"));
+
+void describe(QCoreApplication& app, QCommandLineParser& parser)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("crossedit"));
-    QApplication::setOrganizationName(QStringLiteral("PharmaCross"));
-    QApplication::setApplicationVersion(QStringLiteral(CROSS_VERSION));
-    // Closing the main window ends the program, whatever else is open.
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    QCommandLineParser parser;
+    QCoreApplication::setApplicationName(QStringLiteral("crossedit"));
+    QCoreApplication::setOrganizationName(QStringLiteral("PharmaCross"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CROSS_VERSION));
     parser.setApplicationDescription(QStringLiteral("Editor and controller of LED cross signs"));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption homeOption(QStringLiteral("home"),
-                                        QStringLiteral("Use DIR as the data folder instead of the program's folder."),
-                                        QStringLiteral("DIR"));
-    parser.addOption(homeOption);
+    parser.addOption(kHomeOption);
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("HistoryShow opens the history window."),
                                  QStringLiteral("[command]"));
     parser.process(app);
+}
+
+// --help and --version answer without a window system; without one the
+// editor says why it cannot start instead of aborting.
+int answerWithoutWindows(int argc, char* argv[])
+{
+    bool asked = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        asked = asked || arg == "--help" || arg == "-h" || arg == "-?" || arg == "--version" || arg == "-v";
+    }
+#ifdef Q_OS_UNIX
+    const bool noDisplay = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+                           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    const bool noDisplay = false;
+#endif
+    if (!asked && !noDisplay)
+        return -1;
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    describe(app, parser); // prints and ends for --help and --version
+    std::fputs("crossedit: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set)\n", stderr);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (const int status = answerWithoutWindows(argc, argv); status >= 0)
+        return status;
+    QApplication app(argc, argv);
+    // Closing the main window ends the program, whatever else is open.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QCommandLineParser parser;
+    describe(app, parser);
+    const QCommandLineOption& homeOption = kHomeOption;
 
     const QString executableDir = QApplication::applicationDirPath();
     const Home home(Home::choose(parser.value(homeOption), executableDir));

@@ -102,6 +102,8 @@ class TestPrograms : public QObject
 
 private Q_SLOTS:
     void editorStartsMarksFontAndCleansUpOnClose();
+    void editorWithoutADisplay_data();
+    void editorWithoutADisplay();
     void secondStartHandsOverToTheFirst_data();
     void secondStartHandsOverToTheFirst();
     void crossctlKnownSigns();
@@ -118,6 +120,42 @@ private Q_SLOTS:
     void hostileConfigurationIsRefused_data();
     void hostileConfigurationIsRefused();
 };
+
+void TestPrograms::editorWithoutADisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage:"
+                          << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "crossedit " CROSS_VERSION << "";
+    QTest::newRow("the window") << QStringList{} << 1 << ""
+                                << "no display";
+}
+
+void TestPrograms::editorWithoutADisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QLatin1String(name));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QDir(kBin).filePath(QStringLiteral("crossedit")),
+                  QStringList{QStringLiteral("--home"), home.path()} + arguments);
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), status);
+    const QString stdOut = QString::fromUtf8(process.readAllStandardOutput());
+    const QString stdErr = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
+    QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
+}
 
 void TestPrograms::editorStartsMarksFontAndCleansUpOnClose()
 {
