@@ -36,18 +36,21 @@ QStringList TransferReport::failedSigns() const
     return signs;
 }
 
+QList<TransferFailure> TransferReport::failuresOf(const QString& serial) const
+{
+    QList<TransferFailure> found;
+    for (const TransferFailure& failure : failures) {
+        if (failure.serial.isEmpty() || failure.serial.split(QLatin1Char(' ')).contains(serial))
+            found << failure;
+    }
+    return found;
+}
+
 TransferReport::SignOutcome TransferReport::outcomeOf(const QString& serial) const
 {
     if (cancelledSigns.contains(serial))
         return SignOutcome::Cancelled;
-    for (const TransferFailure& failure : failures) {
-        // A failure of no sign (the port, the history, the program) kept the
-        // send from every sign; the end record goes to every sign at once.
-        if (failure.serial.isEmpty() || failure.serial == serial ||
-            failure.serial.split(QLatin1Char(' ')).contains(serial))
-            return SignOutcome::Failed;
-    }
-    return SignOutcome::Sent;
+    return failuresOf(serial).isEmpty() ? SignOutcome::Sent : SignOutcome::Failed;
 }
 
 QStringList TransferReport::lines() const

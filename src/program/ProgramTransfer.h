@@ -71,6 +71,10 @@ struct TransferReport
     bool ok() const { return failures.isEmpty() && cancelledSigns.isEmpty(); }
     bool cancelled() const { return !cancelledSigns.isEmpty(); }
     QStringList failedSigns() const;
+    // The failures that concern a sign: its own steps, the end record that
+    // went to every sign at once, and a failure of no sign (the port, the
+    // history, the program) that kept the send from all of them.
+    QList<TransferFailure> failuresOf(const QString& serial) const;
     // A sign is cancelled when the cancel caught it, failed when one of its
     // steps failed, sent when every step was acknowledged.
     SignOutcome outcomeOf(const QString& serial) const;

@@ -1,5 +1,7 @@
 #include "FrameReader.h"
 
+#include "WireBytes.h"
+
 #include "CommandFrame.h"
 #include "SignClass.h"
 #include "SignCommands.h"
@@ -7,6 +9,10 @@
 
 #include <algorithm>
 #include <utility>
+
+using WireBytes::bigEndian;
+using WireBytes::hex;
+constexpr auto byteAt = WireBytes::at;
 
 namespace {
 constexpr int kSmallestPage = 96;
@@ -17,24 +23,6 @@ constexpr quint8 kSinglePageByte = 0x10; // one page in all, page 0
 constexpr int kMaxRecord = 2048;
 constexpr int kMaxStuffed = 2 * (16 + 4096) + 2;
 const QByteArray kStartDisplay("Startdisplay");
-
-quint8 byteAt(const QByteArray& bytes, int i)
-{
-    return quint8(bytes.at(i));
-}
-
-quint32 bigEndian(const QByteArray& bytes, int at, int size)
-{
-    quint32 value = 0;
-    for (int i = 0; i < size; ++i)
-        value = value << 8 | byteAt(bytes, at + i);
-    return value;
-}
-
-QString hex(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes.toHex().toUpper());
-}
 
 bool isEndMark(const QByteArray& bytes, int i)
 {

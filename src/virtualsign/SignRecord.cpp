@@ -1,13 +1,8 @@
 #include "SignRecord.h"
 
-namespace {
+#include "WireBytes.h"
 
-QString hex(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes.toHex().toUpper());
-}
-
-} // namespace
+using WireBytes::hex;
 
 QJsonObject SignRecord::toJson() const
 {

@@ -1,20 +1,16 @@
 #include "UpgradeAssembler.h"
 
+#include "WireBytes.h"
+
 #include "FaultPolicy.h"
 #include "StuffedFrame.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace {
+using WireBytes::bigEndian;
 
-quint32 bigEndian(const QByteArray& bytes, int at, int size)
-{
-    quint32 value = 0;
-    for (int i = 0; i < size; ++i)
-        value = value << 8 | quint8(bytes.at(at + i));
-    return value;
-}
+namespace {
 
 // Names one block for FailBlock: the sign, the command, the file and the offset.
 QByteArray blockKey(const QString& serial, quint8 command, quint32 number, quint32 offset)

@@ -1,5 +1,7 @@
 #include "VirtualSign.h"
 
+#include "WireBytes.h"
+
 #include "CommandFrame.h"
 #include "Crc16.h"
 #include "SerialNumber.h"
@@ -8,25 +10,11 @@
 
 #include <utility>
 
+using WireBytes::bigEndian;
+using WireBytes::hex;
+constexpr auto byteAt = WireBytes::at;
+
 namespace {
-
-quint8 byteAt(const QByteArray& bytes, int i)
-{
-    return quint8(bytes.at(i));
-}
-
-quint32 bigEndian(const QByteArray& bytes, int at, int size)
-{
-    quint32 value = 0;
-    for (int i = 0; i < size; ++i)
-        value = value << 8 | byteAt(bytes, at + i);
-    return value;
-}
-
-QString hex(const QByteArray& bytes)
-{
-    return QString::fromLatin1(bytes.toHex().toUpper());
-}
 
 QByteArray lastByteFlipped(QByteArray bytes)
 {

@@ -102,11 +102,8 @@ QStringList SendWizard::outcomeLines(const TransferReport& report, const SharedT
             break;
         case TransferReport::SignOutcome::Failed: {
             QStringList steps;
-            for (const TransferFailure& failure : report.failures) {
-                if (failure.serial.isEmpty() || failure.serial == serial ||
-                    failure.serial.split(QLatin1Char(' ')).contains(serial))
-                    steps << QStringLiteral("%1: %2").arg(failure.step, failure.detail);
-            }
+            for (const TransferFailure& failure : report.failuresOf(serial))
+                steps << QStringLiteral("%1: %2").arg(failure.step, failure.detail);
             result = texts.text(QStringLiteral("HISTORYFAILED")).arg(steps.join(QStringLiteral("; ")));
             break;
         }
