@@ -1,5 +1,6 @@
 #include "ProgramCommands.h"
 
+#include "BitmapFile.h"
 #include "CommandLine.h"
 #include "ItemPreview.h"
 #include "PreviewExport.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -89,11 +89,8 @@ bool writePreviewBitmaps(const OpenedProgram& opened, QString* error)
     for (const auto& [path, bytes] : opened.bitmapFiles) {
         if (bytes.isEmpty() || !path.endsWith(suffix))
             continue;
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-            *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        if (!BitmapFile::rewrite(path, bytes, error))
             return false;
-        }
     }
     return true;
 }

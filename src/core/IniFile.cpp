@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "AtomicFile.h"
 #include "IniDocument.h"
 #include "IniFileCache.h"
 
@@ -7,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 
 #include <atomic>
 #include <limits>
@@ -135,23 +135,17 @@ template <typename Edit> bool modifyFile(const QString& path, QString* error, Ed
     if (!edit(doc))
         return true;
 
-    // QSaveFile renames over the old file, which would ignore its read-only mark.
+    // The new file is renamed over the old one, which would ignore its read-only mark.
     if (current.status == IniFileCache::Status::Loaded && !isWritableFile(path)) {
         setError(error, writeError(path, QStringLiteral("the file is read-only")));
         return false;
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, writeError(path, file.errorString()));
-        return false;
-    }
-    const QByteArray bytes = doc.toText().toUtf8();
-    // An uncommitted QSaveFile leaves the old file untouched.
-    const bool written = file.write(bytes) == bytes.size() && file.commit();
+    QString why;
+    const bool written = AtomicFile::write(path, doc.toText().toUtf8(), &why);
     IniFileCache::forget(path);
     if (!written) {
-        setError(error, writeError(path, file.errorString()));
+        setError(error, writeError(path, why));
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "PortLock.h"
 
+#include "AtomicFile.h"
+
 #include "LinkClock.h"
 
 #include <QCoreApplication>
@@ -7,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QUrl>
 
 #ifdef Q_OS_UNIX
@@ -167,14 +168,13 @@ std::optional<PortLock::Holder> PortLock::holder() const
 
 bool PortLock::writeNote(const QString& command) const
 {
-    QSaveFile note(notePath());
-    if (!note.open(QIODevice::WriteOnly))
-        return false;
     QString oneLine = command;
     oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    note.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
-               QCoreApplication::applicationName().toUtf8() + '\n' + oneLine.toUtf8() + '\n');
-    return note.commit();
+    // Only says who holds the port: not worth a wait for the disk.
+    return AtomicFile::write(notePath(),
+                             QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                                 QCoreApplication::applicationName().toUtf8() + '\n' + oneLine.toUtf8() + '\n',
+                             nullptr, AtomicFile::Sync::None);
 }
 
 QString PortLock::refusal() const

@@ -1,10 +1,11 @@
 #include "PreviewGif.h"
 
+#include "AtomicFile.h"
+
 #include "GifEncoder.h"
 #include "LedImage.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <array>
 
@@ -106,12 +107,11 @@ bool PreviewGif::save(const QString& path, qint64 endMs, QString* error)
         return false;
     }
     const std::vector<std::uint8_t> bytes = m_encoder->bytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()) ||
-        !file.commit()) {
+    QString why;
+    if (!AtomicFile::write(path, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())),
+                           &why)) {
         if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+            *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), why);
         return false;
     }
     return true;

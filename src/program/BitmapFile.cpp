@@ -1,9 +1,11 @@
 #include "BitmapFile.h"
 
+#include "AtomicFile.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 
 #include <climits>
 
@@ -116,10 +118,10 @@ QByteArray BitmapFile::encode4Bit(const QImage& source)
 bool BitmapFile::write4Bit(const QString& path, const QImage& image, QString* error)
 {
     const QByteArray bytes = encode4Bit(image);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString why;
+    if (!AtomicFile::write(path, bytes, &why)) {
         if (error)
-            *error = QStringLiteral("Cannot write the bitmap %1: %2").arg(path, file.errorString());
+            *error = QStringLiteral("Cannot write the bitmap %1: %2").arg(QDir::toNativeSeparators(path), why);
         return false;
     }
     return true;
@@ -127,15 +129,28 @@ bool BitmapFile::write4Bit(const QString& path, const QImage& image, QString* er
 
 bool BitmapFile::rewrite4Bit(const QString& path, const QImage& image, QString* error)
 {
-    const QByteArray bytes = encode4Bit(image);
+    return rewrite(path, encode4Bit(image), error);
+}
+
+bool BitmapFile::rewrite(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QString why;
     QFile file(path);
-    // Neither truncated nor replaced: both make the file system flush the
-    // file at once, which can take milliseconds per file on a busy disk.
-    const bool ok = file.open(QIODevice::ReadWrite) && file.write(bytes) == bytes.size() &&
-                    (file.size() == bytes.size() || file.resize(bytes.size())) && file.flush();
-    if (!ok && error)
-        *error = QStringLiteral("Cannot write the bitmap %1: %2").arg(path, file.errorString());
-    return ok;
+    // A picture of the same size is written over the blocks the file has:
+    // that needs no new space, so a full disk cannot cut it, and costs a
+    // tenth of a replacement. Any other is replaced whole, so that a full
+    // disk leaves the earlier picture; neither is synced, as a lost picture
+    // is drawn again from its text.
+    if (file.size() == bytes.size()) {
+        if (file.open(QIODevice::ReadWrite) && file.write(bytes) == bytes.size() && file.flush())
+            return true;
+        why = file.errorString();
+    } else if (AtomicFile::write(path, bytes, &why, AtomicFile::Sync::None)) {
+        return true;
+    }
+    if (error)
+        *error = QStringLiteral("Cannot write the bitmap %1: %2").arg(QDir::toNativeSeparators(path), why);
+    return false;
 }
 
 QImage BitmapFile::read(const QString& path, QString* error)

@@ -23,10 +23,12 @@ public:
     // Writes the 4-bit file, atomically; a file that cannot be written gives
     // false and a message naming it.
     static bool write4Bit(const QString& path, const QImage& image, QString* error);
-    // The same, written over the old file in place: for the bitmaps rendered
-    // on every keystroke, which the next keystroke writes again, where an
-    // atomic replacement costs more than the typing can wait.
+    // The same without waiting for the disk: for the bitmaps rendered on
+    // every keystroke, which the next keystroke writes again, where a sync
+    // per file costs more than the typing can wait.
     static bool rewrite4Bit(const QString& path, const QImage& image, QString* error);
+    // The same for a picture's bytes as they are.
+    static bool rewrite(const QString& path, const QByteArray& bytes, QString* error);
 
     // A null image and a message naming the file when it cannot be read as a bitmap.
     static QImage read(const QString& path, QString* error);

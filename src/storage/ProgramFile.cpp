@@ -104,8 +104,8 @@ QVector<ProgramRow> buildRows(const ProgramStore& store, ProgramKind kind, const
 }
 
 // The bitmap files of an opened program are copies of what the program file
-// holds and are written again at every open: in place and without a sync,
-// which cost a disk flush per file (13 per text item). One already holding
+// holds and are written again at every open: without a sync, which cost a
+// disk flush per file (13 per text item). One already holding
 // these bytes, as when a program is opened again, is left alone.
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
@@ -113,10 +113,7 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
     if (file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes)
         return true;
     file.close();
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush())
-        return true;
-    *error = QStringLiteral("Cannot write the bitmap %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
-    return false;
+    return BitmapFile::rewrite(path, bytes, error);
 }
 
 // The side effects of an open, once everything is read and checked: the

@@ -1,5 +1,6 @@
 #include "ProgramTable.h"
 
+#include "AtomicFile.h"
 #include "ProgramFolders.h"
 #include "SqliteConnection.h"
 #include "StorageLogging.h"
@@ -14,9 +15,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -95,24 +93,6 @@ bool writeTable(const QString& path, const QString& tableName, const QVector<Pro
     }
     connection.close();
     return true;
-}
-
-// rename() replaces the target in one step on POSIX; on Windows the standard
-// library uses MoveFileEx with replacement. Either way a reader sees the old
-// or the new file, never a mixture.
-bool replaceFile(const QString& from, const QString& to, QString* error)
-{
-#ifdef Q_OS_WIN
-    const std::filesystem::path source(from.toStdWString()), target(to.toStdWString());
-#else
-    const std::filesystem::path source(QFile::encodeName(from).toStdString()),
-        target(QFile::encodeName(to).toStdString());
-#endif
-    std::error_code code;
-    std::filesystem::rename(source, target, code);
-    if (code && error)
-        *error = QString::fromStdString(code.message());
-    return !code;
 }
 
 void removeTemporary(const QString& path)
@@ -322,7 +302,7 @@ bool ProgramTable::write(const QString& path, const QVector<ProgramRow>& rows, Q
         temporary = file.fileName();
     }
     if (!writeTable(temporary, tableNameOf(path), rows, error) ||
-        !replaceFile(temporary, target.absoluteFilePath(), error)) {
+        !AtomicFile::replace(temporary, target.absoluteFilePath(), error)) {
         removeTemporary(temporary);
         return false;
     }

@@ -174,6 +174,9 @@ bool unpackMember(zip_t* archive, const Member& member, const QString& folder, c
     }
     if (written != member.size)
         return fail(error, archivePath, QStringLiteral("%1 holds less than it declares").arg(shown));
+    // The last bytes wait in the buffer: a full disk shows only here.
+    if (!out.flush())
+        return fail(error, archivePath, QStringLiteral("%1: %2").arg(shown, out.errorString()));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "UpgradeRun.h"
 
+#include "AtomicFile.h"
+
 #include "IniFile.h"
 #include "SignLink.h"
 #include "StuffedFrame.h"
@@ -11,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 
 namespace {
@@ -41,9 +42,14 @@ bool copyReplacing(const QString& from, const QString& to, QString* error)
         return false;
     }
     QDir().mkpath(QFileInfo(to).absolutePath());
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly) || out.write(in.readAll()) < 0 || !out.commit()) {
-        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(to), out.errorString());
+    const QByteArray bytes = in.readAll();
+    QString why;
+    if (in.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(from), in.errorString());
+        return false;
+    }
+    if (!AtomicFile::write(to, bytes, &why)) {
+        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(to), why);
         return false;
     }
     return true;

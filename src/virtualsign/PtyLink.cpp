@@ -1,11 +1,12 @@
 #include "PtyLink.h"
 
+#include "AtomicFile.h"
+
 #include <chrono>
 #include <thread>
 
 #include <QDir>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QSocketNotifier>
 
 #ifdef Q_OS_UNIX
@@ -181,9 +182,10 @@ void PtyLink::keepReceived()
         // Serial numbers and names are the sign's own: checked before they got here.
         const QString folder = QDir(m_keepDir).filePath(file.serial);
         QDir().mkpath(folder);
-        QSaveFile out(QDir(folder).filePath(file.name));
-        if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size() || !out.commit())
-            qCWarning(lcVirtualSign) << "cannot keep" << out.fileName() << out.errorString();
+        const QString path = QDir(folder).filePath(file.name);
+        QString why;
+        if (!AtomicFile::write(path, file.bytes, &why))
+            qCWarning(lcVirtualSign) << "cannot keep" << path << why;
     }
 }
 

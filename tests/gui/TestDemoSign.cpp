@@ -15,6 +15,7 @@
 #include "shell/DemoSign.h"
 
 #include "support/FakeClock.h"
+#include "support/SmallDisk.h"
 #include "support/TestFiles.h"
 
 #include <QFileInfo>
@@ -43,7 +44,10 @@ struct Fixture
     std::unique_ptr<SignLink> link;
     std::unique_ptr<DemoSign> demo;
 
-    explicit Fixture(const QByteArray& ini = "[system]\ncommport=3\n")
+    // The home is made below `base` when one is given.
+    explicit Fixture(const QByteArray& ini = "[system]\ncommport=3\n", const QString& base = {})
+        : dir(base.isEmpty() ? QDir::tempPath() + QStringLiteral("/TestDemoSign-XXXXXX")
+                             : base + QStringLiteral("/home-XXXXXX"))
     {
         writeFile(home.iniPath(), ini);
         newRun();
@@ -244,6 +248,7 @@ void TestDemoSign::failuresChangeNothing_data()
     QTest::newRow("settings protected") << "read-only" << int(DemoSign::Error::Setting) << "read-only";
     QTest::newRow("device list not writable") << "no device folder" << int(DemoSign::Error::Setting) << "Regedit";
     QTest::newRow("log not writable") << "log taken" << int(DemoSign::Error::Log) << "sign.log";
+    QTest::newRow("disk full") << "disk full" << int(DemoSign::Error::Setting) << "No space left on device";
 }
 
 void TestDemoSign::failuresChangeNothing()
@@ -251,7 +256,13 @@ void TestDemoSign::failuresChangeNothing()
     QFETCH(QString, setUp);
     QFETCH(int, error);
     QFETCH(QString, named);
-    Fixture f("[system]\ncommpath=COM7\n");
+    std::unique_ptr<SmallDisk> disk;
+    if (setUp == QLatin1String("disk full")) {
+        disk = std::make_unique<SmallDisk>();
+        if (!disk->mounted())
+            QSKIP(qPrintable(disk->whyNot()));
+    }
+    Fixture f("[system]\ncommpath=COM7\n", disk ? disk->path() : QString());
     if (setUp == QLatin1String("real sign"))
         QVERIFY(f.devices.add(QStringLiteral("XA010-0006")));
     if (setUp == QLatin1String("read-only"))
@@ -260,6 +271,9 @@ void TestDemoSign::failuresChangeNothing()
         writeFile(f.devices.folder(), "not a folder");
     if (setUp == QLatin1String("log taken"))
         QVERIFY(QDir().mkpath(f.demo->logPath()));
+    // Room for the lock files, none for the data.
+    if (disk)
+        QVERIFY(disk->fill(4096));
     const bool folderBefore = QFileInfo::exists(f.demo->folder());
     const QByteArray before = f.iniBytes();
     const QStringList signsBefore = f.devices.serials();
