@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 #include "ItemPreview.h"
 #include "PreviewExport.h"
+#include "PreviewRecorder.h"
 #include "ProgramFile.h"
 #include "ProgramRowMapping.h"
 #include "RenderFamily.h"
@@ -138,6 +139,14 @@ int previewCommand(Context& c, const QStringList& arguments)
     }
     c.out << "wrote " << CommandLine::printable(QDir::toNativeSeparators(args.at(1))) << ": " << summary.frames
           << " frames, " << QString::number(summary.durationMs / 1000.0, 'f', 2) << " s\n";
+    if (summary.cut()) {
+        const QString plays = summary.playsLonger()
+                                  ? QStringLiteral("more than ") + PreviewExport::lengthText(summary.playsMs)
+                                  : PreviewExport::lengthText(summary.playsMs);
+        c.out << "the recording stopped at " << PreviewRecorder::kLimitMs / 60000 << " minutes of "
+              << (position == PreviewExport::kWholeProgram ? "a program" : "an item") << " that plays for " << plays
+              << '\n';
+    }
     return CommandLine::Ok;
 }
 

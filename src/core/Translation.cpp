@@ -92,6 +92,10 @@ const QStringList& SharedTexts::newMessageKeys()
         // Why the demonstration sign did not start.
         QStringLiteral("DemoSignKnown"),
         QStringLiteral("DemoNotStarted"),
+        // A GIF cut at its length limit: the minutes recorded, how long the whole plays.
+        QStringLiteral("GifCutProgram"),
+        QStringLiteral("GifCutItem"),
+        QStringLiteral("LengthMoreThan"),
     };
     return keys;
 }

@@ -16,8 +16,16 @@ constexpr int kWholeProgram = -1;
 struct Summary
 {
     int frames = 0;
-    qint64 durationMs = 0;
+    qint64 durationMs = 0; // recorded
+    qint64 playsMs = 0;    // how long the whole plays: more than recorded when the recording was cut
+
+    bool cut() const { return playsMs > durationMs; }
+    // The whole plays longer than playsMs, where the measure stopped.
+    bool playsLonger() const;
 };
+
+// A play's length as "6 h 22 min", "12 min 5 s" or "40 s"; units that read the same in the four languages.
+QString lengthText(qint64 ms);
 
 // `position` is an item of `items`, or kWholeProgram. Text items read their
 // bitmaps under `homeDir`; the clock and the date show `now`.

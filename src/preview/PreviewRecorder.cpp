@@ -22,40 +22,86 @@ qint64 nextItemTick(const SignPreview& preview, qint64 atMs)
 
 } // namespace
 
-qint64 recordItem(const TheAnimationItem& item, const QString& homeDir, const QDateTime& now, const FrameSink& sink)
+// Ends a recording at kLimitMs: the frames stop there, and the play goes on
+// unseen only as far as the caller wants to know its length.
+class Cut
 {
+public:
+    Cut(const FrameSink& sink, qint64* playsMs)
+        : m_sink(sink)
+        , m_playsMs(playsMs)
+    {
+    }
+
+    void frame(const LedView& view, qint64 atMs)
+    {
+        if (m_endMs < 0)
+            m_sink(view, atMs);
+    }
+    // Whether to stop at `atMs`, the recording's end being `endMs` if it is cut there.
+    bool stop(qint64 atMs, qint64 endMs)
+    {
+        if (atMs < kLimitMs)
+            return false;
+        if (m_endMs < 0)
+            m_endMs = endMs;
+        return !m_playsMs || atMs >= kMeasureLimitMs;
+    }
+    // The recording's end, the play having ended at `endMs`.
+    qint64 finish(qint64 endMs)
+    {
+        if (m_playsMs)
+            *m_playsMs = endMs;
+        return m_endMs < 0 ? endMs : m_endMs;
+    }
+
+private:
+    const FrameSink& m_sink;
+    qint64* m_playsMs;
+    qint64 m_endMs = -1;
+};
+
+qint64 recordItem(const TheAnimationItem& item, const QString& homeDir, const QDateTime& now, const FrameSink& sink,
+                  qint64* playsMs)
+{
+    Cut cut(sink, playsMs);
     PreviewSession session(homeDir);
     session.load(item, now, 0);
     SignPreview& preview = session.preview();
-    sink(preview.view(), 0);
+    cut.frame(preview.view(), 0);
     if (preview.activeTimer() == SignPreview::Timer::None)
-        return qMax<qint64>(kShortestStandMs, 2000LL * item.stoptime);
+        return cut.finish(qMax<qint64>(kShortestStandMs, 2000LL * item.stoptime));
     qint64 at = 0;
     for (;;) {
         const qint64 next = nextItemTick(preview, at);
         if (next == kNever) // the effect stopped its own timer: its picture stands
-            return at + kShortestStandMs;
+            return cut.finish(at + kShortestStandMs);
         at = next;
         const bool ended = preview.tick(at);
-        sink(preview.view(), at);
+        cut.frame(preview.view(), at);
         // The last frame stands for one tick, as the window shows it until the next.
-        if (ended || at >= kLimitMs)
-            return at + qMax(1, preview.intervalMs());
+        const qint64 end = at + qMax(1, preview.intervalMs());
+        if (ended || cut.stop(at, end))
+            return cut.finish(end);
     }
 }
 
 qint64 recordProgram(const QVector<TheAnimationItem>& items, const QString& homeDir, const QDateTime& now,
-                     const FrameSink& sink)
+                     const FrameSink& sink, qint64* playsMs)
 {
-    if (items.isEmpty())
+    if (items.isEmpty()) {
+        if (playsMs)
+            *playsMs = 0;
         return 0;
+    }
+    Cut cut(sink, playsMs);
     PreviewSession session(homeDir);
     session.enterPreviewMode();
     int position = 0;
     qint64 nextItem = kNever;
     auto load = [&](qint64 atMs) {
         session.load(items.at(position), now.addMSecs(atMs), atMs);
-        sink(session.preview().view(), atMs);
+        cut.frame(session.preview().view(), atMs);
         nextItem = nextItemTick(session.preview(), atMs);
     };
     load(0);
@@ -67,18 +113,18 @@ qint64 recordProgram(const QVector<TheAnimationItem>& items, const QString& home
         bool moveOn = false;
         if (itemFirst) {
             moveOn = session.itemTick(at);
-            sink(session.preview().view(), at);
+            cut.frame(session.preview().view(), at);
             nextItem = nextItemTick(session.preview(), at);
         } else {
             moveOn = session.pauseTick();
             nextPause += PreviewMode::kPauseTimerMs;
         }
-        if (at >= kLimitMs)
-            return at;
+        if (cut.stop(at, at))
+            return cut.finish(at);
         if (!moveOn)
             continue;
         if (position + 1 >= items.size())
-            return at;
+            return cut.finish(at);
         ++position;
         load(at);
     }

@@ -20,15 +20,21 @@ using FrameSink = std::function<void(const LedView& view, qint64 atMs)>;
 // A recording never runs longer than this, whatever the items say: a full
 // program of long pauses fits, and a GIF stays of a size a viewer opens.
 constexpr qint64 kLimitMs = 15 * 60 * 1000;
+// How far a cut recording goes on, without pictures, to learn how long the
+// whole plays; beyond this it is said to play longer.
+constexpr qint64 kMeasureLimitMs = 48LL * 60 * 60 * 1000;
 
 // One run of one item, until its effect ends. An item with no running effect
 // (a still date, an animation) stands for its pause, one second at least.
-qint64 recordItem(const TheAnimationItem& item, const QString& homeDir, const QDateTime& now, const FrameSink& sink);
+// When `playsMs` is given, it receives how long the run plays: more than the
+// recording when the recording was cut at kLimitMs.
+qint64 recordItem(const TheAnimationItem& item, const QString& homeDir, const QDateTime& now, const FrameSink& sink,
+                  qint64* playsMs = nullptr);
 
 // One pass of the program in preview mode: from the first item until the
 // last one gives way, each item moving on when its effect ends or its pause
 // has passed on the one-second pause timer.
 qint64 recordProgram(const QVector<TheAnimationItem>& items, const QString& homeDir, const QDateTime& now,
-                     const FrameSink& sink);
+                     const FrameSink& sink, qint64* playsMs = nullptr);
 
 } // namespace PreviewRecorder

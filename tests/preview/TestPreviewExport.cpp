@@ -79,6 +79,9 @@ private Q_SLOTS:
     void aStillItemAfterFastTicksStandsAsItself();
     void refusals_data();
     void refusals();
+    void aCutRecordingKnowsHowLongTheWholePlays();
+    void lengthText_data();
+    void lengthText();
 };
 
 void TestPreviewExport::previewModeMovesOnByPauseOrByTheEndOfARun()
@@ -228,6 +231,47 @@ void TestPreviewExport::refusals()
     QVERIFY(!PreviewExport::save(items, position, dir.path(), kNow, false, dir.filePath(file), &error));
     QVERIFY2(error.startsWith(message), qPrintable(error));
     QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+}
+
+void TestPreviewExport::aCutRecordingKnowsHowLongTheWholePlays()
+{
+    // A still clock with pause code 50 waits 100 s for the pause timer: 60
+    // of them play 100 minutes, of which the GIF keeps the first 15.
+    const TheAnimationItem still = clockItem(1, 1, 50);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pass.gif"));
+    QString error;
+    PreviewExport::Summary one;
+    QVERIFY2(PreviewExport::save({still}, PreviewExport::kWholeProgram, dir.path(), kNow, false, path, &error, &one),
+             qPrintable(error));
+    QVERIFY(!one.cut());
+    QCOMPARE(one.playsMs, one.durationMs);
+
+    PreviewExport::Summary many;
+    QVERIFY2(PreviewExport::save(QVector<TheAnimationItem>(60, still), PreviewExport::kWholeProgram, dir.path(), kNow,
+                                 false, path, &error, &many),
+             qPrintable(error));
+    QVERIFY(many.cut());
+    QVERIFY(!many.playsLonger());
+    QCOMPARE(many.durationMs, PreviewRecorder::kLimitMs);
+    QCOMPARE(many.playsMs, 60 * one.playsMs);
+}
+
+void TestPreviewExport::lengthText_data()
+{
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("seconds") << qint64(40'400) << "40 s";
+    QTest::newRow("rounded up to a minute") << qint64(59'600) << "1 min 0 s";
+    QTest::newRow("minutes") << qint64(725'000) << "12 min 5 s";
+    QTest::newRow("hours") << qint64((6 * 3600 + 22 * 60 + 59) * 1000LL) << "6 h 22 min";
+}
+
+void TestPreviewExport::lengthText()
+{
+    QFETCH(qint64, ms);
+    QFETCH(QString, text);
+    QCOMPARE(PreviewExport::lengthText(ms), text);
 }
 
 QTEST_GUILESS_MAIN(TestPreviewExport)

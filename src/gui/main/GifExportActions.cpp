@@ -1,6 +1,7 @@
 #include "GifExportActions.h"
 
 #include "PreviewExport.h"
+#include "PreviewRecorder.h"
 #include "Translation.h"
 #include "Ttpform.h"
 #include "widgets/MessageBox.h"
@@ -58,10 +59,21 @@ void GifExportActions::saveGif(ProgramKind program, bool wholeProgram)
     for (int i = 0; i < count; ++i)
         items.append(m_store.table(program).slot(i));
     QString error;
+    PreviewExport::Summary summary;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const bool saved =
-        PreviewExport::save(items, position, m_homeDir, QDateTime::currentDateTime(), false, path, &error);
+        PreviewExport::save(items, position, m_homeDir, QDateTime::currentDateTime(), false, path, &error, &summary);
     QGuiApplication::restoreOverrideCursor();
-    if (!saved)
+    if (!saved) {
         MessageBox::warning(&m_window, m_texts.text(QStringLiteral("SystemMSG")), error);
+        return;
+    }
+    if (summary.cut()) {
+        const QString length = PreviewExport::lengthText(summary.playsMs);
+        MessageBox::information(
+            &m_window, m_texts.text(QStringLiteral("SystemMSG")),
+            m_texts.text(wholeProgram ? QStringLiteral("GifCutProgram") : QStringLiteral("GifCutItem"))
+                .arg(PreviewRecorder::kLimitMs / 60000)
+                .arg(summary.playsLonger() ? m_texts.text(QStringLiteral("LengthMoreThan")).arg(length) : length));
+    }
 }
