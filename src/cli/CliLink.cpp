@@ -21,7 +21,8 @@ CliLink::CliLink(const CommandLine::Context& context)
     const IniFile ini(iniPath());
     PortChoice choice;
     choice.portNumber = ini.readInt(QStringLiteral("system"), QStringLiteral("commport"), 1);
-    choice.devicePath = ini.readString(QStringLiteral("system"), QStringLiteral("commpath"));
+    choice.devicePath =
+        PortChoice::storedPath(ini.readString(QStringLiteral("system"), QStringLiteral("commpath")), context.home);
     m_stored = choice;
     if (!context.port.isEmpty()) {
         choice.devicePath = context.port;

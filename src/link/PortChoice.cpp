@@ -1,5 +1,7 @@
 #include "PortChoice.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 QString PortChoice::path() const
@@ -21,6 +23,27 @@ QString PortChoice::numberedPath(int number)
 #else
     return QStringLiteral("/dev/ttyUSB%1").arg(number - 1);
 #endif
+}
+
+QString PortChoice::inProcessPath(const QString& serial)
+{
+    return QStringLiteral("demo:") + serial;
+}
+
+bool PortChoice::isInProcessPath(const QString& path)
+{
+    return path.startsWith(QLatin1String("demo:"));
+}
+
+QString PortChoice::storedPath(const QString& devicePath, const QString& home)
+{
+    if (devicePath.isEmpty() || home.isEmpty())
+        return devicePath;
+    const QString demoFolder = QDir::cleanPath(QDir(home).absoluteFilePath(QStringLiteral("Demo")));
+    const QString path = QDir::cleanPath(QDir(home).absoluteFilePath(devicePath));
+    if (path.startsWith(demoFolder + QLatin1Char('/'), Qt::CaseInsensitive))
+        return inProcessPath(QFileInfo(path).fileName());
+    return devicePath;
 }
 
 int PortChoice::numberOfName(const QString& name)

@@ -1,5 +1,7 @@
 #include "QtSignPort.h"
 
+#include "PortChoice.h"
+
 QtSignPort::QtSignPort(SerialLatency::Driver& driver)
     : m_latency(driver)
 {
@@ -10,6 +12,11 @@ bool QtSignPort::open(const QString& devicePath, QString* error)
     if (devicePath.isEmpty()) {
         if (error)
             *error = QStringLiteral("no serial port is chosen");
+        return false;
+    }
+    if (PortChoice::isInProcessPath(devicePath)) {
+        if (error)
+            *error = QStringLiteral("%1: the demonstration sign runs inside the editor only").arg(devicePath);
         return false;
     }
     m_port.setPortName(devicePath);

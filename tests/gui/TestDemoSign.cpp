@@ -127,19 +127,26 @@ void TestDemoSign::itsSerialAndPathAreItsOwn()
 void TestDemoSign::startUsesTheSignAndRemoveRestoresThePort_data()
 {
     QTest::addColumn<QByteArray>("ini");
-    QTest::addColumn<QString>("userPath"); // the link's typed path before; "<none>" for no key
+    QTest::addColumn<QString>("userPath");   // the link's typed path before; "<none>" for no key
+    QTest::addColumn<QString>("homeFolder"); // where the home lies: a folder name of its own, or the usual
     QTest::newRow("no typed path") << QByteArray("[system]\ncommport=3\nOutline=1\n\n[Language]\nLanguage=ENGLISH\n")
-                                   << "<none>";
+                                   << "<none>" << QString();
     QTest::newRow("a typed path") << QByteArray("; kept\r\n[System]\r\nCommPath=/dev/ttyACM0\r\ncommport=2\r\n")
-                                  << "/dev/ttyACM0";
-    QTest::newRow("an empty typed path") << QByteArray("[system]\ncommpath=\n") << "";
+                                  << "/dev/ttyACM0" << QString();
+    QTest::newRow("an empty typed path") << QByteArray("[system]\ncommpath=\n") << "" << QString();
+    QTest::newRow("a newline in the home's path")
+        << QByteArray("[system]\ncommport=3\n") << "<none>" << QStringLiteral("Pharmacie\nM\u00fcller");
 }
 
 void TestDemoSign::startUsesTheSignAndRemoveRestoresThePort()
 {
     QFETCH(QByteArray, ini);
     QFETCH(QString, userPath);
-    Fixture f(ini);
+    QFETCH(QString, homeFolder);
+    QTemporaryDir parent;
+    const QString base = homeFolder.isEmpty() ? QString() : parent.filePath(homeFolder);
+    QVERIFY(base.isEmpty() || QDir().mkpath(base));
+    Fixture f(ini, base);
     const QByteArray before = f.iniBytes();
     const PortChoice choiceBefore = f.link->portChoice();
     QCOMPARE(f.demo->notice(), DemoSign::Notice::NoSign);

@@ -19,13 +19,15 @@ struct Result
     QString err;
 };
 
+// Without a port, crossctl takes the one of the home's settings.
 Result crossctl(const QString& port, const QStringList& arguments, const QString& homePath = {})
 {
     QTemporaryDir temporary;
     const QString home = homePath.isEmpty() ? temporary.path() : homePath;
     QProcess process;
     process.start(QDir(QStringLiteral(CROSS_BIN_DIR)).filePath(QStringLiteral("crossctl")),
-                  QStringList{QStringLiteral("--home"), home, QStringLiteral("--port"), port} + arguments);
+                  QStringList{QStringLiteral("--home"), home} +
+                      (port.isEmpty() ? QStringList() : QStringList{QStringLiteral("--port"), port}) + arguments);
     process.waitForFinished(60000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
@@ -48,6 +50,7 @@ private Q_SLOTS:
     void summerTimeSequence();
     void storesWhatTheWindowStores();
     void aLateAnswerIsNotTakenForTheNextSign();
+    void aGoneDemonstrationsTerminalIsNeverOpened();
 };
 
 void TestLinkEndToEnd::commands_data()
@@ -201,6 +204,28 @@ void TestLinkEndToEnd::aLateAnswerIsNotTakenForTheNextSign()
     for (const QJsonObject& record : sign.records())
         serials << record.value(QStringLiteral("serial")).toString();
     QCOMPARE(serials, QStringList({"XA010-0006", "XA010-0007"}));
+}
+
+void TestLinkEndToEnd::aGoneDemonstrationsTerminalIsNeverOpened()
+{
+    // Earlier versions linked "Demo/sign" to the demonstration's terminal;
+    // that sign is gone, and another program holds the terminal now.
+    VirtualSignProcess other({QStringLiteral("XA010-0006")});
+    QVERIFY(other.ready());
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Demo")));
+    const QString left = home.filePath(QStringLiteral("Demo/sign"));
+    QVERIFY(QFile::link(other.link, left));
+    QVERIFY(IniFile(home.filePath(QStringLiteral("vivizudu.ini"))).writeString("system", "commpath", left));
+    for (const QString& path : {left, QStringLiteral("demo:XA099-9999")}) {
+        QVERIFY(IniFile(home.filePath(QStringLiteral("vivizudu.ini"))).writeString("system", "commpath", path));
+        const Result result = crossctl(QString(), {"version", "XA010-0006"}, home.path());
+        QCOMPARE(result.status, 1);
+        QVERIFY2(result.err.contains(QStringLiteral("demonstration sign runs inside the editor only")),
+                 qPrintable(result.err));
+    }
+    other.settle();
+    QCOMPARE(other.records().size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLinkEndToEnd)

@@ -10,6 +10,7 @@
 #include "IniFile.h"
 #include "LinkClock.h"
 #include "Logging.h"
+#include "PortChoice.h"
 #include "PortDiscovery.h"
 #include "ProgramStore.h"
 #include "SendHistory.h"
@@ -161,7 +162,7 @@ void ApplicationShell::createWindowsBeforeSplash()
     m_startState = ShellSettings::startMainWindow(m_home, &error);
     PortChoice choice;
     choice.portNumber = m_startState.portNumber;
-    choice.devicePath = m_startState.devicePath;
+    choice.devicePath = PortChoice::storedPath(m_startState.devicePath, m_home.dir());
     m_link->setPortChoice(choice);
     connect(m_main, &Ttpform::firstShown, this, &ApplicationShell::onFirstShown);
     connect(m_main, &Ttpform::closed, this, &ApplicationShell::onMainClosed);

@@ -4,6 +4,7 @@
 #include "InProcessSign.h"
 #include "IniFile.h"
 #include "Logging.h"
+#include "PortChoice.h"
 #include "SerialNumber.h"
 #include "SignLink.h"
 
@@ -55,7 +56,7 @@ bool DemoSign::isDemo(const QString& serial)
 
 QString DemoSign::devicePath()
 {
-    return QStringLiteral("demo:") + serial();
+    return PortChoice::inProcessPath(serial());
 }
 
 QString DemoSign::folder() const

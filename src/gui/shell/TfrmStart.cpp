@@ -8,8 +8,8 @@
 #include <QtMath>
 
 namespace {
-constexpr int kDot = 6;   // size of one LED of the drawn cross
-constexpr int kArm = 8;   // LEDs across one arm of the cross
+constexpr int kDot = 6; // size of one LED of the drawn cross
+constexpr int kArm = 8; // LEDs across one arm of the cross
 } // namespace
 
 TfrmStart::TfrmStart(const QString& productLabel, QWidget* parent)

@@ -20,12 +20,12 @@ namespace {
 
 bool isTranslatable(const QObject* object)
 {
-    return !object->objectName().isEmpty() && !object->property("crossPartOfGroup").toBool()
-           && !object->property("crossLiteral").toBool() && !object->objectName().startsWith(QLatin1String("qt_"));
+    return !object->objectName().isEmpty() && !object->property("crossPartOfGroup").toBool() &&
+           !object->property("crossLiteral").toBool() && !object->objectName().startsWith(QLatin1String("qt_"));
 }
 
-void addItems(QList<WindowText>& texts, const QString& prefix, int count,
-              const std::function<QString(int)>& get, const std::function<void(int, const QString&)>& set)
+void addItems(QList<WindowText>& texts, const QString& prefix, int count, const std::function<QString(int)>& get,
+              const std::function<void(int, const QString&)>& set)
 {
     for (int i = 0; i < count; ++i) {
         texts.append({prefix + QStringLiteral("Items.") + QString::number(i), get(i),
@@ -57,14 +57,15 @@ QList<WindowText> collectWindowTexts(QWidget* window)
             texts.append({caption, radio->text(), [radio](const QString& v) { radio->setText(v); }});
         } else if (auto* push = qobject_cast<QPushButton*>(object)) {
             texts.append({caption, push->text(), [push](const QString& v) { push->setText(v); }});
-            texts.append({prefix + QStringLiteral(".Hint"), push->toolTip(),
-                          [push](const QString& v) { push->setToolTip(v); }});
+            texts.append(
+                {prefix + QStringLiteral(".Hint"), push->toolTip(), [push](const QString& v) { push->setToolTip(v); }});
         } else if (auto* tool = qobject_cast<QToolButton*>(object)) {
-            texts.append({prefix + QStringLiteral(".hint"), tool->toolTip(),
-                          [tool](const QString& v) { tool->setToolTip(v); }});
+            texts.append(
+                {prefix + QStringLiteral(".hint"), tool->toolTip(), [tool](const QString& v) { tool->setToolTip(v); }});
         } else if (auto* group = qobject_cast<RadioGroup*>(object)) {
-            addItems(texts, prefix, group->count(), [group](int i) { return group->itemText(i); },
-                     [group](int i, const QString& v) { group->setItemText(i, v); });
+            addItems(
+                texts, prefix, group->count(), [group](int i) { return group->itemText(i); },
+                [group](int i, const QString& v) { group->setItemText(i, v); });
             texts.append({caption, group->title(), [group](const QString& v) { group->setTitle(v); }});
         } else if (auto* box = qobject_cast<QGroupBox*>(object)) {
             texts.append({caption, box->title(), [box](const QString& v) { box->setTitle(v); }});
@@ -73,11 +74,13 @@ QList<WindowText> collectWindowTexts(QWidget* window)
         } else if (auto* labeled = qobject_cast<LabeledEdit*>(object)) {
             texts.append({caption, labeled->caption(), [labeled](const QString& v) { labeled->setCaption(v); }});
         } else if (auto* list = qobject_cast<QListWidget*>(object)) {
-            addItems(texts, prefix, list->count(), [list](int i) { return list->item(i)->text(); },
-                     [list](int i, const QString& v) { list->item(i)->setText(v); });
+            addItems(
+                texts, prefix, list->count(), [list](int i) { return list->item(i)->text(); },
+                [list](int i, const QString& v) { list->item(i)->setText(v); });
         } else if (auto* combo = qobject_cast<QComboBox*>(object)) {
-            addItems(texts, prefix, combo->count(), [combo](int i) { return combo->itemText(i); },
-                     [combo](int i, const QString& v) { combo->setItemText(i, v); });
+            addItems(
+                texts, prefix, combo->count(), [combo](int i) { return combo->itemText(i); },
+                [combo](int i, const QString& v) { combo->setItemText(i, v); });
             texts.append({caption, combo->currentText(), [combo](const QString& v) {
                               if (combo->isEditable())
                                   combo->setEditText(v);
