@@ -3,7 +3,7 @@
 #include "CancelSignals.h"
 #include "CliLink.h"
 #include "CommandLine.h"
-#include "PackageArchive.h"
+#include "PackageCheck.h"
 #include "SignLink.h"
 #include "StuffedFrame.h"
 #include "TerminalProgress.h"
@@ -78,13 +78,14 @@ int upgradeCommand(Context& c, const QStringList& arguments)
         return CommandLine::UsageError;
 
     // A package refused is refused before any sign hears of it.
-    QString error;
+    PackageCheck::Judgement judgement;
     const QString folder =
-        PackageArchive::extract(args.first(), QDir(c.home).filePath(QStringLiteral("UpGrade")), &error);
+        PackageCheck::open(args.first(), QDir(c.home).filePath(QStringLiteral("UpGrade")), &judgement);
     if (folder.isEmpty()) {
-        c.err << "crossctl: " << CommandLine::printable(error) << '\n';
+        c.err << "crossctl: " << CommandLine::printable(judgement.message) << '\n';
         return CommandLine::UsageError;
     }
+    QString error;
     const UpgradePackage package(folder);
 
     CliLink cli(c);

@@ -89,6 +89,8 @@ const QStringList& SharedTexts::newMessageKeys()
         QStringLiteral("UpgradeAnimationFailed"),
         QStringLiteral("UpgradeCancelled"),
         QStringLiteral("UpgradeCancel"),
+        // A package refused for holding nothing to send.
+        QStringLiteral("UpgradeEmpty"),
         // Why the demonstration sign did not start.
         QStringLiteral("DemoSignKnown"),
         QStringLiteral("DemoNotStarted"),

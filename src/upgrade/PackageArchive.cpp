@@ -180,6 +180,31 @@ bool unpackMember(zip_t* archive, const Member& member, const QString& folder, c
     return true;
 }
 
+// Removes the folder it names, when it did not exist before, unless kept;
+// only while empty, so nothing another program put there goes.
+class FolderMade
+{
+public:
+    explicit FolderMade(QString path)
+        : m_path(std::move(path))
+        , m_existed(QFileInfo::exists(m_path))
+    {
+    }
+    ~FolderMade()
+    {
+        if (!m_existed && !m_kept)
+            QDir().rmdir(m_path);
+    }
+    FolderMade(const FolderMade&) = delete;
+    FolderMade& operator=(const FolderMade&) = delete;
+    void keep() { m_kept = true; }
+
+private:
+    QString m_path;
+    bool m_existed;
+    bool m_kept = false;
+};
+
 // Puts the unpacked folder at target, the earlier copy removed only once the new one is there.
 bool replaceFolder(const QString& unpacked, const QString& target, const QString& archivePath, QString* error)
 {
@@ -252,11 +277,15 @@ QString packageName(const QString& archivePath, QString* error)
     return name;
 }
 
-QString extract(const QString& archivePath, const QString& upgradeDir, QString* error, const Limits& limits)
+QString extract(const QString& archivePath, const QString& upgradeDir, QString* error, const Limits& limits,
+                const Judge& judge)
 {
     const QString name = packageName(archivePath, error);
     if (name.isEmpty())
         return {};
+    // A folder made for a package that is then refused goes again; destroyed
+    // after the lock, which lies inside it.
+    FolderMade made(upgradeDir);
     if (!QDir().mkpath(upgradeDir)) {
         fail(error, archivePath, QStringLiteral("cannot create %1").arg(QDir::toNativeSeparators(upgradeDir)));
         return {};
@@ -293,10 +322,16 @@ QString extract(const QString& archivePath, const QString& upgradeDir, QString* 
         if (!unpackMember(archive.get(), member, folder, archivePath, limits, &total, error))
             return {};
     }
+    const QString refusal = judge ? judge(folder) : QString();
+    if (!refusal.isEmpty()) {
+        fail(error, archivePath, refusal);
+        return {};
+    }
     const QString target = root + QLatin1Char('/') + name;
     if (!replaceFolder(folder, target, archivePath, error))
         return {};
     unpacked.setAutoRemove(false);
+    made.keep();
     qCInfo(lcUpgrade).noquote() << "unpacked" << archivePath << "into" << target << members.size() << "members" << total
                                 << "bytes";
     return target;

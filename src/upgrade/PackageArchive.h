@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 // An upgrade package (a ".cross" zip archive) unpacked into its own folder
 // below "UpGrade". Every byte of the archive is hostile until checked: every
@@ -27,9 +28,15 @@ QString normalised(const QString& name);
 // Empty, with a message, when it cannot name a folder.
 QString packageName(const QString& archivePath, QString* error);
 
+// Why the unpacked contents (the folder they were unpacked into) must not
+// take the package's place; an empty text when they may.
+using Judge = std::function<QString(const QString& folder)>;
+
 // Unpacks archivePath into upgradeDir/<package name>, replacing an earlier
-// copy only once the whole package has been unpacked. The folder, or an
-// empty text with a message naming the archive and the member.
-QString extract(const QString& archivePath, const QString& upgradeDir, QString* error, const Limits& limits = {});
+// copy only once the whole package has been unpacked and judge (when given)
+// has accepted it. The folder, or an empty text with a message naming the
+// archive and the member; a package refused leaves upgradeDir as it was.
+QString extract(const QString& archivePath, const QString& upgradeDir, QString* error, const Limits& limits = {},
+                const Judge& judge = {});
 
 } // namespace PackageArchive

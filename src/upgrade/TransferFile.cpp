@@ -18,16 +18,22 @@ bool TransferFile::load(const QString& path, int blockSize, TransferFile* file, 
         return false;
     }
     const QByteArray data = in.read(kLargest + 1);
-    if (data.isEmpty()) {
-        *error = QStringLiteral("%1 is empty").arg(shown);
-        return false;
-    }
-    if (data.size() > kLargest) {
-        *error = QStringLiteral("%1 is larger than %2 bytes").arg(shown).arg(kLargest);
+    const QString refusal = sizeRefusal(data.size());
+    if (!refusal.isEmpty()) {
+        *error = shown + QLatin1Char(' ') + refusal;
         return false;
     }
     *file = TransferFile(data, blockSize);
     return true;
+}
+
+QString TransferFile::sizeRefusal(qint64 size, qint64 largest)
+{
+    if (size <= 0)
+        return QStringLiteral("is empty");
+    if (size > largest)
+        return QStringLiteral("is larger than %1 bytes").arg(largest);
+    return {};
 }
 
 int TransferFile::blockCount() const

@@ -20,6 +20,10 @@ public:
     // False, with a message naming the file, when it cannot be read, is
     // empty or is larger than any sign takes.
     static bool load(const QString& path, int blockSize, TransferFile* file, QString* error);
+    // Why a file of size bytes cannot be sent ("is empty", "is larger than
+    // ... bytes"), or an empty text when it can: the rule of load, for a
+    // package judged before it is read, with the largest size of its kind.
+    static QString sizeRefusal(qint64 size, qint64 largest = kLargest);
 
     const QByteArray& data() const { return m_data; }
     qint64 size() const { return m_data.size(); }

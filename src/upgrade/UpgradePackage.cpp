@@ -53,15 +53,25 @@ QString UpgradePackage::child(const QString& dir, const QString& name)
 QString UpgradePackage::firmwarePath(const QString& serial) const
 {
     const QString family = serial.left(3);
-    const QString bin = child(m_folder, QStringLiteral("bin"));
-    if (family.isEmpty() || bin.isEmpty())
+    if (family.isEmpty())
         return {};
-    const QFileInfoList files = QDir(bin).entryInfoList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name);
-    for (const QFileInfo& file : files) {
-        if (file.fileName().contains(family))
-            return file.filePath();
+    for (const QString& path : firmwarePaths()) {
+        if (QFileInfo(path).fileName().contains(family))
+            return path;
     }
     return {};
+}
+
+QStringList UpgradePackage::firmwarePaths() const
+{
+    QStringList paths;
+    const QString bin = child(m_folder, QStringLiteral("bin"));
+    if (bin.isEmpty())
+        return paths;
+    const QFileInfoList files = QDir(bin).entryInfoList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name);
+    for (const QFileInfo& file : files)
+        paths << file.filePath();
+    return paths;
 }
 
 QString UpgradePackage::configPath() const
@@ -94,14 +104,32 @@ QList<int> UpgradePackage::animationNumbers() const
 bool UpgradePackage::animation(int number, const QString& serial, Animation* animation) const
 {
     const QString n = QString::number(number);
-    const QString folder = child(child(child(m_folder, QStringLiteral("AnimData")), n), serial.left(3));
+    return animationIn(child(child(child(m_folder, QStringLiteral("AnimData")), n), serial.left(3)), number, animation);
+}
+
+QStringList UpgradePackage::animationFolders(int number) const
+{
+    const QString folder = child(child(m_folder, QStringLiteral("AnimData")), QString::number(number));
+    QStringList folders;
+    if (folder.isEmpty())
+        return folders;
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        folders << dir.filePath(entry);
+    return folders;
+}
+
+bool UpgradePackage::animationIn(const QString& folder, int number, Animation* animation)
+{
+    const QString n = QString::number(number);
     const QString dataPath = existingFile(folder, n + QStringLiteral(".txtbin"));
     if (dataPath.isEmpty())
         return false;
     Animation a;
     a.number = number;
     a.dataPath = dataPath;
-    const IniFile config(child(folder, QStringLiteral("Config.ini")));
+    a.settingsPath = existingFile(folder, QStringLiteral("Config.ini"));
+    const IniFile config(a.settingsPath);
     a.staticFrame = config.readInt(QStringLiteral("setting"), QStringLiteral("StaticFrame"), 3);
     a.mirrorId = config.readInt(QStringLiteral("setting"), QStringLiteral("MirrorID"), 126);
     for (const QString& language : languages())

@@ -19,7 +19,8 @@ public:
     struct Animation
     {
         int number = 0;
-        QString dataPath; // AnimData/N/F/N.txtbin
+        QString dataPath;     // AnimData/N/F/N.txtbin
+        QString settingsPath; // AnimData/N/F/Config.ini, empty when it has none
         int staticFrame = 3;
         int mirrorId = 126;
         QStringList names; // one per languages()
@@ -41,6 +42,8 @@ public:
     // name contains the serial number's first three characters; empty when
     // there is none.
     QString firmwarePath(const QString& serial) const;
+    // Every "*.bin" of "bin", by name: the firmware for all families.
+    QStringList firmwarePaths() const;
     // "Config.ini" of the package, empty when it has none.
     QString configPath() const;
     bool hasConfig() const { return !configPath().isEmpty(); }
@@ -53,6 +56,10 @@ public:
     // Animation number for the family of serial; false when the package has
     // no data for that family.
     bool animation(int number, const QString& serial, Animation* animation) const;
+    // The folders of animation number, one per family ("AnimData/N/XA0"), by name.
+    QStringList animationFolders(int number) const;
+    // Animation number as one family's folder holds it; false when the folder holds no data.
+    static bool animationIn(const QString& folder, int number, Animation* animation);
 
     // The entry of dir named name, whatever its case; empty when there is none.
     static QString child(const QString& dir, const QString& name);

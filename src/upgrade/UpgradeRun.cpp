@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 
 #include "IniFile.h"
+#include "PackageCheck.h"
 #include "SignLink.h"
 #include "StuffedFrame.h"
 #include "SystemOptionsStep.h"
@@ -129,6 +130,15 @@ UpgradeRun::Result UpgradeRun::load(const QList<UpgradeRow>& rows)
     Result result;
     for (int i = 0; i < rows.size(); ++i)
         result.signs << SignOutcome::NotReached;
+    // Judged again here, as the folder may have changed since it was chosen:
+    // a refused package reaches no sign and changes nothing on the PC.
+    const PackageCheck::Judgement judgement = PackageCheck::judge(m_package);
+    if (!judgement) {
+        result.outcome = Outcome::Failed;
+        result.error = QStringLiteral("upgrade package %1: %2")
+                           .arg(QDir::toNativeSeparators(m_package.folder()), judgement.message);
+        return result;
+    }
     if (rows.isEmpty())
         return result;
     // The whole run keeps the port: no other program's frame comes between the blocks.
@@ -204,14 +214,21 @@ UpgradeRun::Result UpgradeRun::load(const QList<UpgradeRow>& rows)
         if (!skipFirmware && !wait(m_waits.beforeAnimations))
             return end(Outcome::Cancelled, q, {});
         QList<UpgradePackage::Animation> animations;
+        QList<TransferFile> files;
         for (const int number : m_package.animationNumbers()) {
             UpgradePackage::Animation animation;
-            if (m_package.animation(number, row.serial, &animation))
-                animations << animation;
+            if (!m_package.animation(number, row.serial, &animation))
+                continue;
+            // Read whole before anything is installed or sent.
+            TransferFile file;
+            if (!TransferFile::load(animation.dataPath, TransferFile::kAnimationBlock, &file, &error))
+                return end(Outcome::AnimationFailed, q, row.serial + QStringLiteral(": ") + error);
+            animations << animation;
+            files << file;
         }
         for (const UpgradePackage::Animation& animation : animations)
             install(animation, row.upgrade, &result.warnings);
-        const Step step = sendAnimations(row.serial, animations, base, p, &error);
+        const Step step = sendAnimations(row.serial, animations, files, base, p, &error);
         if (step == Step::Cancelled)
             return end(Outcome::Cancelled, q, {});
         if (step == Step::Failed)
@@ -311,20 +328,12 @@ UpgradeRun::Step UpgradeRun::sendFirmware(const QString& serial, const TransferF
 }
 
 UpgradeRun::Step UpgradeRun::sendAnimations(const QString& serial, const QList<UpgradePackage::Animation>& animations,
-                                            int base, int p, QString* error)
+                                            const QList<TransferFile>& files, int base, int p, QString* error)
 {
     using namespace StuffedFrame;
-    QList<TransferFile> files;
     int totalBlocks = 0;
-    for (const UpgradePackage::Animation& animation : animations) {
-        TransferFile file;
-        if (!TransferFile::load(animation.dataPath, TransferFile::kAnimationBlock, &file, error)) {
-            *error = serial + QStringLiteral(": ") + *error;
-            return Step::Failed;
-        }
+    for (const TransferFile& file : files)
         totalBlocks += file.blockCount();
-        files << file;
-    }
     if (files.isEmpty())
         return Step::Done;
     const QByteArray address = serial.toLatin1();

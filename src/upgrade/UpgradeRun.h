@@ -67,13 +67,16 @@ public:
     // cancel flag (SignLink::setCancelFlag) ends it too, and within its waits.
     std::function<bool()> isCancelled;
 
+    // A package that PackageCheck refuses ends the run as Failed before
+    // anything is sent or installed.
     Result load(const QList<UpgradeRow>& rows);
 
 private:
     enum class Step { Done, Failed, Cancelled };
     Step sendFirmware(const QString& serial, const TransferFile& firmware, int base, int p, QString* error);
-    Step sendAnimations(const QString& serial, const QList<UpgradePackage::Animation>& animations, int base, int p,
-                        QString* error);
+    // The animations with their data, one file per animation.
+    Step sendAnimations(const QString& serial, const QList<UpgradePackage::Animation>& animations,
+                        const QList<TransferFile>& files, int base, int p, QString* error);
     Step sendBlocks(LinkTransaction& t, quint8 command, const QString& what, int count,
                     const std::function<QByteArray(int)>& frameOf, const std::function<void(int)>& sent,
                     QString* error);

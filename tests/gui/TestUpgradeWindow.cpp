@@ -5,9 +5,13 @@
 #include "DeviceList.h"
 #include "IniFile.h"
 #include "LinkClock.h"
+#include "PackageCheck.h"
 #include "QtSignPort.h"
+#include "Translation.h"
+#include "UpgradePackage.h"
 #include "link/TfrmDataMonitorWnd.h"
 #include "link/TfrmUpgrade.h"
+#include "support/FileTree.h"
 #include "support/PackageMaker.h"
 #include "support/SimulatedSign.h"
 #include "support/TestFiles.h"
@@ -27,6 +31,7 @@ namespace {
 
 const QString kSerial = QStringLiteral("XA010-0006");
 const QString kSilent = QStringLiteral("XA010-0007");
+const QString kShare = QStringLiteral(CROSS_SHARE_DIR);
 
 QStringList cells(QTreeWidget* list, int row)
 {
@@ -55,8 +60,9 @@ struct Fixture
     DeviceList devices{dir.filePath(QStringLiteral("Regedit"))};
     SimulatedSign sign{{kSerial}};
     TfrmDataMonitorWnd monitor;
+    SharedTexts texts;
     // No port of its own: the run goes on the memory link, on the test's thread and clock.
-    TfrmUpgrade window{TfrmUpgrade::Parts{&sign.link(), &devices, home, nullptr, nullptr, {}, {}}};
+    TfrmUpgrade window{TfrmUpgrade::Parts{&sign.link(), &devices, home, &texts, nullptr, {}, {}}};
     QString archive = dir.filePath(QStringLiteral("v6300.cross"));
 
     Fixture()
@@ -73,10 +79,15 @@ struct Fixture
         QList<ZipBuilder::Member> members = PackageMaker::members("19082600", 100, 100);
         members.append(extra);
         QVERIFY(ZipBuilder::write(archive, members));
+        check();
+        QTest::mouseClick(button("btn2"), Qt::LeftButton);
+    }
+    // The versions checked; what the sign heard of it forgotten.
+    void check()
+    {
         window.show();
         QTest::mouseClick(button("btn1"), Qt::LeftButton);
         sign.records.clear();
-        QTest::mouseClick(button("btn2"), Qt::LeftButton);
     }
     QPushButton* button(const char* name) { return window.findChild<QPushButton*>(QLatin1String(name)); }
     QTreeWidget* list() { return window.findChild<QTreeWidget*>(QStringLiteral("lv1")); }
@@ -95,6 +106,7 @@ private Q_SLOTS:
     void checkChooseAndLoad();
     void upgradesTheVirtualSignEndToEnd();
     void restartWhenThePackageAsks();
+    void refusedPackageLoadsNothing_data();
     void refusedPackageLoadsNothing();
     void loadIsCancelledBetweenBlocks();
     void cancelEndsTheWaitForASignFallenSilent();
@@ -212,16 +224,49 @@ void TestUpgradeWindow::restartWhenThePackageAsks()
     QCOMPARE(f.window.Param, QStringLiteral("v6300"));
 }
 
+void TestUpgradeWindow::refusedPackageLoadsNothing_data()
+{
+    QTest::addColumn<QList<ZipBuilder::Member>>("members");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("shown"); // in the error box
+
+    const QList<ZipBuilder::Member> usual = PackageMaker::members("19082600", 100, 100);
+    const auto emptyText = [](const QString& language) {
+        return IniFile(kShare + QStringLiteral("/language/%1.ini").arg(language))
+            .readString(QStringLiteral("NewMessage"), PackageCheck::emptyMessageKey());
+    };
+    QTest::newRow("hostile member") << usual + QList<ZipBuilder::Member>{{"../../x", "evil"}} << "ENGLISH"
+                                    << "\"../../x\"";
+    QTest::newRow("animation data of 0 bytes")
+        << PackageMaker::with(usual, "AnimData\\12\\XA0\\12.txtbin", {}) << "ENGLISH"
+        << "AnimData/12/XA0/12.txtbin is empty";
+    // Nothing to send, said in the user's language.
+    for (const QString& language : UpgradePackage::languages())
+        QTest::addRow("empty zip, %s", qPrintable(language))
+            << QList<ZipBuilder::Member>{} << language << emptyText(language);
+    QTest::newRow("zip in zip, FRANCAIS") << QList<ZipBuilder::Member>{{"v6300.zip", ZipBuilder::bytes(usual)}}
+                                          << "FRANCAIS" << emptyText(QStringLiteral("FRANCAIS"));
+}
+
 void TestUpgradeWindow::refusedPackageLoadsNothing()
 {
+    QFETCH(QList<ZipBuilder::Member>, members);
+    QFETCH(QString, language);
+    QFETCH(QString, shown);
+    QVERIFY(!shown.isEmpty());
     Fixture f;
-    f.checkAndChoose({"../../x", "evil"});
-    QVERIFY2(MessageBox::lastText().contains(QStringLiteral("\"../../x\"")), qPrintable(MessageBox::lastText()));
+    f.texts.reload(IniFile(kShare + QStringLiteral("/language/%1.ini").arg(language)));
+    QVERIFY(ZipBuilder::write(f.archive, members));
+    f.check();
+    const QStringList before = fileSnapshot(f.home);
+
+    QTest::mouseClick(f.button("btn2"), Qt::LeftButton);
+    QVERIFY2(MessageBox::lastText().contains(shown), qPrintable(MessageBox::lastText()));
     QCOMPARE(f.field()->text(), QString());
     QVERIFY(!f.button("btn3")->isEnabled());
     QTest::mouseClick(f.button("btn3"), Qt::LeftButton);
     QVERIFY(f.sign.records.isEmpty());
-    QVERIFY(!QFileInfo::exists(f.dir.filePath(QStringLiteral("UpGrade/v6300"))));
+    QCOMPARE(fileSnapshot(f.home), before);
 }
 
 void TestUpgradeWindow::loadIsCancelledBetweenBlocks()

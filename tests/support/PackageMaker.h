@@ -48,4 +48,24 @@ inline QList<ZipBuilder::Member> members(const char* firmwareVersion, int firmwa
     return list;
 }
 
+// members with the member named name holding data instead (added when there is none).
+inline QList<ZipBuilder::Member> with(QList<ZipBuilder::Member> list, const QByteArray& name, const QByteArray& data)
+{
+    for (ZipBuilder::Member& member : list) {
+        if (member.name == name) {
+            member.data = data;
+            return list;
+        }
+    }
+    list.append(ZipBuilder::Member{name, data});
+    return list;
+}
+
+// members without the member named name.
+inline QList<ZipBuilder::Member> without(QList<ZipBuilder::Member> list, const QByteArray& name)
+{
+    list.removeIf([&](const ZipBuilder::Member& member) { return member.name == name; });
+    return list;
+}
+
 } // namespace PackageMaker

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,12 @@ struct Member
 
 inline bool write(const QString& path, const QList<Member>& members)
 {
+    // libzip writes no archive without members: the end record alone is one.
+    if (members.isEmpty()) {
+        QFile file(path);
+        const QByteArray end = QByteArray("PK\x05\x06") + QByteArray(18, '\0');
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(end) == end.size();
+    }
     int code = 0;
     zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!archive)
@@ -51,6 +58,15 @@ inline bool write(const QString& path, const QList<Member>& members)
                                              zip_uint32_t(S_IFLNK | 0777) << 16);
     }
     return zip_close(archive) == 0;
+}
+
+// The bytes of an archive of members: a zip to put inside another one.
+inline QByteArray bytes(const QList<Member>& members)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("inner.zip"));
+    QFile file(path);
+    return write(path, members) && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 namespace detail {

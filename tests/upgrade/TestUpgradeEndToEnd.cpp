@@ -1,8 +1,9 @@
 // crossctl's upgrade against the virtual sign on a pseudo-terminal: a whole
-// package end to end, a hostile package and an incompatible sign that hear
-// nothing, a block the sign keeps refusing.
+// package end to end, a hostile, broken or empty package and an
+// incompatible sign that hear nothing, a block the sign keeps refusing.
 
 #include "IniFile.h"
+#include "support/FileTree.h"
 #include "support/PackageMaker.h"
 #include "support/TestFiles.h"
 #include "support/VirtualSignProcess.h"
@@ -108,8 +109,15 @@ void TestUpgradeEndToEnd::refusedRuns_data()
     QTest::addColumn<QString>("errHas");
     QTest::addColumn<QStringList>("received");
 
+    // Refused before the first frame: the sign hears nothing, not even the version query.
     QTest::newRow("hostile member") << "hostile" << QStringList() << 2 << ""
                                     << "member \"../../x\" is refused" << QStringList();
+    QTest::newRow("animation data of 0 bytes") << "empty animation" << QStringList() << 2 << ""
+                                               << "v6300.cross: AnimData/12/XA0/12.txtbin is empty" << QStringList();
+    QTest::newRow("empty zip") << "empty zip" << QStringList() << 2 << ""
+                               << "v6300.cross: the package holds no firmware, options or animations" << QStringList();
+    QTest::newRow("zip in zip") << "zip in zip" << QStringList() << 2 << ""
+                                << "v6300.cross: the package holds no firmware, options or animations" << QStringList();
     QTest::newRow("5.0.55 sign, 6.0.00 package")
         << "incompatible" << QStringList{"--version", "15062000"} << 1
         << "INCOMPATIBLE VERSION . UPGRADE FAILED.\nXA010-0006 5.0.55 150620 -> 6.0.00 150704: incompatible\n"
@@ -134,10 +142,20 @@ void TestUpgradeEndToEnd::refusedRuns()
         PackageMaker::members(kind == "incompatible" ? "15070400" : "19082600", 2040, 100);
     if (kind == QLatin1String("hostile"))
         members.append(ZipBuilder::Member{"../../x", "evil"});
+    else if (kind == QLatin1String("empty animation"))
+        members = PackageMaker::with(members, "AnimData\\12\\XA0\\12.txtbin", {});
+    else if (kind == QLatin1String("empty zip"))
+        members.clear();
+    else if (kind == QLatin1String("zip in zip"))
+        members = {{"v6300.zip", ZipBuilder::bytes(members)}};
     QVERIFY(ZipBuilder::write(m_archive, members));
     VirtualSignProcess sign({kSerial}, signOptions);
     QVERIFY(sign.ready());
     const QString outside = QFileInfo(m_home).absolutePath() + QStringLiteral("/x");
+    // A home that has had an upgrade: its names, its caption and its players.
+    writeFile(m_home + QStringLiteral("/vivizudu.ini"), "[system]\nCaption=TARVO 6.2.10 190123\n");
+    writeFile(m_home + QStringLiteral("/video/12.swf"), "moving 12 of before");
+    const QStringList home = fileSnapshot(m_home);
 
     const Result result = crossctl(m_home, sign.link, {"upgrade", m_archive, kSerial, "--waits", "0,0,0"});
     QCOMPARE(result.status, status);
@@ -147,7 +165,11 @@ void TestUpgradeEndToEnd::refusedRuns()
     QCOMPARE(commands(sign.records()), received);
     QVERIFY(!QFileInfo::exists(outside));
     QVERIFY(!QFileInfo::exists(m_home + QStringLiteral("/x")));
-    QCOMPARE(QFileInfo::exists(m_home + QStringLiteral("/UpGrade/v6300")), kind != QLatin1String("hostile"));
+    // A refused package leaves the home byte for byte as it was, no "UpGrade" folder either.
+    if (status == 2)
+        QCOMPARE(fileSnapshot(m_home), home);
+    else
+        QVERIFY(QFileInfo::exists(m_home + QStringLiteral("/UpGrade/v6300")));
 }
 
 QTEST_GUILESS_MAIN(TestUpgradeEndToEnd)

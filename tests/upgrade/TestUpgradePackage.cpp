@@ -1,6 +1,9 @@
 #include "PackageArchive.h"
+#include "PackageCheck.h"
+#include "TransferFile.h"
 #include "UpgradePackage.h"
 #include "support/FileTree.h"
+#include "support/PackageMaker.h"
 #include "support/TestFiles.h"
 #include "support/ZipBuilder.h"
 
@@ -24,6 +27,8 @@ private Q_SLOTS:
     void hostilePackageIsRefused_data();
     void hostilePackageIsRefused();
     void failingHalfWayLeavesTheEarlierCopy();
+    void packageIsJudgedWhole_data();
+    void packageIsJudgedWhole();
     void limitsBoundMembersAndBytes_data();
     void limitsBoundMembersAndBytes();
     void archiveNameMustNameAFolder_data();
@@ -109,14 +114,24 @@ void TestUpgradePackage::hostilePackageIsRefused()
     const QStringList before = fileTree(QFileInfo(m_home).absolutePath());
     const bool etcBefore = QFileInfo::exists(QStringLiteral("/etc/x"));
 
-    QString error;
-    QCOMPARE(PackageArchive::extract(archive, m_upgrade, &error), QString());
-    QVERIFY2(error.contains(QStringLiteral("\"%1\"").arg(named)), qPrintable(error));
-    QVERIFY2(error.contains(reason), qPrintable(error));
-    QVERIFY2(error.contains(QStringLiteral("evil.cross")), qPrintable(error));
-    // Nothing written anywhere: not in the package's place, not beside it, not outside.
-    QCOMPARE(fileTree(QFileInfo(m_home).absolutePath()), before);
-    QCOMPARE(QFileInfo::exists(QStringLiteral("/etc/x")), etcBefore);
+    // The archive alone, and the archive with its contents judged as crossctl and the window open it.
+    for (const bool judged : {false, true}) {
+        QString error;
+        PackageCheck::Judgement judgement;
+        const QString folder = judged ? PackageCheck::open(archive, m_upgrade, &judgement)
+                                      : PackageArchive::extract(archive, m_upgrade, &error);
+        if (judged) {
+            QCOMPARE(judgement.verdict, PackageCheck::Verdict::Refused);
+            error = judgement.message;
+        }
+        QCOMPARE(folder, QString());
+        QVERIFY2(error.contains(QStringLiteral("\"%1\"").arg(named)), qPrintable(error));
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("evil.cross")), qPrintable(error));
+        // Nothing written anywhere: not in the package's place, not beside it, not outside.
+        QCOMPARE(fileTree(QFileInfo(m_home).absolutePath()), before);
+        QCOMPARE(QFileInfo::exists(QStringLiteral("/etc/x")), etcBefore);
+    }
 }
 
 void TestUpgradePackage::failingHalfWayLeavesTheEarlierCopy()
@@ -148,6 +163,89 @@ void TestUpgradePackage::failingHalfWayLeavesTheEarlierCopy()
     QVERIFY(ZipBuilder::write(archive, {{"bin/XA0.bin", "new"}}));
     QVERIFY2(!PackageArchive::extract(archive, m_upgrade, &error).isEmpty(), qPrintable(error));
     QCOMPARE(fileTree(m_upgrade), QStringList({"pkg", "pkg/bin", "pkg/bin/XA0.bin"}));
+}
+
+void TestUpgradePackage::packageIsJudgedWhole_data()
+{
+    QTest::addColumn<QList<Member>>("members");
+    QTest::addColumn<PackageCheck::Verdict>("verdict");
+    QTest::addColumn<QString>("why"); // in the message, after the archive's name
+
+    using PackageMaker::with;
+    using PackageMaker::without;
+    using V = PackageCheck::Verdict;
+    const QList<Member> whole = PackageMaker::members("19082600", 2040, 100);
+    const QByteArray beyond(TransferFile::kLargest + 1, '\0');
+    const QByteArray twelve = "AnimData\\12\\XA0\\12.txtbin";
+
+    QTest::newRow("whole package") << whole << V::Accepted << "";
+    QTest::newRow("firmware alone") << QList<Member>{{"bin/XA0_new.bin", "firmware"}} << V::Accepted << "";
+    QTest::newRow("options alone") << QList<Member>{{"Config.ini", "[System]\nMaxBright=80\n"}} << V::Accepted << "";
+    QTest::newRow("animation data alone") << QList<Member>{{"AnimData/7/XA0/7.txtbin", "data"}} << V::Accepted << "";
+
+    QTest::newRow("animation data of 0 bytes")
+        << with(whole, twelve, {}) << V::Refused << "AnimData/12/XA0/12.txtbin is empty";
+    QTest::newRow("firmware of 0 bytes") << with(whole, "bin\\XA0_new.bin", {}) << V::Refused
+                                         << "bin/XA0_new.bin is empty";
+    // Judged whole: a firmware for no sign on the line is refused all the same.
+    QTest::newRow("another family's firmware of 0 bytes")
+        << with(whole, "bin/XB0_new.bin", {}) << V::Refused << "bin/XB0_new.bin is empty";
+    QTest::newRow("options of 0 bytes") << with(whole, "Config.ini", {}) << V::Refused << "Config.ini is empty";
+    QTest::newRow("animation names of 0 bytes")
+        << with(whole, "AnimData\\7\\XA0\\Config.ini", {}) << V::Refused << "AnimData/7/XA0/Config.ini is empty";
+    QTest::newRow("player of 0 bytes") << with(whole, "AnimData\\12\\XA0\\flash\\Static\\12.swf", {}) << V::Refused
+                                       << "AnimData/12/XA0/flash/Static/12.swf is empty";
+    QTest::newRow("firmware beyond what a sign takes")
+        << with(whole, "bin\\XA0_new.bin", beyond) << V::Refused
+        << QStringLiteral("bin/XA0_new.bin is larger than %1 bytes").arg(TransferFile::kLargest);
+    QTest::newRow("animation data beyond what a sign takes")
+        << with(whole, twelve, beyond) << V::Refused
+        << QStringLiteral("AnimData/12/XA0/12.txtbin is larger than %1 bytes").arg(TransferFile::kLargest);
+    QTest::newRow("options beyond their limit")
+        << with(whole, "Config.ini", QByteArray(PackageCheck::kLargestSettings + 1, ';')) << V::Refused
+        << QStringLiteral("Config.ini is larger than %1 bytes").arg(PackageCheck::kLargestSettings);
+    QTest::newRow("animation folder without its data")
+        << without(whole, twelve) << V::Refused << "AnimData/12/XA0 holds no 12.txtbin";
+    QTest::newRow("animation data is a folder")
+        << without(whole, twelve) + QList<Member>{{"AnimData/12/XA0/12.txtbin", {}, Member::Directory}} << V::Refused
+        << "AnimData/12/XA0 holds no 12.txtbin";
+
+    const QString empty = PackageCheck::emptyMessage();
+    QTest::newRow("empty zip") << QList<Member>{} << V::Empty << empty;
+    QTest::newRow("zip in zip") << QList<Member>{{"v6300.zip", ZipBuilder::bytes(whole)}} << V::Empty << empty;
+    QTest::newRow("folders and notes only") << QList<Member>{{"bin/", {}, Member::Directory},
+                                                             {"bin/readme.txt", "firmware to come"},
+                                                             {"AnimData/7/", {}, Member::Directory},
+                                                             {"Change.ini", "[System]\nWillUpdate=1\n"}}
+                                            << V::Empty << empty;
+}
+
+void TestUpgradePackage::packageIsJudgedWhole()
+{
+    QFETCH(QList<Member>, members);
+    QFETCH(PackageCheck::Verdict, verdict);
+    QFETCH(QString, why);
+
+    // An earlier copy of the package, which only an accepted one replaces.
+    const QString archive = m_archives + QStringLiteral("/pkg.cross");
+    QVERIFY(ZipBuilder::write(archive, {{"Config.ini", "[System]\nMaxBright=20\n"}}));
+    PackageCheck::Judgement judgement;
+    QVERIFY2(!PackageCheck::open(archive, m_upgrade, &judgement).isEmpty(), qPrintable(judgement.message));
+    const QStringList before = fileSnapshot(m_home);
+
+    QVERIFY(ZipBuilder::write(archive, members));
+    const QString folder = PackageCheck::open(archive, m_upgrade, &judgement);
+    QCOMPARE(judgement.verdict, verdict);
+    QCOMPARE(folder.isEmpty(), verdict != PackageCheck::Verdict::Accepted);
+    if (verdict == PackageCheck::Verdict::Accepted) {
+        QCOMPARE(judgement.message, QString());
+        // In its place, and nothing beside it.
+        QCOMPARE(QDir(m_upgrade).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"pkg"});
+        QVERIFY(PackageCheck::judge(UpgradePackage(folder)));
+        return;
+    }
+    QVERIFY2(judgement.message.endsWith(QStringLiteral("pkg.cross: ") + why), qPrintable(judgement.message));
+    QCOMPARE(fileSnapshot(m_home), before);
 }
 
 void TestUpgradePackage::limitsBoundMembersAndBytes_data()

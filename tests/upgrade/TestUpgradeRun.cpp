@@ -3,7 +3,9 @@
 // skip rules, failures, cancelling, the progress and the waits.
 
 #include "IniFile.h"
+#include "PackageCheck.h"
 #include "UpgradeRun.h"
+#include "support/FileTree.h"
 #include "support/SimulatedSign.h"
 #include "support/TestFiles.h"
 
@@ -100,6 +102,8 @@ private Q_SLOTS:
     void wholePackageReachesTheSign();
     void skipRules_data();
     void skipRules();
+    void refusedPackageReachesNothing_data();
+    void refusedPackageReachesNothing();
     void failingBlockEndsTheRun_data();
     void failingBlockEndsTheRun();
     void cancelledFirmwareStillEnds();
@@ -206,6 +210,63 @@ void TestUpgradeRun::skipRules()
     QCOMPARE(r.progress.last(), 100);
     for (int i = 1; i < r.progress.size(); ++i)
         QVERIFY(r.progress.at(i) >= r.progress.at(i - 1));
+}
+
+void TestUpgradeRun::refusedPackageReachesNothing_data()
+{
+    QTest::addColumn<QString>("file"); // in the package
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("why");
+
+    QTest::newRow("last animation's data of 0 bytes") << "AnimData/12/XA0/12.txtbin"
+                                                      << "empty"
+                                                      << "AnimData/12/XA0/12.txtbin is empty";
+    QTest::newRow("firmware of 0 bytes") << "bin/XA0_new.bin"
+                                         << "empty"
+                                         << "bin/XA0_new.bin is empty";
+    QTest::newRow("options of 0 bytes") << "Config.ini"
+                                        << "empty"
+                                        << "Config.ini is empty";
+    QTest::newRow("player of 0 bytes") << "AnimData/12/XA0/flash/12.gif"
+                                       << "empty"
+                                       << "AnimData/12/XA0/flash/12.gif is empty";
+    QTest::newRow("animation without its data") << "AnimData/12/XA0/12.txtbin"
+                                                << "remove"
+                                                << "AnimData/12/XA0 holds no 12.txtbin";
+    QTest::newRow("nothing to send") << ""
+                                     << "clear" << PackageCheck::emptyMessage();
+}
+
+// Whatever part of the package is wrong, the sign hears nothing and the PC
+// keeps its names, caption and players as they were.
+void TestUpgradeRun::refusedPackageReachesNothing()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, change);
+    QFETCH(QString, why);
+    Fixture f;
+    f.addFullPackage();
+    writeFile(f.home + QStringLiteral("/vivizudu.ini"), "[system]\nCaption=TARVO 6.2.10 190123\n");
+    writeFile(f.home + QStringLiteral("/video/12.gif"), "gif of before");
+    const QString path = f.package + QLatin1Char('/') + file;
+    if (change == QLatin1String("empty"))
+        writeFile(path, {});
+    else if (change == QLatin1String("remove"))
+        QVERIFY(QFile::remove(path));
+    else
+        QVERIFY(QDir(f.package).removeRecursively() && QDir().mkpath(f.package));
+    const QStringList before = fileSnapshot(f.home);
+    SimulatedSign sign({kSerial});
+    Run r(sign, f);
+
+    const UpgradeRun::Result result = r.run.load({row(kSerial, "6.2.10 190123", "6.3.00 190826", "YES")});
+    QCOMPARE(result.outcome, UpgradeRun::Outcome::Failed);
+    QCOMPARE(result.signs, QList<UpgradeRun::SignOutcome>{UpgradeRun::SignOutcome::NotReached});
+    QVERIFY2(result.error.endsWith(QStringLiteral("pkg: ") + why), qPrintable(result.error));
+    QCOMPARE(sign.steps(), QStringList());
+    QCOMPARE(sign.memory.port->written(), QByteArray());
+    QCOMPARE(r.e2Frames, 0);
+    QCOMPARE(fileSnapshot(f.home), before);
 }
 
 void TestUpgradeRun::failingBlockEndsTheRun_data()

@@ -1,7 +1,7 @@
 #include "TfrmUpgrade.h"
 
 #include "DeviceList.h"
-#include "PackageArchive.h"
+#include "PackageCheck.h"
 #include "SignLink.h"
 #include "Translation.h"
 #include "UpgradePackage.h"
@@ -152,13 +152,18 @@ void TfrmUpgrade::btn2Click()
         return;
     m_packageFolder.clear();
     m_edit1->setText(path);
-    QString error;
-    m_packageFolder = PackageArchive::extract(path, QDir(m_parts.homeDir).filePath(QStringLiteral("UpGrade")), &error);
+    PackageCheck::Judgement judgement;
+    m_packageFolder = PackageCheck::open(path, QDir(m_parts.homeDir).filePath(QStringLiteral("UpGrade")), &judgement);
     if (m_packageFolder.isEmpty()) {
         m_edit1->clear();
-        MessageBox::warning(this, text(QStringLiteral("SystemMSG"), windowTitle()), error);
+        const QString message = judgement.verdict == PackageCheck::Verdict::Empty
+                                    ? text(PackageCheck::emptyMessageKey(), PackageCheck::emptyMessage()) +
+                                          QStringLiteral("\n\n") + QDir::toNativeSeparators(path)
+                                    : judgement.message;
+        MessageBox::warning(this, text(QStringLiteral("SystemMSG"), windowTitle()), message);
         return;
     }
+    QString error;
     m_btn3->setEnabled(true);
     const UpgradePackage package(m_packageFolder);
     for (int i = 0; i < m_rows.size(); ++i) {
