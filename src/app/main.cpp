@@ -82,7 +82,13 @@ int main(int argc, char* argv[])
     options.startCommand = parameters.value(0);
 
     SingleInstance instance(home.dir());
-    if (instance.claim() == SingleInstance::Claim::AnotherRuns) {
+    const SingleInstance::Claim claim = instance.claim();
+    if (claim == SingleInstance::Claim::Refused) {
+        std::fprintf(stderr, "crossedit: %s\n", qPrintable(instance.problem().message()));
+        ApplicationShell::reportUntrustedInstance(home, instance.problem());
+        return 1;
+    }
+    if (claim == SingleInstance::Claim::AnotherRuns) {
         // The first instance may have taken the lock an instant ago: it answers once it listens.
         if (!instance.askRunningInstanceToRestore(5000))
             qCWarning(lcShell) << "another instance holds" << SingleInstance::lockPath(home.dir())

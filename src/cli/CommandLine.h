@@ -10,7 +10,7 @@
 class CommandLine
 {
 public:
-    enum Status { Ok = 0, SignFailed = 1, UsageError = 2 };
+    enum Status { Ok = 0, SignFailed = 1, UsageError = 2, EditorBusy = 3 };
 
     struct Context
     {

@@ -210,12 +210,23 @@ int windowCommand(Context& c, const QStringList& arguments)
         c.err << "usage: crossctl window-command TEXT\n";
         return CommandLine::UsageError;
     }
-    if (!SingleInstance::sendText(c.home, arguments.first())) {
+    QString problem;
+    switch (SingleInstance::sendText(c.home, arguments.first(), SingleInstance::kBusyWaitMs, &problem)) {
+    case SingleInstance::Delivery::Sent:
+        c.out << "sent to the running editor\n";
+        return CommandLine::Ok;
+    case SingleInstance::Delivery::NoEditor:
         c.err << "crossctl: no editor is running for " << CommandLine::printable(c.home) << '\n';
         return CommandLine::SignFailed;
+    case SingleInstance::Delivery::Busy:
+        c.err << "crossctl: the editor running for " << CommandLine::printable(c.home)
+              << " is busy and did not take the command; try again\n";
+        return CommandLine::EditorBusy;
+    case SingleInstance::Delivery::Refused:
+        break;
     }
-    c.out << "sent to the running editor\n";
-    return CommandLine::Ok;
+    c.err << "crossctl: " << CommandLine::printable(problem) << "; nothing sent\n";
+    return CommandLine::UsageError;
 }
 
 } // namespace
@@ -233,6 +244,6 @@ void addHistoryCommands(CommandLine& commandLine)
                             QStringLiteral("empties the history and its program copies"), clearCommand});
     commandLine.addCommand({QStringLiteral("window-command"), QStringLiteral("window-command TEXT"),
                             QStringLiteral("sends a command (ProgramShow, CurrenShow0, HistoryShow ...) to the "
-                                           "editor running on the home; exit 1 when none runs"),
+                                           "editor running on the home; exit 1 when none runs, 3 when it stays busy"),
                             windowCommand});
 }

@@ -11,16 +11,107 @@
 #include <QPointer>
 #include <QThread>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 constexpr int kMaxLineLength = 64 * 1024;
+// A burst of commands (a script starting many at once) waits in the queue
+// while the editor is busy instead of being turned away.
+constexpr int kBacklog = 256;
+constexpr int kAttemptMs = 1000;
+constexpr int kRetryPauseMs = 50;
+
+QString baseName(const QString& homeDir)
+{
+    QString canonical = QDir(homeDir).canonicalPath();
+    if (canonical.isEmpty())
+        canonical = QDir::cleanPath(QDir(homeDir).absolutePath());
+#ifdef Q_OS_WIN
+    canonical = canonical.toLower();
+#endif
+    const QByteArray hash = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QStringLiteral("crossedit-") + QString::fromLatin1(hash.left(20));
+}
+
+QString socketIn(const QString& folder, const QString& homeDir)
+{
+#ifdef Q_OS_UNIX
+    return QDir(folder).filePath(baseName(homeDir));
+#else
+    Q_UNUSED(folder);
+    return baseName(homeDir); // a pipe name, not a file
+#endif
+}
+
+QString lockIn(const QString& folder, const QString& homeDir)
+{
+    return QDir(folder).filePath(baseName(homeDir) + QStringLiteral(".lock"));
+}
+
+// Whether the process named in the lock file still runs: a socket left by an
+// editor that died refuses connections just as a busy one does.
+bool lockHolderRuns(const QString& lockPath)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!QLockFile(lockPath).getLockInfo(&pid, &host, &application) || pid <= 0)
+        return false;
+#ifdef Q_OS_UNIX
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+#else
+    return true;
+#endif
+}
+
+// Only the user's own programs may command the editor.
+bool peerIsThisUser(const QLocalSocket& socket)
+{
+#ifdef Q_OS_LINUX
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0)
+        return false;
+    return peer.uid == ::geteuid();
+#else
+    Q_UNUSED(socket);
+    return true;
+#endif
+}
+
+// The folder's problem, else that of the first of its entries that has one.
+RuntimeFolder::Problem firstProblem(RuntimeFolder::Problem found, const QStringList& entries)
+{
+    for (const QString& entry : entries) {
+        if (found.ok())
+            found = RuntimeFolder::checkEntry(entry);
+    }
+    return found;
+}
+
+bool writeLine(QLocalSocket& socket, const QByteArray& line)
+{
+    socket.write(line);
+    const bool written = socket.bytesToWrite() == 0 || socket.waitForBytesWritten(kAttemptMs);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(kAttemptMs);
+    return written;
+}
 
 } // namespace
 
 SingleInstance::SingleInstance(const QString& homeDir, QObject* parent)
     : QObject(parent)
-    , m_name(serverName(homeDir))
-    , m_lockPath(lockPath(homeDir))
+    , m_folder(RuntimeFolder::location())
+    , m_name(socketIn(m_folder, homeDir))
+    , m_lockPath(lockIn(m_folder, homeDir))
 {
 }
 
@@ -34,19 +125,12 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::serverName(const QString& homeDir)
 {
-    QString canonical = QDir(homeDir).canonicalPath();
-    if (canonical.isEmpty())
-        canonical = QDir::cleanPath(QDir(homeDir).absolutePath());
-#ifdef Q_OS_WIN
-    canonical = canonical.toLower();
-#endif
-    const QByteArray hash = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1).toHex();
-    return QStringLiteral("crossedit-") + QString::fromLatin1(hash.left(20));
+    return socketIn(RuntimeFolder::location(), homeDir);
 }
 
 QString SingleInstance::lockPath(const QString& homeDir)
 {
-    return QDir(QDir::tempPath()).filePath(serverName(homeDir) + QStringLiteral(".lock"));
+    return lockIn(RuntimeFolder::location(), homeDir);
 }
 
 QString SingleInstance::restoreRequestText()
@@ -55,20 +139,36 @@ QString SingleInstance::restoreRequestText()
     return QStringLiteral("\x01restore");
 }
 
-bool SingleInstance::sendText(const QString& homeDir, const QString& text, int timeoutMs)
+SingleInstance::Delivery SingleInstance::sendText(const QString& homeDir, const QString& text, int busyWaitMs,
+                                                  QString* problem)
 {
-    QLocalSocket socket;
-    socket.connectToServer(serverName(homeDir));
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
+    const QString folder = RuntimeFolder::location();
+    const QString name = socketIn(folder, homeDir);
+    const QString lock = lockIn(folder, homeDir);
+    const RuntimeFolder::Problem found = firstProblem(RuntimeFolder::checkFolder(folder), {lock, name});
+    if (found.kind == RuntimeFolder::Problem::Unusable)
+        return Delivery::NoEditor; // no editor ever made the folder
+    if (!found.ok()) {
+        if (problem)
+            *problem = found.message();
+        return Delivery::Refused;
+    }
     QString line = text;
     line.remove(QLatin1Char('\n'));
-    socket.write(line.toUtf8() + '\n');
-    const bool written = socket.waitForBytesWritten(timeoutMs);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(timeoutMs);
-    return written;
+    const QByteArray bytes = line.toUtf8() + '\n';
+    const QDeadlineTimer deadline(busyWaitMs);
+    while (true) {
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        if (socket.waitForConnected(kAttemptMs) && writeLine(socket, bytes))
+            return Delivery::Sent;
+        socket.abort();
+        if (!lockHolderRuns(lock))
+            return Delivery::NoEditor;
+        if (deadline.hasExpired())
+            return Delivery::Busy;
+        QThread::msleep(kRetryPauseMs);
+    }
 }
 
 bool SingleInstance::askRunningInstanceToRestore(int timeoutMs) const
@@ -97,6 +197,13 @@ SingleInstance::Claim SingleInstance::claim()
 {
     if (m_server)
         return m_server->isListening() ? Claim::First : Claim::Unprotected;
+    m_problem = firstProblem(RuntimeFolder::prepare(m_folder), {m_lockPath, m_name});
+    if (m_problem.untrusted())
+        return Claim::Refused; // the caller says so: a box, not only a log line
+    if (!m_problem.ok()) {
+        qCWarning(lcShell).noquote() << "running without single-instance protection:" << m_problem.message();
+        return Claim::Unprotected;
+    }
     auto lock = std::make_unique<QLockFile>(m_lockPath);
     // An editor runs for days: only a lock whose process is gone is stale.
     lock->setStaleLockTime(0);
@@ -109,6 +216,8 @@ SingleInstance::Claim SingleInstance::claim()
     m_lock = std::move(lock);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server->setListenBacklogSize(kBacklog);
+    m_server->setMaxPendingConnections(kBacklog);
     // Whoever holds the lock owns the name: a socket file still there was left
     // by an instance that died.
     QLocalServer::removeServer(m_name);
@@ -128,6 +237,12 @@ bool SingleInstance::isListening() const
 void SingleInstance::onNewConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (!peerIsThisUser(*socket)) {
+            qCWarning(lcShell) << "refused a command connection from another user";
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto drain = [this, socket] {
             while (socket->canReadLine()) {
                 const QString line = QString::fromUtf8(socket->readLine()).remove(QLatin1Char('\n'));

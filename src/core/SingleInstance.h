@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RuntimeFolder.h"
+
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -8,9 +10,10 @@ class QLocalServer;
 class QLockFile;
 
 // One editor per home folder. The first instance holds a lock file named after
-// the home and listens on a local socket of the same name; a later start asks
-// it to restore its window, and other programs send it command texts, one
-// UTF-8 line each.
+// the home and listens on a local socket of the same name, both in the user's
+// private runtime folder; a later start asks it to restore its window, and
+// other programs send it command texts, one UTF-8 line each. A lock or socket
+// of another user is never trusted.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -18,26 +21,40 @@ public:
     explicit SingleInstance(const QString& homeDir, QObject* parent = nullptr);
     ~SingleInstance() override;
 
+    // The socket's path in the runtime folder (a bare name where sockets are not files).
     static QString serverName(const QString& homeDir);
-    // Beside the socket, in the temporary folder.
+    // Beside the socket.
     static QString lockPath(const QString& homeDir);
 
     enum class Claim {
         First,       // this instance holds the lock and listens
         AnotherRuns, // a live instance holds the lock; it may not listen yet
         Unprotected, // no lock or no server: running without single-instance protection
+        Refused,     // the folder, lock or socket is not trusted: see problem()
     };
     // Takes the home's lock, then listens: of two starts at the same moment
     // exactly one is first. A lock left by an instance that died is taken over.
     Claim claim();
     bool isListening() const;
+    // Why the claim was refused or is unprotected.
+    const RuntimeFolder::Problem& problem() const { return m_problem; }
 
     // Asks a running instance to restore its window, waiting up to timeoutMs
     // for one that holds the lock but does not listen yet; true when one answered.
     bool askRunningInstanceToRestore(int timeoutMs = 1000) const;
 
-    // Sends one command text to the instance of that home; false when none runs.
-    static bool sendText(const QString& homeDir, const QString& text, int timeoutMs = 1000);
+    enum class Delivery {
+        Sent,
+        NoEditor, // no live instance holds the home's lock
+        Busy,     // one runs but did not take the connection within the time given
+        Refused,  // the folder, lock or socket is not trusted
+    };
+    // How long a sender waits for a busy editor.
+    static constexpr int kBusyWaitMs = 5000;
+    // Sends one command text to the instance of that home, trying again while
+    // it is busy; *problem tells why it was refused.
+    static Delivery sendText(const QString& homeDir, const QString& text, int busyWaitMs = kBusyWaitMs,
+                             QString* problem = nullptr);
 
     static QString restoreRequestText();
 
@@ -48,8 +65,10 @@ Q_SIGNALS:
 private:
     void onNewConnection();
 
+    QString m_folder;
     QString m_name;
     QString m_lockPath;
+    RuntimeFolder::Problem m_problem;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
 };

@@ -98,6 +98,9 @@ const QStringList& SharedTexts::newMessageKeys()
         QStringLiteral("GifCutProgram"),
         QStringLiteral("GifCutItem"),
         QStringLiteral("LengthMoreThan"),
+        // Why the editor does not trust its lock or socket and does not start.
+        QStringLiteral("InstanceForeignOwner"),
+        QStringLiteral("InstanceOpenFolder"),
     };
     return keys;
 }
@@ -135,6 +138,12 @@ SharedTexts::SharedTexts()
                    QStringLiteral("A sign is registered: the demonstration sign is only for trying the editor without "
                                   "a sign."));
     m_texts.insert(QStringLiteral("DemoNotStarted"), QStringLiteral("The demonstration sign cannot start: %1"));
+    m_texts.insert(QStringLiteral("InstanceForeignOwner"),
+                   QStringLiteral("%1 belongs to the user %2, not to you. The editor does not trust it and does not "
+                                  "start."));
+    m_texts.insert(QStringLiteral("InstanceOpenFolder"),
+                   QStringLiteral("Other users can enter the folder %1. The editor does not trust it and does not "
+                                  "start."));
 }
 
 void SharedTexts::reload(const IniFile& file)

@@ -10,11 +10,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -25,9 +27,9 @@ struct Editor
 {
     std::unique_ptr<QProcess> process = std::make_unique<QProcess>();
 
-    Editor(const QString& home, const QStringList& parameters = {})
+    Editor(const QString& home, const QStringList& parameters = {},
+           QProcessEnvironment env = QProcessEnvironment::systemEnvironment())
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -108,6 +110,9 @@ private Q_SLOTS:
     void secondStartHandsOverToTheFirst();
     void crossctlKnownSigns();
     void windowCommandReachesTheRunningEditor();
+    void burstOfWindowCommandsAllArrive();
+    void anotherUsersLockOrSocketIsRefused_data();
+    void anotherUsersLockOrSocketIsRefused();
     void crossctlFrontEnd_data();
     void crossctlFrontEnd();
     void crossctlQuietAndWithoutGuiUnlessItDraws_data();
@@ -222,6 +227,90 @@ void TestPrograms::windowCommandReachesTheRunningEditor()
     result = crossctl(command);
     QVERIFY2(result.status == 0, qPrintable(result.err));
     QVERIFY(editor.running());
+}
+
+// A script starting many commands at once: each waits its turn.
+void TestPrograms::burstOfWindowCommandsAllArrive()
+{
+    constexpr int kCommands = 100;
+    QTemporaryDir home;
+    Editor editor(home.path());
+    QTRY_VERIFY_WITH_TIMEOUT(listening(home.path()), 15000);
+    std::vector<std::unique_ptr<QProcess>> commands;
+    for (int i = 0; i < kCommands; ++i) {
+        commands.push_back(std::make_unique<QProcess>());
+        commands.back()->start(crossctlPath(), {QStringLiteral("--home"), home.path(), QStringLiteral("window-command"),
+                                                QStringLiteral("CurrenShow%1").arg(i % 2)});
+    }
+    int sent = 0;
+    QString failures;
+    for (const auto& command : commands) {
+        QVERIFY(command->waitForFinished(60000));
+        if (command->exitCode() == 0)
+            ++sent;
+        else
+            failures += QString::fromUtf8(command->readAllStandardError());
+    }
+    QVERIFY2(sent == kCommands, qPrintable(failures));
+    QVERIFY(editor.running());
+}
+
+void TestPrograms::anotherUsersLockOrSocketIsRefused_data()
+{
+    QTest::addColumn<bool>("socket");
+    QTest::newRow("lock") << false;
+    QTest::newRow("listening socket") << true;
+}
+
+// What another user plants where the editor keeps its lock and socket
+// neither stops the editor silently nor receives the commands.
+void TestPrograms::anotherUsersLockOrSocketIsRefused()
+{
+    QFETCH(bool, socket);
+    if (::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    QTemporaryDir home;
+    QTemporaryDir runtime;
+    QVERIFY(QFile::setPermissions(runtime.path(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    const QString name = QFileInfo(SingleInstance::serverName(home.path())).fileName();
+    const QString planted = runtime.filePath(socket ? name : name + QStringLiteral(".lock"));
+    QLocalServer other;
+    if (socket) {
+        QVERIFY(other.listen(planted));
+    } else {
+        QFile lock(planted);
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write("1\ncrossedit\nhost\n");
+    }
+    QVERIFY(::lchown(QFile::encodeName(planted).constData(), 65534, 65534) == 0);
+
+    QProcess command;
+    command.setProcessEnvironment(env);
+    command.start(crossctlPath(), {QStringLiteral("--home"), home.path(), QStringLiteral("window-command"),
+                                   QStringLiteral("CurrenShow1")});
+    QVERIFY(command.waitForFinished(10000));
+    const QString commandErr = QString::fromUtf8(command.readAllStandardError());
+    QCOMPARE(command.exitCode(), 2);
+    QVERIFY2(commandErr.contains(planted) && commandErr.contains(QLatin1String("nobody")), qPrintable(commandErr));
+    QVERIFY(command.readAllStandardOutput().isEmpty());
+    QVERIFY(!other.waitForNewConnection(0));
+
+    // The editor says so in a box, which stays until it is answered: its
+    // words on stderr show it refused, and it never listens.
+    QProcess editor;
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    editor.setProcessEnvironment(env);
+    editor.start(QDir(kBin).filePath(QStringLiteral("crossedit")), {QStringLiteral("--home"), home.path()});
+    QString editorErr;
+    QTRY_VERIFY_WITH_TIMEOUT((editorErr += QString::fromUtf8(editor.readAllStandardError())).contains(planted), 15000);
+    QVERIFY2(editorErr.contains(QLatin1String("nobody")), qPrintable(editorErr));
+    QVERIFY(!other.waitForNewConnection(0));
+    QCOMPARE(QFileInfo(planted).ownerId(), 65534u);
+    editor.kill();
+    editor.waitForFinished(5000);
 }
 
 void TestPrograms::crossctlKnownSigns()

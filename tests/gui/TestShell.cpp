@@ -93,6 +93,8 @@ private Q_SLOTS:
     void unreadFilesAreNamedAtStart();
     void shippedLanguagesAreComplete_data();
     void shippedLanguagesAreComplete();
+    void untrustedInstanceIsSaidInTheHomesLanguage_data();
+    void untrustedInstanceIsSaidInTheHomesLanguage();
 };
 
 void TestShell::windowsExistOnceInOrder()
@@ -326,7 +328,7 @@ void TestShell::commandTexts()
         spies << std::make_shared<QSignalSpy>(b, &QPushButton::clicked);
     QSignalSpy received(&instance, &SingleInstance::textReceived);
 
-    QVERIFY(SingleInstance::sendText(f.home.dir(), text));
+    QCOMPARE(SingleInstance::sendText(f.home.dir(), text), SingleInstance::Delivery::Sent);
     QTRY_COMPARE(received.count(), 1);
     QCOMPARE(history->isVisible(), shown);
     for (int i = 0; i < 3; ++i)
@@ -509,6 +511,35 @@ void TestShell::shippedLanguagesAreComplete()
         if (!file.contains(QStringLiteral("NewMessage"), key))
             missing << "NewMessage/" + key;
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+}
+
+void TestShell::untrustedInstanceIsSaidInTheHomesLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("another user's lock, in French")
+        << "FRANCAIS" << int(RuntimeFolder::Problem::ForeignOwner) << "appartient à l'utilisateur nobody (uid 65534)";
+    QTest::newRow("an open folder, in Dutch") << "NEDERLANDS" << int(RuntimeFolder::Problem::OpenToOthers)
+                                              << "Andere gebruikers kunnen de map /run/user/1000";
+}
+
+// Before any window, with only the home to go by.
+void TestShell::untrustedInstanceIsSaidInTheHomesLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(int, kind);
+    QFETCH(QString, words);
+    Fixture f(language);
+    const bool lock = kind == RuntimeFolder::Problem::ForeignOwner;
+    const RuntimeFolder::Problem problem{
+        RuntimeFolder::Problem::Kind(kind),
+        lock ? QStringLiteral("/run/user/1000/crossedit-0.lock") : QStringLiteral("/run/user/1000"),
+        lock ? QStringLiteral("nobody (uid 65534)") : QString(), QStringLiteral("0755")};
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    ApplicationShell::reportUntrustedInstance(f.home, problem);
+    QVERIFY2(MessageBox::lastText().contains(problem.path), qPrintable(MessageBox::lastText()));
+    QVERIFY2(MessageBox::lastText().contains(words), qPrintable(MessageBox::lastText()));
 }
 
 QTEST_MAIN(TestShell)

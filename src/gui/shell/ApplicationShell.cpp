@@ -573,6 +573,16 @@ QString ApplicationShell::upgradeProgramPath(const Home& home)
 #endif
 }
 
+void ApplicationShell::reportUntrustedInstance(const Home& home, const RuntimeFolder::Problem& problem)
+{
+    SharedTexts texts;
+    texts.reload(TranslationFile(home.languageDir(), ShellSettings::language(home)).ini());
+    const QString text = problem.kind == RuntimeFolder::Problem::ForeignOwner
+                             ? texts.text(QStringLiteral("InstanceForeignOwner")).arg(problem.path, problem.owner)
+                             : texts.text(QStringLiteral("InstanceOpenFolder")).arg(problem.path);
+    MessageBox::warning(nullptr, texts.text(QStringLiteral("SystemMSG")), text);
+}
+
 bool ApplicationShell::restartIntoUpgradeIfRequested()
 {
     if (!m_upgrade || !m_upgrade->UpGradeRestar)

@@ -2,6 +2,7 @@
 
 #include "Home.h"
 #include "QtTranslation.h"
+#include "RuntimeFolder.h"
 #include "ShellSettings.h"
 #include "SignPortFactory.h"
 #include "Translation.h"
@@ -150,6 +151,9 @@ public:
 
     // After the event loop: starts the upgrade program when the upgrade asked for it.
     bool restartIntoUpgradeIfRequested();
+    // Before any window: the editor's lock or socket is not trusted, said in
+    // the home's language.
+    static void reportUntrustedInstance(const Home& home, const RuntimeFolder::Problem& problem);
     static QString upgradeProgramPath(const Home& home);
 
 protected:
