@@ -1,12 +1,13 @@
 #include "HistoryDatabase.h"
 
+#include "HistoryCopies.h"
 #include "ProgramFolders.h"
 #include "StorageLogging.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -83,18 +84,44 @@ QString HistoryDatabase::failure(const QString& text) const
 bool HistoryDatabase::moveAside(const QString& why, QString* error)
 {
     m_connection.reset();
-    QString target = path() + QStringLiteral(".old");
-    // Never over an earlier one: that is a user's history too.
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = path() + QStringLiteral(".old.%1").arg(n);
-    if (!QFile::rename(path(), target)) {
+    const bool withFile = QFileInfo::exists(path());
+    // The copies go with their history: a new one numbers from 1 again.
+    const bool withCopies = !HistoryCopies(tempFolder()).isEmpty();
+    // One suffix for both, never over an earlier one: that is a user's history too.
+    QString suffix = QStringLiteral(".old");
+    for (int n = 2; QFileInfo::exists(path() + suffix) || QFileInfo::exists(tempFolder() + suffix); ++n)
+        suffix = QStringLiteral(".old.%1").arg(n);
+    const QString target = path() + suffix;
+    const QString copies = tempFolder() + suffix;
+    auto failed = [&](const QString& what, const QString& to) {
         if (error)
             *error = failure(
-                QStringLiteral("%1, and it cannot be moved aside to %2").arg(why, QDir::toNativeSeparators(target)));
+                QStringLiteral("%1, and %2 cannot be moved aside to %3").arg(why, what, QDir::toNativeSeparators(to)));
+        return false;
+    };
+    if (withCopies && !QDir().rename(tempFolder(), copies))
+        return failed(QStringLiteral("its program copies"), copies);
+    if (withFile && !QFile::rename(path(), target)) {
+        if (withCopies)
+            QDir().rename(copies, tempFolder());
+        return failed(QStringLiteral("it"), target);
+    }
+    QString folderError;
+    if (ProgramFolders::ensureHistory(m_home, &folderError).isEmpty()) {
+        if (error)
+            *error = folderError;
         return false;
     }
-    m_notice = QStringLiteral("The history %1 %2: it was moved to %3 and a new history was started.")
-                   .arg(QDir::toNativeSeparators(path()), why, QDir::toNativeSeparators(target));
+    QString moved;
+    if (withFile && withCopies)
+        moved = QStringLiteral("it was moved to %1, its program copies to %2,")
+                    .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(copies));
+    else if (withFile)
+        moved = QStringLiteral("it was moved to %1").arg(QDir::toNativeSeparators(target));
+    else
+        moved = QStringLiteral("its program copies were moved to %1").arg(QDir::toNativeSeparators(copies));
+    m_notice = QStringLiteral("The history %1 %2: %3 and a new history was started.")
+                   .arg(QDir::toNativeSeparators(path()), why, moved);
     qCWarning(lcStorage).noquote() << m_notice;
     return true;
 }
@@ -102,8 +129,12 @@ bool HistoryDatabase::moveAside(const QString& why, QString* error)
 bool HistoryDatabase::moveAsideIfUnreadable(QString* error)
 {
     QFile file(path());
-    if (!file.exists() || file.size() == 0)
-        return true;
+    if (!file.exists() || file.size() == 0) {
+        // SQLite would start a new history here, numbered over the copies of the lost one.
+        if (HistoryCopies(tempFolder()).isEmpty())
+            return true;
+        return moveAside(file.exists() ? QStringLiteral("is empty") : QStringLiteral("is missing"), error);
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
             *error = failure(file.errorString());
@@ -144,8 +175,10 @@ bool HistoryDatabase::open(QString* error)
         }
         QString schemaError;
         m_lastCode.clear();
-        if (createSchema(&schemaError))
+        if (createSchema(&schemaError)) {
+            removeIncomplete();
             return true;
+        }
         if (attempt > 0 || !kUnreadableCodes.contains(m_lastCode)) {
             if (error)
                 *error = schemaError;
@@ -179,6 +212,62 @@ bool HistoryDatabase::createSchema(QString* error)
             return exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion), {}, why);
         },
         error);
+}
+
+std::optional<QStringList> HistoryDatabase::incomplete(QString* error)
+{
+    const QVector<HistoryCopies::Entry> entries = HistoryCopies(tempFolder()).entries();
+    if (entries.isEmpty())
+        return QStringList();
+    int lowest = entries.first().number;
+    int highest = lowest;
+    for (const HistoryCopies::Entry& entry : entries) {
+        lowest = qMin(lowest, entry.number);
+        highest = qMax(highest, entry.number);
+    }
+    std::optional<QSqlQuery> rows =
+        query(QStringLiteral("SELECT Bianhao FROM List WHERE Bianhao BETWEEN ? AND ?"), {lowest, highest}, error);
+    if (!rows)
+        return std::nullopt;
+    QSet<int> recorded;
+    while (rows->next())
+        recorded.insert(rows->value(0).toInt());
+    QStringList names;
+    for (const HistoryCopies::Entry& entry : entries) {
+        if (entry.temporary || !recorded.contains(entry.number))
+            names.append(entry.name);
+    }
+    return names;
+}
+
+void HistoryDatabase::removeIncomplete()
+{
+    QString why;
+    const std::optional<QStringList> seen = incomplete(&why);
+    // Opens are frequent: the lock only when there is something to remove.
+    if (!seen || seen->isEmpty())
+        return;
+    // Another program may have written its copy and not yet committed; while
+    // this holds the write lock no one is inside a record.
+    const HistoryCopies copies(tempFolder());
+    const bool removed = transaction(
+        [&](QString* error) {
+            const std::optional<QStringList> stale = incomplete(error);
+            if (!stale)
+                return false;
+            for (const QString& name : *stale) {
+                QString failed;
+                if (copies.remove(name, &failed))
+                    qCInfo(lcStorage).noquote()
+                        << "Removed" << name << "of an interrupted send from" << copies.folder();
+                else
+                    qCWarning(lcStorage).noquote() << failed;
+            }
+            return true;
+        },
+        &why);
+    if (!removed)
+        qCInfo(lcStorage).noquote() << "Leftovers of an interrupted send stay for a later open:" << why;
 }
 
 std::optional<QSqlQuery> HistoryDatabase::query(const QString& statement, const QVariantList& values, QString* error)
@@ -225,7 +314,12 @@ std::optional<int> HistoryDatabase::InsertList(int ID, const QString& Datatime, 
 {
     QString name = Nam;
     name.remove(QLatin1Char('\''));
-    if (!exec(QStringLiteral("INSERT INTO List (ID, Datatime, Name) VALUES (?, ?, ?)"), {ID, Datatime, name}, error))
+    // Past a copy left in "temp" (by a history moved aside by hand, or an open that could not
+    // clean up): a copy is never written over another record's.
+    const int copies = HistoryCopies(tempFolder()).highest();
+    if (!exec(QStringLiteral("INSERT INTO List (Bianhao, ID, Datatime, Name) VALUES (max(?, coalesce((SELECT seq "
+                             "FROM sqlite_sequence WHERE name = 'List'), 0)) + 1, ?, ?, ?)"),
+              {copies, ID, Datatime, name}, error))
         return std::nullopt;
     std::optional<QSqlQuery> id = query(QStringLiteral("SELECT last_insert_rowid()"), {}, error);
     if (!id)
@@ -391,22 +485,6 @@ bool HistoryDatabase::InsertProgram(int ID, const QString& Path, QString* error)
     return exec(QStringLiteral("INSERT INTO Program (ID, Path) VALUES (?, ?)"), {ID, Path}, error);
 }
 
-bool HistoryDatabase::DeleteProgramALL(QString* error)
-{
-    if (!exec(QStringLiteral("DELETE FROM Program"), {}, error))
-        return false;
-    QDirIterator files(tempFolder(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString file = files.next();
-        if (!QFile::remove(file)) {
-            if (error)
-                *error = QStringLiteral("Cannot delete %1").arg(QDir::toNativeSeparators(file));
-            return false;
-        }
-    }
-    return true;
-}
-
 std::optional<QString> HistoryDatabase::GetProgram(int ID, QString* error)
 {
     return text(QStringLiteral("Program"), ID, 2, QStringLiteral("program"), error);
@@ -436,9 +514,16 @@ std::optional<int> HistoryDatabase::latestOfKind(int kind, QString* error)
 
 bool HistoryDatabase::clearAll(QString* error)
 {
-    // The rows go together; the files of "temp" only once they are gone.
+    int highestCleared = 0;
     const bool cleared = transaction(
-        [this](QString* why) {
+        [&](QString* why) {
+            std::optional<QSqlQuery> highest =
+                query(QStringLiteral("SELECT max(coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'List'), 0), "
+                                     "coalesce((SELECT max(Bianhao) FROM List), 0))"),
+                      {}, why);
+            if (!highest || !highest->next())
+                return false;
+            highestCleared = highest->value(0).toInt();
             if (!DeleteAll(why))
                 return false;
             for (const char* table : kDetailTables) {
@@ -448,5 +533,13 @@ bool HistoryDatabase::clearAll(QString* error)
             return exec(QStringLiteral("DELETE FROM Program"), {}, why) && DeleteOutcomeALL(why);
         },
         error);
-    return cleared && DeleteProgramALL(error);
+    if (!cleared)
+        return false;
+    if (afterClearCommit)
+        afterClearCommit();
+    // After the commit, outside the lock: numbers are never given twice
+    // (AUTOINCREMENT), so a send recorded from now on is numbered above the
+    // cleared ones and its copy stays. A copy left by a crash here has no
+    // record, and the next open removes it.
+    return HistoryCopies(tempFolder()).removeAllBut(highestCleared, error);
 }

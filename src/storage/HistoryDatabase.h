@@ -47,7 +47,10 @@ struct TimePeriod
 // parameter: nothing a user types becomes part of a statement.
 //
 // A file at that path that SQLite cannot read (an Access file of an older
-// installation, or a damaged one) is moved aside, never written over.
+// installation, or a damaged one) is moved aside with its program copies,
+// never written over; so are the copies of a history that is missing or
+// empty. Each open removes what an interrupted send left in "temp": a
+// record is complete with its copy or absent.
 class HistoryDatabase
 {
 public:
@@ -62,7 +65,8 @@ public:
     HistoryDatabase& operator=(const HistoryDatabase&) = delete;
 
     // Creates the file, its tables and the folder "temp" when missing. False
-    // with a message naming the file when it cannot be used.
+    // with a message naming the file when it cannot be used; leftovers of an
+    // interrupted send that cannot be removed yet stay for a later open.
     bool open(QString* error);
     // Why an unreadable file was moved aside at the last open, naming both files; empty otherwise.
     const QString& notice() const { return m_notice; }
@@ -72,7 +76,7 @@ public:
     // Runs `steps` in one write transaction: all of it is kept or none.
     bool transaction(const std::function<bool(QString*)>& steps, QString* error);
 
-    // The new Bianhao; apostrophes are removed from the name.
+    // The new Bianhao, above every copy in "temp" too; apostrophes are removed from the name.
     std::optional<int> InsertList(int ID, const QString& Datatime, const QString& Nam, QString* error);
     // Newest first, each with its outcome.
     std::optional<QVector<HistoryListRow>> ShowAllList(QString* error);
@@ -99,8 +103,6 @@ public:
     std::optional<QDateTime> GettimeField(int ID, QString* error);
 
     bool InsertProgram(int ID, const QString& Path, QString* error);
-    // Also deletes every file below "temp", keeping the folders.
-    bool DeleteProgramALL(QString* error);
     std::optional<QString> GetProgram(int ID, QString* error);
 
     // How a send went, written once it has ended.
@@ -109,8 +111,11 @@ public:
 
     // The newest record of a kind by its send time; 0 when there is none.
     std::optional<int> latestOfKind(int kind, QString* error);
-    // Empties every table and "temp", in the order the clear button does.
+    // Empties every table, then deletes the files of "temp" but the copies
+    // of sends recorded since (another program may record one meanwhile).
     bool clearAll(QString* error);
+    // Runs between a clear's commit and the deletion of its files: a test records a send there.
+    std::function<void()> afterClearCommit;
 
     // The text stored for a send time and read back.
     static QString timeText(const QDateTime& time);
@@ -128,7 +133,12 @@ private:
     bool createSchema(QString* error);
     // False only when the file cannot be moved aside.
     bool moveAsideIfUnreadable(QString* error);
+    // Moves the file, when there is one, and "temp", when it holds anything, to the same free suffix.
     bool moveAside(const QString& why, QString* error);
+    // Temporary copies, and copies without a record, checked again under the write lock before they go.
+    void removeIncomplete();
+    // Of the entries of "temp", those no record owns; nothing after a message.
+    std::optional<QStringList> incomplete(QString* error);
     QString failure(const QString& text) const;
 
     QString m_home;

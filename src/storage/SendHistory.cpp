@@ -1,5 +1,6 @@
 #include "SendHistory.h"
 
+#include "HistoryCopies.h"
 #include "Home.h"
 #include "IniFile.h"
 #include "ProgramFile.h"
@@ -125,7 +126,7 @@ bool SendHistory::record(const ProgramTransfer::Request& request, const Settings
                                                db.InsertBright2(id, level, automatic, why)
                                          : db.InsertNormalTimePeriod(id, settings.hoursSnapshot, why) &&
                                                db.InsertBright(id, level, automatic, why);
-            const QString fileName = QString::number(id) + QStringLiteral(".db");
+            const QString fileName = HistoryCopies::fileName(id);
             copy = QDir(db.tempFolder()).filePath(fileName);
             if (!details || !insertSigns() || !db.InserttimeField(id, time, why) ||
                 !db.InsertProgram(id, QDir::toNativeSeparators(copy), why))

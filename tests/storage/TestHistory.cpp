@@ -1,6 +1,7 @@
 // The history of sends: what each kind of send records, names that try to
 // change the statements, the list with its outcomes, clearing, files that
-// are not a history, a history another program holds, and putting a
+// are not a history, a history another program holds, program copies that
+// survive clears, moved histories and interrupted sends, and putting a
 // record back into the settings and the program store.
 
 #include "Brightness.h"
@@ -18,6 +19,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -155,8 +157,14 @@ private Q_SLOTS:
     void namesCannotChangeTheStatements();
     void listNewestFirstWithOutcome();
     void clearingEmptiesTablesAndTemp();
+    void clearingKeepsASendRecordedMeanwhile();
     void unreadableFilesAreMovedAside_data();
     void unreadableFilesAreMovedAside();
+    void copiesMoveAsideWithTheirHistory_data();
+    void copiesMoveAsideWithTheirHistory();
+    void numbersGoPastCopiesAlreadyInTemp();
+    void leftoversOfAnInterruptedSendAreRemoved_data();
+    void leftoversOfAnInterruptedSendAreRemoved();
     void rowsSurviveReopening();
     void sendsStopWhenTheHistoryCannotBeWritten_data();
     void sendsStopWhenTheHistoryCannotBeWritten();
@@ -350,6 +358,28 @@ void TestHistory::clearingEmptiesTablesAndTemp()
     QCOMPARE(f.record(SendType::ClockOnly), 5);
 }
 
+void TestHistory::clearingKeepsASendRecordedMeanwhile()
+{
+    HomeFixture f;
+    f.record(SendType::ProgramWithSettings);
+    f.record(SendType::ProgramWithSettings, ProgramKind::Special);
+    HistoryDatabase db(f.home);
+    QString error;
+    QVERIFY(db.open(&error));
+    int later = 0;
+    // Another program records its send once the clear has committed, before the clear reaches the files.
+    db.afterClearCommit = [&] { later = f.record(SendType::ProgramWithSettings); };
+    QVERIFY2(db.clearAll(&error), qPrintable(error));
+    QCOMPARE(later, 3);
+    QCOMPARE(QDir(f.temp()).entryList(QDir::Files), QStringList{"3.db"});
+
+    // The later record is whole: it restores with its program.
+    ProgramStore store;
+    HistoryRestore restore(db, f.home, store);
+    QVERIFY2(restore.GetdateFromAccess(later, SendHistory::Normal, &error), qPrintable(error));
+    QCOMPARE(store.itemCount(ProgramKind::Normal), 2);
+}
+
 void TestHistory::unreadableFilesAreMovedAside_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -384,6 +414,127 @@ void TestHistory::unreadableFilesAreMovedAside()
     RawHistory raw(f.dbPath());
     QCOMPARE(raw.count("List"), 1);
     QCOMPARE(raw.count("SYNtime"), 1);
+}
+
+void TestHistory::copiesMoveAsideWithTheirHistory_data()
+{
+    QTest::addColumn<QString>("state");
+    // Files an earlier move left, relative to the home.
+    QTest::addColumn<QStringList>("earlier");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("damaged") << "damaged" << QStringList() << ".old";
+    QTest::newRow("emptied to 0 bytes") << "empty" << QStringList() << ".old";
+    QTest::newRow("deleted") << "missing" << QStringList() << ".old";
+    QTest::newRow("damaged, an earlier pair moved")
+        << "damaged" << QStringList{"history.mdb.old", "temp.old/1.db"} << ".old.2";
+    QTest::newRow("emptied, only earlier copies moved") << "empty" << QStringList{"temp.old/1.db"} << ".old.2";
+}
+
+void TestHistory::copiesMoveAsideWithTheirHistory()
+{
+    QFETCH(QString, state);
+    QFETCH(QStringList, earlier);
+    QFETCH(QString, suffix);
+    HomeFixture f;
+    QMap<QString, QByteArray> copies;
+    for (int i = 0; i < 3; ++i) {
+        f.store.createPending(ProgramKind::Normal, clockItem(), QStringLiteral("Heure"));
+        f.store.commitPending(ProgramKind::Normal);
+        const int id = f.record(SendType::ProgramWithSettings);
+        copies.insert(QStringLiteral("%1.db").arg(id),
+                      readFile(QDir(f.temp()).filePath(QStringLiteral("%1.db").arg(id))));
+    }
+    QCOMPARE(copies.size(), 3);
+    for (const QString& file : earlier)
+        writeFile(QDir(f.home).filePath(file), "earlier");
+    QByteArray content;
+    if (state == QLatin1String("damaged"))
+        content = QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x5A');
+    if (state == QLatin1String("missing"))
+        QVERIFY(QFile::remove(f.dbPath()));
+    else
+        writeFile(f.dbPath(), content);
+
+    SendHistory history(f.home);
+    QString error;
+    QVERIFY2(history.record(f.request(SendType::ProgramWithSettings, ProgramKind::Normal, {"XA010-0006"}), f.settings,
+                            &error),
+             qPrintable(error));
+    QCOMPARE(history.bianhao(), 1);
+    const QString aside = f.temp() + suffix;
+    QVERIFY2(history.notice().contains(QDir::toNativeSeparators(aside)), qPrintable(history.notice()));
+    QDir asideDir(aside);
+    for (auto copy = copies.cbegin(); copy != copies.cend(); ++copy)
+        QCOMPARE(readFile(asideDir.filePath(copy.key())), copy.value());
+    if (state != QLatin1String("missing"))
+        QCOMPARE(readFile(f.dbPath() + suffix), content);
+    for (const QString& file : earlier)
+        QCOMPARE(readFile(QDir(f.home).filePath(file)), QByteArray("earlier"));
+    // The new history starts with its own copy beside no other.
+    QCOMPARE(QDir(f.temp()).entryList(QDir::Files), QStringList{"1.db"});
+    QString why;
+    QVERIFY2(ProgramFile::read(QDir(f.temp()).filePath(QStringLiteral("1.db")), &why), qPrintable(why));
+}
+
+void TestHistory::numbersGoPastCopiesAlreadyInTemp()
+{
+    HomeFixture f;
+    f.record(SendType::ClockOnly);
+    HistoryDatabase db(f.home);
+    QString error;
+    QVERIFY(db.open(&error));
+    // Copies that appeared after the open, which the next record must not take the place of.
+    writeFile(QDir(f.temp()).filePath(QStringLiteral("2.db")), "a copy");
+    writeFile(QDir(f.temp()).filePath(QStringLiteral("4.db")), "another copy");
+    const std::optional<int> id = db.InsertList(SendHistory::Clock, QStringLiteral("2026-01-01 00:00:00"), "x", &error);
+    QVERIFY2(id, qPrintable(error));
+    QCOMPARE(*id, 5);
+    // And on from there.
+    QCOMPARE(db.InsertList(SendHistory::Clock, QStringLiteral("2026-01-01 00:00:00"), "x", &error), 6);
+}
+
+void TestHistory::leftoversOfAnInterruptedSendAreRemoved_data()
+{
+    QTest::addColumn<QStringList>("leftovers");
+    // Another program inside its record transaction, record 2 inserted and not committed.
+    QTest::addColumn<bool>("stillWriting");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("stopped while renaming its copy")
+        << QStringList{"2.db.Ab12Cd.tmp", "2.db.Ab12Cd.tmp-journal"} << false << QStringList{"1.db"};
+    QTest::newRow("stopped before its commit") << QStringList{"2.db"} << false << QStringList{"1.db"};
+    QTest::newRow("both") << QStringList{"2.db", "3.db.Ef56Gh.tmp"} << false << QStringList{"1.db"};
+    QTest::newRow("another program still writing")
+        << QStringList{"2.db", "2.db.Ab12Cd.tmp"} << true << QStringList{"1.db", "2.db", "2.db.Ab12Cd.tmp"};
+}
+
+void TestHistory::leftoversOfAnInterruptedSendAreRemoved()
+{
+    QFETCH(QStringList, leftovers);
+    QFETCH(bool, stillWriting);
+    QFETCH(QStringList, kept);
+    HomeFixture f;
+    QCOMPARE(f.record(SendType::ProgramWithSettings), 1);
+    std::unique_ptr<RawHistory> writer;
+    if (stillWriting) {
+        writer = std::make_unique<RawHistory>(f.dbPath());
+        QVERIFY(writer->exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QVERIFY(writer->exec(QStringLiteral("INSERT INTO List (ID, Datatime, Name) VALUES (4, '', 'x')")));
+    }
+    for (const QString& file : leftovers)
+        writeFile(QDir(f.temp()).filePath(file), "partial");
+
+    HistoryDatabase db(f.home, 0);
+    QString error;
+    QVERIFY2(db.open(&error), qPrintable(error));
+    QCOMPARE(QDir(f.temp()).entryList(QDir::Files), kept);
+    if (!stillWriting)
+        return;
+    // Committed: its copy is its record's; only the temporary was left behind.
+    QVERIFY(writer->exec(QStringLiteral("COMMIT")));
+    writer.reset();
+    HistoryDatabase again(f.home, 0);
+    QVERIFY2(again.open(&error), qPrintable(error));
+    QCOMPARE(QDir(f.temp()).entryList(QDir::Files), (QStringList{"1.db", "2.db"}));
 }
 
 void TestHistory::rowsSurviveReopening()

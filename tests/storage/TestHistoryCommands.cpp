@@ -1,7 +1,8 @@
 // crossctl and the history against a virtual sign: every send listed with
 // its outcome, a record sent again to its signs with its settings, the
-// history cleared, a history that cannot be written stopping the send, and
-// the window commands without an editor.
+// history cleared, an emptied history moved aside with its program copies,
+// the leftovers of a killed send, a history that cannot be written stopping
+// the send, and the window commands without an editor.
 
 #include "Brightness.h"
 #include "IniFile.h"
@@ -91,6 +92,16 @@ struct Home
     }
 };
 
+// The items of a program file; -1, with the reason, when it cannot be read.
+int itemsIn(const QString& path)
+{
+    QString error;
+    const auto items = ProgramFile::read(path, &error);
+    if (!items)
+        qWarning().noquote() << error;
+    return items ? int(items->size()) : -1;
+}
+
 QStringList commandsOf(VirtualSignProcess& sign, const QString& serial)
 {
     sign.settle();
@@ -112,6 +123,8 @@ private Q_SLOTS:
     void sendsAreListedWithTheirOutcome();
     void aRecordIsSentAgainWithItsSettings();
     void clearingEmptiesTheHistory();
+    void anEmptiedHistoryKeepsItsCopies();
+    void leftoversOfAKilledSendAreRemoved();
     void aHistoryThatCannotBeWrittenStopsTheSend();
     void windowCommandWithoutAnEditor();
     void badArguments_data();
@@ -209,6 +222,54 @@ void TestHistoryCommands::clearingEmptiesTheHistory()
     QCOMPARE(QDir(home.dir.filePath(QStringLiteral("temp"))).entryList(QDir::Files), QStringList());
     // A record cleared away cannot be sent again.
     QCOMPARE(home.crossctl({"history-resend", "1"}, sign.link).status, 2);
+}
+
+void TestHistoryCommands::anEmptiedHistoryKeepsItsCopies()
+{
+    Home home;
+    VirtualSignProcess sign({kServed});
+    QVERIFY(sign.ready());
+    const QDir temp(home.dir.filePath(QStringLiteral("temp")));
+    for (int items : {1, 2}) {
+        const Run run = home.crossctl({"send", "--random", "no", home.program(items), kServed}, sign.link);
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+    }
+    const QByteArray first = readFile(temp.filePath(QStringLiteral("1.db")));
+    const QByteArray second = readFile(temp.filePath(QStringLiteral("2.db")));
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    writeFile(home.dir.filePath(QStringLiteral("history.mdb")));
+
+    const Run run = home.crossctl({"send", "--random", "no", home.program(3), kServed}, sign.link);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    const QString aside = home.dir.filePath(QStringLiteral("temp.old"));
+    QVERIFY2(run.err.contains(QDir::toNativeSeparators(aside)), qPrintable(run.err));
+    QCOMPARE(readFile(QDir(aside).filePath(QStringLiteral("1.db"))), first);
+    QCOMPARE(readFile(QDir(aside).filePath(QStringLiteral("2.db"))), second);
+    // The new history has the one send, with its own copy.
+    const QList<QStringList> rows = home.history();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().first(), QStringLiteral("1"));
+    QCOMPARE(temp.entryList(QDir::Files), QStringList{"1.db"});
+    QCOMPARE(itemsIn(temp.filePath(QStringLiteral("1.db"))), 3);
+}
+
+void TestHistoryCommands::leftoversOfAKilledSendAreRemoved()
+{
+    Home home;
+    VirtualSignProcess sign({kServed});
+    QVERIFY(sign.ready());
+    QCOMPARE(home.crossctl({"send", "--random", "no", home.program(1), kServed}, sign.link).status, 0);
+    // A send killed at its copy's rename, another at its commit.
+    const QDir temp(home.dir.filePath(QStringLiteral("temp")));
+    writeFile(temp.filePath(QStringLiteral("2.db.Q7x2Lm.tmp")), "partial");
+    writeFile(temp.filePath(QStringLiteral("2.db")), "no record");
+
+    QCOMPARE(home.history().size(), 1);
+    QCOMPARE(temp.entryList(QDir::Files), QStringList{"1.db"});
+    const Run run = home.crossctl({"send", "--random", "no", home.program(2), kServed}, sign.link);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(temp.entryList(QDir::Files), (QStringList{"1.db", "2.db"}));
+    QCOMPARE(itemsIn(temp.filePath(QStringLiteral("2.db"))), 2);
 }
 
 void TestHistoryCommands::aHistoryThatCannotBeWrittenStopsTheSend()
