@@ -114,13 +114,14 @@ bool CommandLine::draws(const QStringList& arguments) const
 
 QString CommandLine::usage() const
 {
-    QString text = QStringLiteral("Usage: crossctl [--home DIR] [--port DEVICE] COMMAND [ARGS]\n\n"
-                                  "Options:\n"
-                                  "  --home DIR      data folder (default: the editor's)\n"
-                                  "  --port DEVICE   use this serial device; no port discovery\n"
-                                  "  --json          the read commands (signs, program-info, version, history) print JSON\n"
-                                  "  --help          this text\n"
-                                  "  --version       the program's version\n");
+    QString text =
+        QStringLiteral("Usage: crossctl [--home DIR] [--port DEVICE] COMMAND [ARGS]\n\n"
+                       "Options:\n"
+                       "  --home DIR      data folder (default: the editor's)\n"
+                       "  --port DEVICE   use this serial device; no port discovery\n"
+                       "  --json          the read commands (signs, program-info, version, history) print JSON\n"
+                       "  --help          this text\n"
+                       "  --version       the program's version\n");
     if (!m_commands.isEmpty()) {
         text += QStringLiteral("\nCommands:\n");
         for (const Command& command : m_commands)
@@ -183,6 +184,11 @@ int CommandLine::run(const QStringList& arguments)
         if (command.name != name)
             continue;
         Context context{Home::choose(home, QCoreApplication::applicationDirPath()), port, m_out, m_err, json};
+        // The home crossctl opens first gets the shipped data, as the
+        // editor's does: its sends then use the same language and lists.
+        QString unseeded;
+        if (!Home(context.home).seed(Home::shareDir(QCoreApplication::applicationDirPath()), &unseeded))
+            m_err << "crossctl: " << printable(unseeded) << '\n';
         // A configuration that is not read (too large, a device, a folder)
         // gives every command its defaults: say so before anything is done.
         QString unread;

@@ -7,9 +7,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
-
-#include <filesystem>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -27,13 +27,44 @@ bool isWritableDir(const QString& dir)
     return true;
 }
 
-std::filesystem::path nativePath(const QString& path)
+// Copies a shipped file beside its place, then names it: a file of the home
+// is whole or absent. Not synced: these are shipped files, and a sync each
+// would make a first start wait on dozens of animations.
+bool copyShipped(const QString& from, const QString& to, QString* why)
 {
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    QTemporaryFile copy(to + QLatin1String(".XXXXXX.tmp"));
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *why = in.errorString();
+        return false;
+    }
+    if (!copy.open()) {
+        *why = copy.errorString();
+        return false;
+    }
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+        *why = in.errorString();
+        return false;
+    }
+    if (copy.write(bytes) != bytes.size() || !copy.flush()) {
+        *why = copy.errorString();
+        return false;
+    }
+    copy.close();
+    // Shipped files may come from a read-only installation; the copies are the user's.
+    copy.setPermissions((in.permissions() | QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser) &
+                        ~(QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther));
+    // QFile::rename never replaces a file that is there already.
+    if (!QFile::rename(copy.fileName(), to)) {
+        if (QFileInfo::exists(to))
+            return true;
+        *why = QStringLiteral("cannot name the copy");
+        return false;
+    }
+    copy.setAutoRemove(false);
+    return true;
 }
 
 } // namespace
@@ -97,27 +128,30 @@ bool Home::seed(const QString& fromDir, QString* error) const
     }
     if (fromDir.isEmpty() || QDir(fromDir) == QDir(m_dir))
         return true;
+    // Another program may be seeding the same home right now.
+    QLockFile lock(seedLockPath());
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(30000)) {
+        if (error)
+            *error = QStringLiteral("Cannot fill the folder %1 with the shipped data: another program holds %2")
+                         .arg(QDir::toNativeSeparators(m_dir), QDir::toNativeSeparators(seedLockPath()));
+        return false;
+    }
     const QDir source(fromDir);
     QDirIterator it(fromDir, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     bool ok = true;
     while (it.hasNext()) {
         const QString from = it.next();
         const QString to = file(source.relativeFilePath(from));
-        if (QFileInfo::exists(to))
+        if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
             continue;
-        QDir().mkpath(QFileInfo(to).absolutePath());
-        // A plain copy: these are shipped files, and syncing each one to disk
-        // would make a first start wait on dozens of animations.
-        std::error_code failure;
-        if (!std::filesystem::copy_file(nativePath(from), nativePath(to), failure)) {
+        QString why;
+        if (!copyShipped(from, to, &why)) {
             ok = false;
             if (error)
                 *error = QStringLiteral("Cannot copy %1 to %2: %3")
-                             .arg(from, to, QString::fromLocal8Bit(failure.message().c_str()));
-            continue;
+                             .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), why);
         }
-        // Shipped files may come from a read-only installation.
-        QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner | QFile::WriteUser);
     }
     return ok;
 }

@@ -28,8 +28,12 @@ public:
     QString languageDir() const { return file(QStringLiteral("language")); }
 
     // Creates the folder and copies every shipped file the home does not have
-    // yet; never overwrites what is there.
+    // yet; never overwrites what is there. The editor and crossctl both seed
+    // the home they open, under a lock of the home, and a file appears whole
+    // or not at all: a seed cut short is finished by the next.
     bool seed(const QString& fromDir, QString* error = nullptr) const;
+    // The lock the seeding takes.
+    QString seedLockPath() const { return file(QStringLiteral(".seed.lock")); }
 
     // The temporary bitmaps of rendering and preview lie directly in the home;
     // sub-folders hold the user's data and are not touched.

@@ -5,6 +5,7 @@
 #include "SingleInstance.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -109,6 +111,7 @@ private Q_SLOTS:
     void secondStartHandsOverToTheFirst_data();
     void secondStartHandsOverToTheFirst();
     void crossctlKnownSigns();
+    void crossctlSeedsTheHomeItOpensFirst();
     void windowCommandReachesTheRunningEditor();
     void burstOfWindowCommandsAllArrive();
     void anotherUsersLockOrSocketIsRefused_data();
@@ -313,6 +316,47 @@ void TestPrograms::anotherUsersLockOrSocketIsRefused()
     editor.waitForFinished(5000);
 }
 
+void TestPrograms::crossctlSeedsTheHomeItOpensFirst()
+{
+    // Several at once on a home nobody opened: each file of the shipped data
+    // arrives whole, once, and nothing half-made stays.
+    QTemporaryDir parent;
+    const QString home = parent.filePath(QStringLiteral("never opened"));
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < 4; ++i) {
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->start(crossctlPath(), {QStringLiteral("--home"), home, QStringLiteral("signs")});
+    }
+    for (const auto& run : runs) {
+        QVERIFY(run->waitForFinished(30000));
+        QCOMPARE(run->exitCode(), 0);
+        QCOMPARE(run->readAllStandardError(), QByteArray());
+    }
+    const QString shipped = QDir(kBin).filePath(QStringLiteral("share"));
+    QDirIterator it(shipped, QDir::Files, QDirIterator::Subdirectories);
+    int files = 0;
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString to = QDir(home).filePath(QDir(shipped).relativeFilePath(from));
+        QFile a(from), b(to);
+        QVERIFY2(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly), qPrintable(to));
+        QVERIFY2(a.readAll() == b.readAll(), qPrintable(to));
+        ++files;
+    }
+    QVERIFY(files > 0);
+    QDirIterator left(home, {QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QVERIFY2(!left.hasNext(), qPrintable(left.hasNext() ? left.next() : QString()));
+    // What the user changed stays: a seed only adds what is missing.
+    QVERIFY(IniFile(QDir(home).filePath(QStringLiteral("vivizudu.ini")))
+                .writeString(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("ENGLISH")));
+    QVERIFY(QFile::remove(QDir(home).filePath(QStringLiteral("language/ITALIANO.ini"))));
+    QCOMPARE(crossctl({QStringLiteral("--home"), home, QStringLiteral("signs")}).status, 0);
+    QCOMPARE(IniFile(QDir(home).filePath(QStringLiteral("vivizudu.ini")))
+                 .readString(QStringLiteral("Language"), QStringLiteral("Language")),
+             QStringLiteral("ENGLISH"));
+    QVERIFY(QFileInfo::exists(QDir(home).filePath(QStringLiteral("language/ITALIANO.ini"))));
+}
+
 void TestPrograms::crossctlKnownSigns()
 {
     QTemporaryDir home;
@@ -320,7 +364,7 @@ void TestPrograms::crossctlKnownSigns()
     Result refused = crossctl(atHome + QStringList{"add-sign", "../evil"});
     QCOMPARE(refused.status, 2);
     QVERIFY(refused.err.contains(QStringLiteral("not a sign serial number")));
-    QVERIFY(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    QVERIFY(QDir(home.filePath("Regedit")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 
     QCOMPARE(crossctl(atHome + QStringList{"add-sign", "XB010-0001"}).status, 0);
     QCOMPARE(crossctl(atHome + QStringList{"add-sign", "XA010-0006"}).status, 0);

@@ -2,6 +2,7 @@
 // package end to end, a hostile, broken or empty package and an
 // incompatible sign that hear nothing, a block the sign keeps refusing.
 
+#include "Home.h"
 #include "IniFile.h"
 #include "support/FileTree.h"
 #include "support/PackageMaker.h"
@@ -155,6 +156,8 @@ void TestUpgradeEndToEnd::refusedRuns()
     // A home that has had an upgrade: its names, its caption and its players.
     writeFile(m_home + QStringLiteral("/vivizudu.ini"), "[system]\nCaption=TARVO 6.2.10 190123\n");
     writeFile(m_home + QStringLiteral("/video/12.swf"), "moving 12 of before");
+    // The rest of the shipped data, as crossctl fills a home it opens.
+    QVERIFY(Home(m_home).seed(Home::shareDir(QStringLiteral(CROSS_BIN_DIR))));
     const QStringList home = fileSnapshot(m_home);
 
     const Result result = crossctl(m_home, sign.link, {"upgrade", m_archive, kSerial, "--waits", "0,0,0"});
