@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <filesystem>
 #include <system_error>
@@ -26,31 +26,62 @@ bool syncToDisk(QFileDevice& file)
 
 } // namespace
 
-bool AtomicFile::write(const QString& path, const QByteArray& bytes, QString* reason, Sync sync)
+QString AtomicFile::writeTemporary(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions,
+                                   QString* reason, Sync sync)
 {
-    auto failed = [&](const QString& why) {
+    auto failed = [&](QFile& file, const QString& why) {
         if (reason)
             *reason = why;
-        return false;
+        file.close();
+        file.remove();
+        return QString();
     };
-    const QFileInfo target(path);
-    QTemporaryFile file(target.absoluteFilePath() + QLatin1String(".XXXXXX.tmp"));
-    if (!file.open())
-        return failed(file.errorString());
-    // A replaced file keeps its permissions; a new one gets the usual ones.
-    file.setPermissions(target.exists() ? target.permissions()
-                                        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
-                                              QFile::ReadGroup | QFile::ReadOther);
+    // A name of our own, opened only if new, and closed before it is renamed:
+    // QTemporaryFile keeps its handle on Windows, where an open file cannot be renamed.
+    QFile file;
+    for (int attempt = 0; attempt < 100 && !file.isOpen(); ++attempt) {
+        file.setFileName(QStringLiteral("%1.%2.tmp")
+                             .arg(QFileInfo(path).absoluteFilePath())
+                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            break;
+        if (file.error() != QFileDevice::OpenError || !file.exists()) {
+            if (reason)
+                *reason = file.errorString();
+            return {};
+        }
+    }
+    if (!file.isOpen()) {
+        if (reason)
+            *reason = file.errorString();
+        return {};
+    }
     if (file.write(bytes) != bytes.size() || !file.flush())
-        return failed(file.errorString());
+        return failed(file, file.errorString());
     if (sync == Sync::Full && !syncToDisk(file))
-        return failed(qt_error_string());
+        return failed(file, qt_error_string());
     file.close();
     if (file.error() != QFileDevice::NoError)
-        return failed(file.errorString());
-    if (!replace(file.fileName(), target.absoluteFilePath(), reason))
+        return failed(file, file.errorString());
+    file.setPermissions(permissions);
+    return file.fileName();
+}
+
+bool AtomicFile::write(const QString& path, const QByteArray& bytes, QString* reason, Sync sync)
+{
+    const QFileInfo target(path);
+    // A replaced file keeps its permissions; a new one gets the usual ones.
+    const QFileDevice::Permissions permissions = target.exists()
+                                                     ? target.permissions()
+                                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                                           QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther;
+    const QString temporary = writeTemporary(path, bytes, permissions, reason, sync);
+    if (temporary.isEmpty())
         return false;
-    file.setAutoRemove(false);
+    if (!replace(temporary, target.absoluteFilePath(), reason)) {
+        QFile::remove(temporary);
+        return false;
+    }
     return true;
 }
 

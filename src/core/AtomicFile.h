@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 // Replaces a file only once its new content is wholly written: a full disk,
@@ -17,6 +18,11 @@ public:
 
     // False with the system's reason (no file name: the caller names it).
     static bool write(const QString& path, const QByteArray& bytes, QString* reason, Sync sync = Sync::Full);
+    // The first half of a write: the bytes in a new file beside path, closed,
+    // with the permissions given. Its name, or empty with the reason and
+    // nothing left behind.
+    static QString writeTemporary(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions,
+                                  QString* reason, Sync sync);
     // Renames from over to in one step: a reader sees the old or the new file.
     static bool replace(const QString& from, const QString& to, QString* reason);
 };

@@ -1,5 +1,6 @@
 #include "Home.h"
 
+#include "AtomicFile.h"
 #include "Logging.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 namespace {
 
@@ -33,14 +33,9 @@ bool isWritableDir(const QString& dir)
 bool copyShipped(const QString& from, const QString& to, QString* why)
 {
     QDir().mkpath(QFileInfo(to).absolutePath());
-    QTemporaryFile copy(to + QLatin1String(".XXXXXX.tmp"));
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) {
         *why = in.errorString();
-        return false;
-    }
-    if (!copy.open()) {
-        *why = copy.errorString();
         return false;
     }
     const QByteArray bytes = in.readAll();
@@ -48,23 +43,21 @@ bool copyShipped(const QString& from, const QString& to, QString* why)
         *why = in.errorString();
         return false;
     }
-    if (copy.write(bytes) != bytes.size() || !copy.flush()) {
-        *why = copy.errorString();
-        return false;
-    }
-    copy.close();
     // Shipped files may come from a read-only installation; the copies are the user's.
-    copy.setPermissions((in.permissions() | QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser) &
-                        ~(QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther));
-    // QFile::rename never replaces a file that is there already.
-    if (!QFile::rename(copy.fileName(), to)) {
-        if (QFileInfo::exists(to))
-            return true;
-        *why = QStringLiteral("cannot name the copy");
+    const QString copy = AtomicFile::writeTemporary(to, bytes,
+                                                    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                                        QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther,
+                                                    why, AtomicFile::Sync::None);
+    if (copy.isEmpty())
         return false;
-    }
-    copy.setAutoRemove(false);
-    return true;
+    // QFile::rename never replaces a file that is there already.
+    if (QFile::rename(copy, to))
+        return true;
+    QFile::remove(copy);
+    if (QFileInfo::exists(to))
+        return true;
+    *why = QStringLiteral("cannot name the copy");
+    return false;
 }
 
 } // namespace

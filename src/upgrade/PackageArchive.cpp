@@ -8,7 +8,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <memory>
-#include <sys/stat.h>
 #include <zip.h>
 
 namespace PackageArchive {
@@ -19,6 +18,8 @@ namespace {
 constexpr quint32 kKindMask = 0170000;
 constexpr quint32 kRegular = 0100000;
 constexpr quint32 kDirectory = 0040000;
+// The Unix kinds as a zip stores them, whatever system reads it: Windows has no S_IFLNK.
+constexpr quint32 kSymbolicLink = 0120000;
 constexpr int kLockWaitMs = 5000;
 
 struct ZipCloser
@@ -60,7 +61,7 @@ QString kindRefusal(zip_t* archive, zip_uint64_t index)
     if (system != ZIP_OPSYS_UNIX)
         return {};
     const quint32 kind = (attributes >> 16) & kKindMask;
-    if (kind == (S_IFLNK & kKindMask))
+    if (kind == kSymbolicLink)
         return QStringLiteral("it is a symbolic link");
     if (kind != 0 && kind != kRegular && kind != kDirectory)
         return QStringLiteral("it is not a plain file");
