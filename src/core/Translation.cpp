@@ -98,6 +98,8 @@ const QStringList& SharedTexts::newMessageKeys()
         QStringLiteral("GifCutProgram"),
         QStringLiteral("GifCutItem"),
         QStringLiteral("LengthMoreThan"),
+        // Where a GIF was saved.
+        QStringLiteral("GifSaved"),
         // Why the editor does not trust its lock or socket and does not start.
         QStringLiteral("InstanceForeignOwner"),
         QStringLiteral("InstanceOpenFolder"),
@@ -138,6 +140,7 @@ SharedTexts::SharedTexts()
                    QStringLiteral("A sign is registered: the demonstration sign is only for trying the editor without "
                                   "a sign."));
     m_texts.insert(QStringLiteral("DemoNotStarted"), QStringLiteral("The demonstration sign cannot start: %1"));
+    m_texts.insert(QStringLiteral("GifSaved"), QStringLiteral("The GIF was saved as %1."));
     m_texts.insert(QStringLiteral("InstanceForeignOwner"),
                    QStringLiteral("%1 belongs to the user %2, not to you. The editor does not trust it and does not "
                                   "start."));

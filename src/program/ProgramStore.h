@@ -77,7 +77,7 @@ public:
     // a pending item does not until it is committed.
     bool isModified(ProgramKind kind) const { return m_modified[int(kind)]; }
     // The program is as a file holds it: just saved or opened.
-    void setSaved(ProgramKind kind) { m_modified[int(kind)] = false; }
+    void setSaved(ProgramKind kind) { setModified(kind, false); }
     // An item changed in place (its properties in the panel); the pending item is no change.
     void itemEdited(ProgramKind kind, int position);
     // The date window of a position changed: both programs carry it there.
@@ -86,10 +86,18 @@ public:
 Q_SIGNALS:
     // The program was emptied: what follows is another program, with no file yet.
     void programCleared(ProgramKind kind);
+    // The program's unsaved state turned on or off.
+    void modifiedChanged(ProgramKind kind);
 
 private:
     void swapSlots(ProgramKind kind, int a, int b);
-    void setModified(ProgramKind kind) { m_modified[int(kind)] = true; }
+    void setModified(ProgramKind kind, bool modified = true)
+    {
+        if (m_modified[int(kind)] == modified)
+            return;
+        m_modified[int(kind)] = modified;
+        Q_EMIT modifiedChanged(kind);
+    }
 
     TheAnimationData m_normal{TheAnimationData::kProgramSlots};
     TheAnimationData m_special{TheAnimationData::kProgramSlots};

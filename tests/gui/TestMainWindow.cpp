@@ -35,6 +35,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListView>
+#include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -139,6 +141,9 @@ private Q_SLOTS:
     void buildSaveReopenAndSend();
     void closingAsksAboutUnsavedWork_data();
     void closingAsksAboutUnsavedWork();
+    void fileMenuSavesAndReopens();
+    void gifProposesItsNameAndFolder();
+    void keysChooseTheAnimation();
 };
 
 void TestMainWindow::nothingStartsWithoutASign()
@@ -359,7 +364,7 @@ void TestMainWindow::previewSavedAsGif()
     f.editor().setEnableof(true);
     QTemporaryDir out;
     QString chosen;
-    f.shell->gifExport().setGifFileChooser([&](QWidget*) { return chosen; });
+    f.shell->gifExport().setGifFileChooser([&](QWidget*, const QString&) { return chosen; });
     auto save = [&](const char* action, const QString& file) {
         chosen = file.isEmpty() ? QString() : out.filePath(file);
         f.main()->findChild<QAction*>(QLatin1String(action))->trigger();
@@ -614,6 +619,139 @@ void TestMainWindow::closingAsksAboutUnsavedWork()
     QString error;
     const auto rows = ProgramFile::read(written, &error);
     QCOMPARE(rows ? int(rows->size()) : -1, rowsWritten);
+}
+
+void TestMainWindow::fileMenuSavesAndReopens()
+{
+    Fixture f;
+    f.main()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.main()));
+    ProgramFileDialogs& files = f.shell->programFiles();
+    int asked = 0;
+    QString chosen;
+    files.setChooser([&](QWidget*, const QString&, bool) {
+        ++asked;
+        return chosen.isEmpty() ? QString() : f.dir.filePath(chosen);
+    });
+    const auto titleFiles = [&] { return f.main()->windowTitle().section(QStringLiteral(" - "), 0, 0); };
+    const auto rowsIn = [&](const char* file) {
+        QString error;
+        const auto rows = ProgramFile::read(f.dir.filePath(QLatin1String(file)), &error);
+        return rows ? int(rows->size()) : -1;
+    };
+    // The lists carry the programs' names.
+    for (ProgramKind kind : {ProgramKind::Normal, ProgramKind::Special}) {
+        const QString key =
+            kind == ProgramKind::Normal ? QStringLiteral("ProgramName") : QStringLiteral("ProgramCName");
+        auto* label = control<QLabel>(
+            f.main(), QLatin1String(kind == ProgramKind::Normal ? "lblProgramName" : "lblProgramCName"));
+        QCOMPARE(label->text(), f.shell->sharedTexts().text(key));
+        QCOMPARE(label->buddy(), f.list(kind));
+    }
+
+    f.store().editing = ProgramKind::Normal;
+    f.addItems(ProgramKind::Normal, {"A", "B"});
+    QCOMPARE(titleFiles(), f.main()->programName(ProgramKind::Normal) + QLatin1Char('*'));
+    // Ctrl+S asks for a file the first time only.
+    chosen = QStringLiteral("shop.db");
+    QTest::keyClick(f.main(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(asked, 1);
+    QCOMPARE(rowsIn("shop.db"), 2);
+    QCOMPARE(titleFiles(), QStringLiteral("shop.db"));
+    f.addItems(ProgramKind::Normal, {"C"});
+    QCOMPARE(titleFiles(), QStringLiteral("shop.db*"));
+    QTest::keyClick(f.main(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(asked, 1);
+    QCOMPARE(rowsIn("shop.db"), 3);
+    QCOMPARE(titleFiles(), QStringLiteral("shop.db"));
+
+    // Save as: a new name, which Save then keeps.
+    chosen = QStringLiteral("other.db");
+    control<QAction>(f.main(), "SaveAs1")->trigger();
+    f.addItems(ProgramKind::Normal, {"D"});
+    control<QAction>(f.main(), "Save1")->trigger();
+    QCOMPARE(asked, 2);
+    QCOMPARE(rowsIn("other.db"), 4);
+    QCOMPARE(rowsIn("shop.db"), 3);
+    QCOMPARE(titleFiles(), QStringLiteral("other.db"));
+
+    // The recent files, newest first, reopen theirs.
+    auto* recent = control<QMenu>(f.main(), "Recent1");
+    const auto recentFiles = [&] {
+        Q_EMIT control<QMenu>(f.main(), "File1")->aboutToShow();
+        QStringList list;
+        for (QAction* entry : recent->actions())
+            list << QFileInfo(entry->data().toString()).fileName();
+        return list;
+    };
+    QCOMPARE(recentFiles(), QStringList({"other.db", "shop.db"}));
+    recent->actions().at(1)->trigger();
+    QCOMPARE(f.labels(ProgramKind::Normal), QStringList({"A", "B", "C"}));
+    QCOMPARE(titleFiles(), QStringLiteral("shop.db"));
+    QCOMPARE(recentFiles(), QStringList({"shop.db", "other.db"}));
+
+    // Unsaved work is asked about first: cancelled, the program stays.
+    f.addItems(ProgramKind::Normal, {"E"});
+    MessageBox::setNextAnswer(QMessageBox::Cancel);
+    recent->actions().at(1)->trigger();
+    QCOMPARE(MessageBox::lastText(), f.shell->sharedTexts().text(QStringLiteral("AskSavetext")));
+    QCOMPARE(f.labels(ProgramKind::Normal), QStringList({"A", "B", "C", "E"}));
+    MessageBox::setNextAnswer(QMessageBox::Discard);
+    chosen = QStringLiteral("other.db");
+    control<QAction>(f.main(), "Open1")->trigger();
+    QCOMPARE(f.labels(ProgramKind::Normal), QStringList({"A", "B", "C", "D"}));
+    QCOMPARE(titleFiles(), QStringLiteral("other.db"));
+
+    // A file gone from the disk leaves the list.
+    QVERIFY(QFile::remove(f.dir.filePath(QStringLiteral("shop.db"))));
+    QCOMPARE(recentFiles(), QStringList({"other.db"}));
+}
+
+void TestMainWindow::gifProposesItsNameAndFolder()
+{
+    Fixture f;
+    f.addItems(ProgramKind::Normal, {"A"});
+    f.addItems(ProgramKind::Special, {"S"});
+    f.shell->programFiles().setChooser([&](QWidget*, const QString&, bool) { return f.dir.filePath("shop.db"); });
+    QVERIFY(f.shell->programFiles().saveProgram(ProgramKind::Normal));
+    QTemporaryDir out;
+    QStringList proposed;
+    QString chosen;
+    f.shell->gifExport().setGifFileChooser([&](QWidget*, const QString& proposal) {
+        proposed << proposal;
+        return chosen;
+    });
+    // The first: beside the program's file, under its name; where it went is said.
+    chosen = out.filePath(QStringLiteral("first.gif"));
+    f.main()->gifAction(ProgramKind::Normal, false)->trigger();
+    QCOMPARE(proposed.last(), f.dir.filePath(QStringLiteral("shop.gif")));
+    QCOMPARE(MessageBox::lastText(),
+             f.shell->sharedTexts().text(QStringLiteral("GifSaved")).arg(QDir::toNativeSeparators(chosen)));
+    // Then in the folder last used; a program without a file by its name.
+    f.main()->gifAction(ProgramKind::Normal, true)->trigger();
+    QCOMPARE(proposed.last(), out.filePath(QStringLiteral("shop.gif")));
+    chosen.clear();
+    f.main()->gifAction(ProgramKind::Special, false)->trigger();
+    QCOMPARE(proposed.last(), out.filePath(f.main()->programName(ProgramKind::Special) + QStringLiteral(".gif")));
+}
+
+void TestMainWindow::keysChooseTheAnimation()
+{
+    Fixture f;
+    clickButton(f.main(), "btn11");
+    clickButton(f.main(), "btn1");
+    auto* animations = control<QListWidget>(f.main(), "lst1");
+    QVERIFY(animations->count() >= 3);
+    // A click first, then the keys: ADD takes the entry the keys chose.
+    QTest::mouseClick(animations->viewport(), Qt::LeftButton, {},
+                      animations->visualItemRect(animations->item(0)).center());
+    QTest::keyClick(animations, Qt::Key_Down);
+    QTest::keyClick(animations, Qt::Key_Down);
+    QCOMPARE(animations->currentRow(), 2);
+    clickButton(f.main(), "OK");
+    QCOMPARE(f.store().itemCount(ProgramKind::Normal), 1);
+    // An animation's kind code is its position in the list, from 1.
+    QCOMPARE(int(f.store().table(ProgramKind::Normal).slot(0).nameint), 3);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -374,6 +374,13 @@ void TestPropertyPanel::animationPage()
                       animations->visualItemRect(animations->item(1)).center());
     QCOMPARE(chosen.count(), 1);
     QCOMPARE(chosen.at(0).at(0).toInt(), 1);
+    // Clicked again, the entry is chosen again; the keys choose the entry they move to.
+    QTest::mouseClick(animations->viewport(), Qt::LeftButton, {},
+                      animations->visualItemRect(animations->item(1)).center());
+    QTest::keyClick(animations, Qt::Key_Up);
+    QCOMPARE(chosen.count(), 3);
+    QCOMPARE(chosen.at(1).at(0).toInt(), 1);
+    QCOMPARE(chosen.at(2).at(0).toInt(), 0);
 
     // The main window then makes the pending animation, shown in edit mode.
     TheAnimationItem animation;

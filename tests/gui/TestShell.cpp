@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -95,6 +96,8 @@ private Q_SLOTS:
     void shippedLanguagesAreComplete();
     void untrustedInstanceIsSaidInTheHomesLanguage_data();
     void untrustedInstanceIsSaidInTheHomesLanguage();
+    void dialogsAnswerTheKeys_data();
+    void dialogsAnswerTheKeys();
 };
 
 void TestShell::windowsExistOnceInOrder()
@@ -540,6 +543,49 @@ void TestShell::untrustedInstanceIsSaidInTheHomesLanguage()
     ApplicationShell::reportUntrustedInstance(f.home, problem);
     QVERIFY2(MessageBox::lastText().contains(problem.path), qPrintable(MessageBox::lastText()));
     QVERIFY2(MessageBox::lastText().contains(words), qPrintable(MessageBox::lastText()));
+}
+
+void TestShell::dialogsAnswerTheKeys_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button"); // the default button, which Tab reaches too
+    QTest::newRow("guide") << "frmAskOpen"
+                           << "Button1";
+    QTest::newRow("sign choice") << "FRegeditShow"
+                                 << "btnOK";
+    QTest::newRow("language") << "languageForm"
+                              << "OK";
+    QTest::newRow("item type") << "filetypeForm"
+                               << "Button1";
+    QTest::newRow("animation library") << "frmAnimationFlash"
+                                       << "btnOk";
+}
+
+void TestShell::dialogsAnswerTheKeys()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    Fixture f;
+    f.start();
+    QDialog* dialog = nullptr;
+    for (QWidget* w : f.shell->windows()) {
+        if (w->objectName() == window)
+            dialog = qobject_cast<QDialog*>(w);
+    }
+    QVERIFY(dialog);
+    auto* target = dialog->findChild<QPushButton*>(button);
+    QVERIFY(target && target->isDefault());
+    dialog->show();
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    for (int presses = 0; presses < 30 && !target->hasFocus(); ++presses) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : dialog, Qt::Key_Tab);
+    }
+    QVERIFY(target->hasFocus());
+    // Escape leaves the window, its own way out.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!dialog->isVisible());
 }
 
 QTEST_MAIN(TestShell)

@@ -1,6 +1,8 @@
 // The preview played on a virtual clock: preview mode's timeline over a
 // program, and the GIF made of it, read back frame by frame.
 
+#include "GifSavePlace.h"
+#include "IniFile.h"
 #include "LedImage.h"
 #include "LedView.h"
 #include "PreviewExport.h"
@@ -8,6 +10,7 @@
 #include "TLedProgram.h"
 #include "TheAnimationData.h"
 
+#include <QDir>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,6 +85,8 @@ private Q_SLOTS:
     void aCutRecordingKnowsHowLongTheWholePlays();
     void lengthText_data();
     void lengthText();
+    void gifSavePlace_data();
+    void gifSavePlace();
 };
 
 void TestPreviewExport::previewModeMovesOnByPauseOrByTheEndOfARun()
@@ -275,4 +280,53 @@ void TestPreviewExport::lengthText()
 }
 
 QTEST_GUILESS_MAIN(TestPreviewExport)
+void TestPreviewExport::gifSavePlace_data()
+{
+    QTest::addColumn<QString>("remembered"); // under the temporary folder; "-": nothing
+    QTest::addColumn<QString>("programFile");
+    QTest::addColumn<QString>("programName");
+    QTest::addColumn<QString>("proposed"); // "~": the user's home folder
+    QTest::newRow("last folder, program's file name") << "gifs"
+                                                      << "progs/Shop.db"
+                                                      << "Normal program"
+                                                      << "gifs/Shop.gif";
+    QTest::newRow("program without a file") << "gifs"
+                                            << ""
+                                            << "On-duty program"
+                                            << "gifs/On-duty program.gif";
+    QTest::newRow("first GIF: beside the program") << "-"
+                                                   << "progs/Shop.db"
+                                                   << "Normal program"
+                                                   << "progs/Shop.gif";
+    QTest::newRow("remembered folder gone") << "removed"
+                                            << "progs/Shop.db"
+                                            << "x"
+                                            << "progs/Shop.gif";
+    QTest::newRow("nothing known: home") << "-"
+                                         << ""
+                                         << "Normal program"
+                                         << "~/Normal program.gif";
+    QTest::newRow("name that is no file name") << "gifs"
+                                               << ""
+                                               << "Prog/Nuit"
+                                               << "gifs/Prog-Nuit.gif";
+}
+
+void TestPreviewExport::gifSavePlace()
+{
+    QFETCH(QString, remembered);
+    QFETCH(QString, programFile);
+    QFETCH(QString, programName);
+    QFETCH(QString, proposed);
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    QVERIFY(root.mkpath("gifs") && root.mkpath("progs"));
+    IniFile ini(root.filePath("vivizudu.ini"));
+    if (remembered != "-")
+        QVERIFY(GifSavePlace::remember(ini, root.filePath(remembered + "/old.gif")));
+    const QString program = programFile.isEmpty() ? QString() : root.filePath(programFile);
+    const QString expected = proposed.startsWith('~') ? QDir::homePath() + proposed.mid(1) : root.filePath(proposed);
+    QCOMPARE(GifSavePlace::proposal(ini, program, programName), expected);
+}
+
 #include "TestPreviewExport.moc"

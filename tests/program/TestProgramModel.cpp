@@ -4,9 +4,11 @@
 #include "ItemCaption.h"
 #include "ItemCodes.h"
 #include "ProgramStore.h"
+#include "ProgramTitle.h"
 #include "TLedProgram.h"
 #include "UnsavedPrograms.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -65,6 +67,8 @@ private Q_SLOTS:
     void replaceAnimationItems();
     void modifiedFollowsTheChanges_data();
     void modifiedFollowsTheChanges();
+    void title_data();
+    void title();
 };
 
 void TestProgramModel::kindCodes_data()
@@ -418,6 +422,7 @@ void TestProgramModel::modifiedFollowsTheChanges()
     QVERIFY(store.isModified(ProgramKind::Normal));
     store.setSaved(ProgramKind::Normal);
     store.setSaved(ProgramKind::Special);
+    QSignalSpy told(&store, &ProgramStore::modifiedChanged);
 
     const ProgramKind n = ProgramKind::Normal;
     if (change == "pending" || change == "edit pending")
@@ -450,6 +455,43 @@ void TestProgramModel::modifiedFollowsTheChanges()
     if (special)
         unsaved << ProgramKind::Special;
     QCOMPARE(UnsavedPrograms::of(store), unsaved);
+    // Said once when the state turns, whatever the number of changes.
+    QCOMPARE(told.count(), int(normal) + int(special));
+    store.setSaved(n);
+    store.setSaved(n);
+    QCOMPARE(told.count(), 2 * int(normal) + int(special));
+}
+
+void TestProgramModel::title_data()
+{
+    using P = ProgramTitle::Program;
+    QTest::addColumn<QList<P>>("programs");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("title");
+    const P none{{}, "Normal program", false, false};
+    const P noneOnDuty{{}, "On-duty program", false, false};
+    QTest::newRow("nothing yet") << QList<P>{none, noneOnDuty} << "Cross"
+                                 << "Cross";
+    QTest::newRow("new program, unsaved") << QList<P>{P{{}, "Normal program", true, true}, noneOnDuty} << "Cross"
+                                          << "Normal program* - Cross";
+    QTest::newRow("saved file, folder left out")
+        << QList<P>{P{"/home/u/Data1/XC/shop.db", "Normal program", true, false}, noneOnDuty} << "Cross"
+        << "shop.db - Cross";
+    QTest::newRow("both, one changed") << QList<P>{P{"/d/shop.db", "Normal program", true, true},
+                                                   P{"/d/night.db", "On-duty program", true, false}}
+                                       << "Cross"
+                                       << "shop.db*, night.db - Cross";
+    QTest::newRow("emptied program keeps its file")
+        << QList<P>{P{"/d/shop.db", "Normal program", false, false}, noneOnDuty} << ""
+        << "shop.db";
+}
+
+void TestProgramModel::title()
+{
+    QFETCH(QList<ProgramTitle::Program>, programs);
+    QFETCH(QString, caption);
+    QFETCH(QString, title);
+    QCOMPARE(ProgramTitle::text(programs, caption), title);
 }
 
 QTEST_GUILESS_MAIN(TestProgramModel)

@@ -9,6 +9,7 @@
 #include "ProgramFile.h"
 #include "ProgramFolders.h"
 #include "ProgramStore.h"
+#include "RecentProgramFiles.h"
 #include "RenderFamily.h"
 #include "SpecialPeriods.h"
 #include "TLedProgram.h"
@@ -250,6 +251,7 @@ private Q_SLOTS:
     void hostileBitmapNames_data();
     void hostileBitmapNames();
     void hotJournalIsReadThroughACopy();
+    void recentFiles();
 
 private:
     QString home() const { return m_home->path(); }
@@ -1001,6 +1003,34 @@ void TestProgramFile::hotJournalIsReadThroughACopy()
     // What the crashed program left is kept for it.
     QCOMPARE(fileBytes(crashed), fileBefore);
     QCOMPARE(fileBytes(crashed + "-journal"), journalBefore);
+}
+
+void TestProgramFile::recentFiles()
+{
+    IniFile config(ini());
+    QStringList files;
+    for (int i = 0; i < RecentProgramFiles::kMax + 2; ++i) {
+        files << m_home->filePath(QStringLiteral("p%1.db").arg(i));
+        writeBytes(files.last(), "x");
+    }
+    for (const QString& file : files)
+        QVERIFY(RecentProgramFiles::remember(config, file));
+    // Newest first, a handful at most.
+    QStringList expected;
+    for (int i = files.size() - 1; expected.size() < RecentProgramFiles::kMax; --i)
+        expected << files.at(i);
+    QCOMPARE(RecentProgramFiles::load(config), expected);
+
+    // Used again: first, once. Gone from the disk: dropped, and not written back.
+    QVERIFY(RecentProgramFiles::remember(config, expected.at(3)));
+    QCOMPARE(RecentProgramFiles::load(config).first(), expected.at(3));
+    QCOMPARE(RecentProgramFiles::load(config).count(expected.at(3)), 1);
+    QVERIFY(QFile::remove(expected.at(1)));
+    QVERIFY(!RecentProgramFiles::load(config).contains(expected.at(1)));
+    QVERIFY(RecentProgramFiles::remember(config, expected.at(0)));
+    QCOMPARE(RecentProgramFiles::load(config).size(), RecentProgramFiles::kMax - 1);
+    for (const auto& entry : config.entries(QStringLiteral("RecentFiles")))
+        QVERIFY2(entry.second != expected.at(1), qPrintable(entry.first));
 }
 
 QTEST_MAIN(TestProgramFile)

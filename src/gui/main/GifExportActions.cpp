@@ -1,24 +1,28 @@
 #include "GifExportActions.h"
 
+#include "GifSavePlace.h"
+#include "Home.h"
+#include "IniFile.h"
+#include "Logging.h"
 #include "PreviewExport.h"
 #include "PreviewRecorder.h"
+#include "ProgramFileDialogs.h"
 #include "Translation.h"
 #include "Ttpform.h"
 #include "widgets/MessageBox.h"
 
 #include <QAction>
 #include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QStandardPaths>
 
 namespace {
 
-QString askForGif(QWidget* parent)
+QString askForGif(QWidget* parent, const QString& proposal)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    QString path = QFileDialog::getSaveFileName(parent, QString(), folder, QStringLiteral("*.gif"));
+    QString path = QFileDialog::getSaveFileName(parent, QString(), proposal, QStringLiteral("*.gif"));
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".gif");
     return path;
@@ -52,7 +56,10 @@ void GifExportActions::saveGif(ProgramKind program, bool wholeProgram)
     const int position = wholeProgram                                                ? PreviewExport::kWholeProgram
                          : m_store.editing == program && m_store.currentItem < count ? qMax(0, m_store.currentItem)
                                                                                      : 0;
-    const QString path = m_chooser(&m_window);
+    const QString iniPath = Home(m_homeDir).iniPath();
+    const QString programFile = m_window.programFiles() ? m_window.programFiles()->fileOf(program) : QString();
+    const QString path =
+        m_chooser(&m_window, GifSavePlace::proposal(IniFile(iniPath), programFile, m_window.programName(program)));
     if (path.isEmpty())
         return;
     QVector<TheAnimationItem> items;
@@ -68,12 +75,19 @@ void GifExportActions::saveGif(ProgramKind program, bool wholeProgram)
         MessageBox::warning(&m_window, m_texts.text(QStringLiteral("SystemMSG")), error);
         return;
     }
+    IniFile ini(iniPath);
+    QString rememberError;
+    // The GIF is written: a folder that could not be remembered is no failure of it.
+    if (!GifSavePlace::remember(ini, path, &rememberError))
+        qCWarning(lcShell) << rememberError;
+    // One box says where the GIF went and, when the recording stopped early, why it is short.
+    QString text = m_texts.text(QStringLiteral("GifSaved")).arg(QDir::toNativeSeparators(path));
     if (summary.cut()) {
         const QString length = PreviewExport::lengthText(summary.playsMs);
-        MessageBox::information(
-            &m_window, m_texts.text(QStringLiteral("SystemMSG")),
-            m_texts.text(wholeProgram ? QStringLiteral("GifCutProgram") : QStringLiteral("GifCutItem"))
-                .arg(PreviewRecorder::kLimitMs / 60000)
-                .arg(summary.playsLonger() ? m_texts.text(QStringLiteral("LengthMoreThan")).arg(length) : length));
+        text += QStringLiteral("\n\n") +
+                m_texts.text(wholeProgram ? QStringLiteral("GifCutProgram") : QStringLiteral("GifCutItem"))
+                    .arg(PreviewRecorder::kLimitMs / 60000)
+                    .arg(summary.playsLonger() ? m_texts.text(QStringLiteral("LengthMoreThan")).arg(length) : length);
     }
+    MessageBox::information(&m_window, m_texts.text(QStringLiteral("SystemMSG")), text);
 }

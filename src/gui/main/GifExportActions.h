@@ -22,8 +22,9 @@ public:
 
     // The file is asked for first; a failure is said in a message.
     void saveGif(ProgramKind program, bool wholeProgram);
-    // Asks where a GIF goes; empty when the user cancels. Tests answer it.
-    using FileChooser = std::function<QString(QWidget* parent)>;
+    // Asks where a GIF goes, starting from `proposal`; empty when the user
+    // cancels. Tests answer it.
+    using FileChooser = std::function<QString(QWidget* parent, const QString& proposal)>;
     void setGifFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
 
 private:

@@ -88,8 +88,22 @@ ItemPropertyPanel::ItemPropertyPanel(ProgramStore& store, const QString& homeDir
     m_lst1 = new QListWidget(this);
     m_lst1->setObjectName(QStringLiteral("lst1"));
     m_lst1->setProperty("crossLiteral", true); // the animation names of the library
-    connect(m_lst1, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { Q_EMIT animationChosen(m_lst1->row(item)); });
+    // The current entry is the choice, whether the keys or the mouse moved it;
+    // a click on the current entry chooses it again (a new pending item).
+    connect(m_lst1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (m_loading || row < 0)
+            return;
+        if (m_animationPress)
+            m_rowChosenByPress = row;
+        Q_EMIT animationChosen(row);
+    });
+    connect(m_lst1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = m_lst1->row(item);
+        if (row != m_rowChosenByPress)
+            Q_EMIT animationChosen(row);
+        m_rowChosenByPress = -1;
+    });
+    m_lst1->viewport()->installEventFilter(this);
     add(AnimationList, m_lst1);
 
     m_memo1 = new QTextEdit(this);
@@ -644,6 +658,15 @@ void ItemPropertyPanel::moveCaret(const std::optional<Caret>& caret)
 
 bool ItemPropertyPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_lst1->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_animationPress = true;
+            m_rowChosenByPress = -1;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_animationPress = false;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if ((watched != m_edt5 && watched != m_edt6) || event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);

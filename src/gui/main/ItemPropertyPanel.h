@@ -100,6 +100,10 @@ private:
     int m_page = -1;
     bool m_editMode = true;
     bool m_loading = false;
+    // A press in the animation list that moved its current entry: the click
+    // that ends it chooses nothing more.
+    bool m_animationPress = false;
+    int m_rowChosenByPress = -1;
     bool m_preview = false;
     bool m_bold = false;
     bool m_italic = false;

@@ -1,8 +1,10 @@
 #include "ProgramFileDialogs.h"
 
 #include "IniFile.h"
+#include "Logging.h"
 #include "ProgramFile.h"
 #include "ProgramFolders.h"
+#include "RecentProgramFiles.h"
 #include "SignChoice.h"
 #include "SpecialPeriods.h"
 #include "Translation.h"
@@ -43,7 +45,7 @@ ProgramFileDialogs::ProgramFileDialogs(const Home& home, const SharedTexts& text
     , m_chooser(askForFile)
 {
     m_context.home = m_home.dir();
-    connect(&m_store, &ProgramStore::programCleared, this, [this](ProgramKind kind) { m_files[int(kind)].clear(); });
+    connect(&m_store, &ProgramStore::programCleared, this, [this](ProgramKind kind) { setFile(kind, QString()); });
 }
 
 QString ProgramFileDialogs::folderOfEditing() const
@@ -90,6 +92,16 @@ bool ProgramFileDialogs::saveProgram(ProgramKind kind)
     return !file.isEmpty() && saveTo(file, kind);
 }
 
+UnsavedPrograms::Answer ProgramFileDialogs::askToSave(const QString& question)
+{
+    const QMessageBox::StandardButton button = MessageBox::saveDiscardCancel(
+        m_parent, m_texts.text(QStringLiteral("SystemMSG")), question, m_texts.text(QStringLiteral("CloseSave")),
+        m_texts.text(QStringLiteral("CloseDiscard")), m_texts.text(QStringLiteral("CloseCancel")));
+    return button == QMessageBox::Save      ? UnsavedPrograms::Answer::Save
+           : button == QMessageBox::Discard ? UnsavedPrograms::Answer::Discard
+                                            : UnsavedPrograms::Answer::Cancel;
+}
+
 bool ProgramFileDialogs::mayClose()
 {
     const QList<ProgramKind> unsaved = UnsavedPrograms::of(m_store);
@@ -99,14 +111,8 @@ bool ProgramFileDialogs::mayClose()
     for (ProgramKind kind : unsaved)
         names << m_texts.text(kind == ProgramKind::Normal ? QStringLiteral("ProgramName")
                                                           : QStringLiteral("ProgramCName"));
-    const QMessageBox::StandardButton button = MessageBox::saveDiscardCancel(
-        m_parent, m_texts.text(QStringLiteral("SystemMSG")),
-        m_texts.text(QStringLiteral("AskSaveClose")).arg(names.join(QStringLiteral(", "))),
-        m_texts.text(QStringLiteral("CloseSave")), m_texts.text(QStringLiteral("CloseDiscard")),
-        m_texts.text(QStringLiteral("CloseCancel")));
-    const UnsavedPrograms::Answer answer = button == QMessageBox::Save      ? UnsavedPrograms::Answer::Save
-                                           : button == QMessageBox::Discard ? UnsavedPrograms::Answer::Discard
-                                                                            : UnsavedPrograms::Answer::Cancel;
+    const UnsavedPrograms::Answer answer =
+        askToSave(m_texts.text(QStringLiteral("AskSaveClose")).arg(names.join(QStringLiteral(", "))));
     int saved = 0;
     if (answer == UnsavedPrograms::Answer::Save) {
         for (ProgramKind kind : unsaved) {
@@ -116,6 +122,34 @@ bool ProgramFileDialogs::mayClose()
         }
     }
     return UnsavedPrograms::mayClose(unsaved, answer, saved);
+}
+
+bool ProgramFileDialogs::mayReplace(ProgramKind kind)
+{
+    const QList<ProgramKind> unsaved = {kind};
+    if (!UnsavedPrograms::of(m_store).contains(kind))
+        return true;
+    const UnsavedPrograms::Answer answer = askToSave(m_texts.text(QStringLiteral("AskSavetext")));
+    const int saved = answer == UnsavedPrograms::Answer::Save && saveProgram(kind) ? 1 : 0;
+    return UnsavedPrograms::mayClose(unsaved, answer, saved);
+}
+
+QStringList ProgramFileDialogs::recentFiles() const
+{
+    return RecentProgramFiles::load(IniFile(m_home.iniPath()));
+}
+
+void ProgramFileDialogs::setFile(ProgramKind kind, const QString& file)
+{
+    m_files[int(kind)] = file;
+    if (!file.isEmpty()) {
+        IniFile ini(m_home.iniPath());
+        QString error;
+        // The file itself was written or read: a list that could not follow is no failure of it.
+        if (!RecentProgramFiles::remember(ini, file, &error))
+            qCWarning(lcShell) << error;
+    }
+    Q_EMIT fileChanged(kind);
 }
 
 bool ProgramFileDialogs::saveTo(const QString& file, ProgramKind kind)
@@ -132,8 +166,8 @@ bool ProgramFileDialogs::saveTo(const QString& file, ProgramKind kind)
         warn(error);
         return false;
     }
-    m_files[int(kind)] = file;
     m_store.setSaved(kind);
+    setFile(kind, file);
     return true;
 }
 
@@ -143,8 +177,11 @@ bool ProgramFileDialogs::OpenNewDATA(const QString& path)
     if (folder.isEmpty())
         return false;
     const QString file = m_chooser(m_parent, folder, false);
-    if (file.isEmpty())
-        return false;
+    return !file.isEmpty() && openFile(file);
+}
+
+bool ProgramFileDialogs::openFile(const QString& file)
+{
     const ProgramKind kind = m_store.editing;
     m_context.home = m_home.dir();
     // The hours go through their window, which shows them and keeps them.
@@ -154,7 +191,7 @@ bool ProgramFileDialogs::OpenNewDATA(const QString& path)
         warn(error);
         return false;
     }
-    m_files[int(kind)] = file;
+    setFile(kind, file);
     if (kind == ProgramKind::Special)
         m_periods.Writeini(m_context.hoursSnapshot);
     else

@@ -3,6 +3,7 @@
 #include "Home.h"
 #include "ProgramFileContext.h"
 #include "ProgramStore.h"
+#include "UnsavedPrograms.h"
 
 #include <QObject>
 #include <functional>
@@ -29,6 +30,8 @@ public:
     // `path`: a program folder relative to the home ("Data1/XB"), created when missing.
     bool SaveNewDATA(const QString& path);
     bool OpenNewDATA(const QString& path);
+    // Opens `file` into the editing program, as OpenNewDATA does once a file is chosen.
+    bool openFile(const QString& file);
     // Saves a program to the file it was last saved to or opened from; asks
     // for one, in its program folder, when it has none. False when not saved.
     bool saveProgram(ProgramKind kind);
@@ -36,6 +39,13 @@ public:
     // changes, and saves them when told. False when the editor stays open
     // (cancelled, or a save that did not happen).
     bool mayClose();
+    // Another file is about to replace the program: asks whether to save its
+    // unsaved changes first. False when it stays (cancelled, or not saved).
+    bool mayReplace(ProgramKind kind);
+    // The file of a program: the one it was last saved to or opened from.
+    QString fileOf(ProgramKind kind) const { return m_files[int(kind)]; }
+    // The files last saved or opened that are still there, newest first.
+    QStringList recentFiles() const;
     // The folder of the editing program for the sign class at its first position.
     QString folderOfEditing() const;
 
@@ -45,11 +55,15 @@ public:
 
 Q_SIGNALS:
     void programOpened(ProgramKind kind);
+    void fileChanged(ProgramKind kind);
 
 private:
     // The dialog's folder, created when missing; empty after a message.
     QString startFolder(const QString& path);
     bool saveTo(const QString& file, ProgramKind kind);
+    void setFile(ProgramKind kind, const QString& file);
+    // Save, Discard or Cancel for these unsaved programs.
+    UnsavedPrograms::Answer askToSave(const QString& question);
     void warn(const QString& text) const;
 
     Home m_home;

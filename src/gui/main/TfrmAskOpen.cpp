@@ -21,6 +21,8 @@ TfrmAskOpen::TfrmAskOpen(QWidget* parent)
         accept();
     });
     connect(special, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter takes the normal program; Escape, as any other way out, the on-duty one.
+    normal->setDefault(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(question);
     layout->addWidget(normal);

@@ -5,14 +5,17 @@
 #include "ItemPropertyPanel.h"
 #include "ProgramFileDialogs.h"
 #include "ProgramStore.h"
+#include "ProgramTitle.h"
 #include "ShellSettings.h"
 #include "TLedProgram.h"
 #include "Translation.h"
+#include "UnsavedPrograms.h"
 #include "program/GifPreview.h"
 #include "widgets/ImageList.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace {
@@ -81,6 +85,7 @@ Ttpform::Ttpform(QWidget* parent)
     outer->addLayout(areas, 1);
     setCentralWidget(central);
     buildMenu();
+    setProgramNames(QStringLiteral("Normal program"), QStringLiteral("On-duty program"));
 }
 
 void Ttpform::setNoticeBar(QWidget* bar)
@@ -171,9 +176,16 @@ QWidget* Ttpform::buildAreaC()
          "cxButton5", "cxButton6", "cxBtnSaveGif"},
     };
     for (const ProgramBox& box : boxes) {
-        *box.view = newProgramList(QLatin1String(box.list), area);
-        layout->addWidget(*box.view, 1);
         const int index = int(box.kind);
+        *box.view = newProgramList(QLatin1String(box.list), area);
+        // Named by the shared program names, not by a text of this window.
+        m_programLabels[index] = new QLabel(area);
+        m_programLabels[index]->setObjectName(box.kind == ProgramKind::Normal ? QStringLiteral("lblProgramName")
+                                                                              : QStringLiteral("lblProgramCName"));
+        m_programLabels[index]->setProperty("crossLiteral", true);
+        m_programLabels[index]->setBuddy(*box.view);
+        layout->addWidget(m_programLabels[index]);
+        layout->addWidget(*box.view, 1);
         QList<QPushButton*>& buttons = m_programButtons[index];
         auto* edit = new QHBoxLayout;
         for (const auto& [name, glyph] :
@@ -225,10 +237,12 @@ void Ttpform::setSendRunning(bool running)
     }
     if (auto* areaB = findChild<QWidget*>(QStringLiteral("Area_B")))
         areaB->setEnabled(!running);
-    for (const char* name : {"BRIGHTNESSCONTROL1", "WORKINGHOURSCONTROL1", "SETTIME1", "PortCom1", "UPGRADE1"}) {
+    for (const char* name :
+         {"BRIGHTNESSCONTROL1", "WORKINGHOURSCONTROL1", "SETTIME1", "PortCom1", "UPGRADE1", "Open1"}) {
         if (auto* action = findChild<QAction*>(QLatin1String(name)))
             action->setEnabled(!running);
     }
+    refreshRecentFiles();
     updateAreaC();
 }
 
@@ -236,6 +250,24 @@ void Ttpform::buildMenu()
 {
     auto* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
+    // The editing program's file; the entries call the program files once attached.
+    auto* file = bar->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("File1"));
+    for (const auto& [name, caption, keys] :
+         {std::tuple{"Open1", "&Open…", QKeySequence::Open}, std::tuple{"Save1", "&Save", QKeySequence::Save},
+          std::tuple{"SaveAs1", "Save &as…", QKeySequence::SaveAs}}) {
+        QAction* action = file->addAction(QLatin1String(caption));
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(keys);
+        action->setEnabled(false);
+        action->setParent(this);
+    }
+    m_recentMenu = file->addMenu(QStringLiteral("&Recent files"));
+    m_recentMenu->setObjectName(QStringLiteral("Recent1"));
+    m_recentMenu->setEnabled(false);
+    // A file removed meanwhile leaves the list.
+    connect(file, &QMenu::aboutToShow, this, &Ttpform::refreshRecentFiles);
+
     auto* tools = bar->addMenu(QStringLiteral("Outils"));
     tools->setObjectName(QStringLiteral("Outils1"));
     auto add = [this, tools](const char* name, const char* caption) {
@@ -293,8 +325,14 @@ void Ttpform::attachAnimations(ProgramStore& store, AnimationLibrary& library)
         connect(model, &QAbstractItemModel::modelReset, this, &Ttpform::updateAreaC);
         // A committed item joins the visible list through a new filtering.
         connect(model, &QAbstractItemModel::layoutChanged, this, &Ttpform::updateAreaC);
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            connect(model, signal, this, &Ttpform::refreshTitle);
+        connect(model, &QAbstractItemModel::modelReset, this, &Ttpform::refreshTitle);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &Ttpform::refreshTitle);
     }
+    connect(&store, &ProgramStore::modifiedChanged, this, &Ttpform::refreshTitle);
     updateAreaC();
+    refreshTitle();
 }
 
 void Ttpform::attachPropertyPanel(ProgramStore& store, const QString& homeDir)
@@ -309,6 +347,75 @@ void Ttpform::attachPropertyPanel(ProgramStore& store, const QString& homeDir)
 void Ttpform::attachProgramFiles(ProgramFileDialogs& files)
 {
     m_programFiles = &files;
+    ProgramFileDialogs* f = &files;
+    // Each entry is the program files' own step for the editing program.
+    const auto editing = [this] { return m_programs ? m_programs->editing : ProgramKind::Normal; };
+    connect(findChild<QAction*>(QStringLiteral("Open1")), &QAction::triggered, f, [f, editing] {
+        if (f->mayReplace(editing()))
+            f->OpenNewDATA(f->folderOfEditing());
+    });
+    connect(findChild<QAction*>(QStringLiteral("Save1")), &QAction::triggered, f,
+            [f, editing] { f->saveProgram(editing()); });
+    connect(findChild<QAction*>(QStringLiteral("SaveAs1")), &QAction::triggered, f,
+            [f] { f->SaveNewDATA(f->folderOfEditing()); });
+    for (const char* name : {"Open1", "Save1", "SaveAs1"})
+        findChild<QAction*>(QLatin1String(name))->setEnabled(name != QLatin1String("Open1") || !m_sendRunning);
+    connect(f, &ProgramFileDialogs::fileChanged, this, &Ttpform::refreshTitle);
+    connect(f, &ProgramFileDialogs::fileChanged, this, &Ttpform::refreshRecentFiles);
+    refreshRecentFiles();
+    refreshTitle();
+}
+
+void Ttpform::refreshRecentFiles()
+{
+    m_recentMenu->clear();
+    if (!m_programFiles)
+        return;
+    ProgramFileDialogs* f = m_programFiles;
+    const QStringList files = f->recentFiles();
+    for (const QString& path : files) {
+        // A file name is no text to translate: the entries carry no object name.
+        QAction* entry = m_recentMenu->addAction(QDir::toNativeSeparators(path));
+        entry->setData(path);
+        connect(entry, &QAction::triggered, f, [this, f, path] {
+            if (f->mayReplace(m_programs ? m_programs->editing : ProgramKind::Normal))
+                f->openFile(path);
+        });
+    }
+    m_recentMenu->setEnabled(!files.isEmpty() && !m_sendRunning);
+}
+
+void Ttpform::setProgramNames(const QString& normal, const QString& onDuty)
+{
+    m_programNames[int(ProgramKind::Normal)] = normal;
+    m_programNames[int(ProgramKind::Special)] = onDuty;
+    for (ProgramKind kind : {ProgramKind::Normal, ProgramKind::Special}) {
+        m_programLabels[int(kind)]->setText(m_programNames[int(kind)]);
+        programList(kind)->setAccessibleName(m_programNames[int(kind)]);
+    }
+    refreshTitle();
+}
+
+void Ttpform::refreshTitle()
+{
+    QList<ProgramTitle::Program> programs;
+    const QList<ProgramKind> unsaved = m_programs ? UnsavedPrograms::of(*m_programs) : QList<ProgramKind>();
+    for (ProgramKind kind : {ProgramKind::Normal, ProgramKind::Special}) {
+        programs.append({m_programFiles ? m_programFiles->fileOf(kind) : QString(), m_programNames[int(kind)],
+                         m_programs && m_programs->itemCount(kind) > 0, unsaved.contains(kind)});
+    }
+    const QScopedValueRollback<bool> setting(m_settingTitle, true);
+    setWindowTitle(ProgramTitle::text(programs, m_caption));
+}
+
+void Ttpform::changeEvent(QEvent* event)
+{
+    // The translation sets the caption: the programs' part goes back in front of it.
+    if (event->type() == QEvent::WindowTitleChange && !m_settingTitle) {
+        m_caption = windowTitle();
+        refreshTitle();
+    }
+    QMainWindow::changeEvent(event);
 }
 
 bool Ttpform::PlayGif(const QString& pvPath, int pvSpeed)

@@ -13,6 +13,7 @@ class ProgramFileDialogs;
 class QAction;
 class QLabel;
 class QListView;
+class QMenu;
 class QPushButton;
 class QVBoxLayout;
 struct LanguageDecoration;
@@ -54,8 +55,14 @@ public:
     // The property panel of the current item; null until the programs are attached.
     ItemPropertyPanel* propertyPanel() const { return m_panel; }
 
-    // The program files of this window, done by their own class.
+    // The program files of this window, done by their own class: the File
+    // menu's entries call it.
     void attachProgramFiles(ProgramFileDialogs& files);
+    ProgramFileDialogs* programFiles() const { return m_programFiles; }
+    // The programs' names as translated: the lists' labels and the title of
+    // a program without a file.
+    void setProgramNames(const QString& normal, const QString& onDuty);
+    QString programName(ProgramKind kind) const { return m_programNames[int(kind)]; }
     // A line across the window just above the row of Area_A; the window owns it.
     void setNoticeBar(QWidget* bar);
 
@@ -90,6 +97,7 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* buildAreaA();
@@ -99,6 +107,9 @@ private:
     void buildMenu();
     // The lists' buttons can be used once a program has items.
     void updateAreaC();
+    // The programs' files and their unsaved marks before the caption.
+    void refreshTitle();
+    void refreshRecentFiles();
 
     bool m_shown = false;
     bool m_sendRunning = false;
@@ -123,4 +134,11 @@ private:
     ProgramStore* m_programs = nullptr;
     AnimationLibrary* m_animations = nullptr;
     ProgramFileDialogs* m_programFiles = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    // By ProgramKind.
+    QString m_programNames[2];
+    QLabel* m_programLabels[2] = {};
+    // The caption as the translation sets it, without the programs' files.
+    QString m_caption;
+    bool m_settingTitle = false;
 };

@@ -35,6 +35,7 @@ TfiletypeForm::TfiletypeForm(ProgramStore& store, const QString& homeDir, const 
     m_animations->setProperty("crossLiteral", true);
     m_baseName->setObjectName(QStringLiteral("Edit1"));
     m_ok->setObjectName(QStringLiteral("Button1"));
+    m_ok->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_kinds);

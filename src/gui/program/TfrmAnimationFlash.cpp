@@ -110,6 +110,7 @@ TfrmAnimationFlash::TfrmAnimationFlash(ProgramStore& store, AnimationLibrary& li
     settings->addStretch(1);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("btnOk"));
+    m_ok->setDefault(true);
     settings->addWidget(m_ok);
 
     auto* layout = new QHBoxLayout(this);

@@ -474,6 +474,11 @@ void ApplicationShell::translateAll(const QString& language, int twice)
 void ApplicationShell::applyDecorations(const QString& language)
 {
     m_main->applyLanguageDecoration(LanguageDecoration::forLanguage(language), m_shared.text(QStringLiteral("YES_NO")));
+    // A file without the names keeps those shown.
+    const QString normal = m_shared.text(QStringLiteral("ProgramName"));
+    const QString onDuty = m_shared.text(QStringLiteral("ProgramCName"));
+    m_main->setProgramNames(normal.isEmpty() ? m_main->programName(ProgramKind::Normal) : normal,
+                            onDuty.isEmpty() ? m_main->programName(ProgramKind::Special) : onDuty);
 }
 
 void ApplicationShell::reportUnreadFiles(const QList<IniFile>& files, QWidget* parent)

@@ -24,6 +24,7 @@ TlanguageForm::TlanguageForm(const QString& languageDir, QWidget* parent)
     m_combo->lineEdit()->setReadOnly(true);
     m_combo->setMinimumWidth(180);
     m_ok->setObjectName(QStringLiteral("OK"));
+    m_ok->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_combo);

@@ -17,10 +17,10 @@ TFRegeditShow::TFRegeditShow(SignChoice& choice, QWidget* parent)
     , m_choice(choice)
     , m_list(new QListWidget(this))
     , m_group(new QGroupBox(QStringLiteral("Synchronization"), this))
-    , m_question(new QLabel(QStringLiteral("YOU HAVE CHOSEN MORE THAN ONE CROSS ,WOULD YOU WANT TO SYNCHRONIZE THEM?  "),
-                            m_group))
-    , m_rg1(new RadioGroup(QStringLiteral("rg1"), {QStringLiteral("yes"), QStringLiteral("no")}, m_group,
-                           Qt::Horizontal))
+    , m_question(new QLabel(
+          QStringLiteral("YOU HAVE CHOSEN MORE THAN ONE CROSS ,WOULD YOU WANT TO SYNCHRONIZE THEM?  "), m_group))
+    , m_rg1(
+          new RadioGroup(QStringLiteral("rg1"), {QStringLiteral("yes"), QStringLiteral("no")}, m_group, Qt::Horizontal))
     , m_edt1(new QLineEdit(m_group))
     , m_lbl3(new QLabel(QStringLiteral("(master)"), this))
     , m_ok(new QPushButton(QStringLiteral("OK"), this))
@@ -42,6 +42,7 @@ TFRegeditShow::TFRegeditShow(SignChoice& choice, QWidget* parent)
     m_lbl3->setObjectName(QStringLiteral("lbl3"));
     m_lbl3->setVisible(false);
     m_ok->setObjectName(QStringLiteral("btnOK"));
+    m_ok->setDefault(true);
 
     auto* groupLayout = new QVBoxLayout(m_group);
     groupLayout->addWidget(m_question);
@@ -97,8 +98,8 @@ void TFRegeditShow::refresh()
 
     m_rg1->setItemIndex(1);
     const bool possible = m_choice.syncPossible;
-    for (QWidget* w : {static_cast<QWidget*>(m_group), static_cast<QWidget*>(m_question),
-                       static_cast<QWidget*>(m_rg1), static_cast<QWidget*>(m_edt1)})
+    for (QWidget* w : {static_cast<QWidget*>(m_group), static_cast<QWidget*>(m_question), static_cast<QWidget*>(m_rg1),
+                       static_cast<QWidget*>(m_edt1)})
         w->setEnabled(possible);
     m_edt1->setText(possible ? m_choice.masterSerial + QLatin1Char(' ') + m_lbl3->text() : QString());
     m_edt1->setVisible(false);
