@@ -6,6 +6,8 @@ set(CROSS_APP_ID org.pharmacross.crossedit)
 install(TARGETS crossedit crossctl virtualsign RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The editor finds its shipped data in ../share/crosssign from its program.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/share/ DESTINATION ${CMAKE_INSTALL_DATADIR}/crosssign)
+# The guide is made by the build; the home receives it with the rest of the shipped data.
+install(FILES ${CROSS_GUIDE_DOCUMENTS} DESTINATION ${CMAKE_INSTALL_DATADIR}/crosssign/FAQ)
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/${CROSS_APP_ID}.metainfo.xml
                ${CMAKE_BINARY_DIR}/packaging/${CROSS_APP_ID}.metainfo.xml @ONLY)

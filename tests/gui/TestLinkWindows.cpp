@@ -12,6 +12,7 @@
 #include "link/TfrmPortErr.h"
 #include "link/Tsetform.h"
 #include "main/Tardmoor.h"
+#include "main/Ttpform.h"
 #include "shell/ApplicationShell.h"
 #include "support/ShellFixture.h"
 #include "support/VirtualSignProcess.h"
@@ -23,6 +24,7 @@
 
 #include "support/TestFiles.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -236,6 +238,8 @@ private Q_SLOTS:
     void portErrorPanelFollowsLanguage();
     void hereLinkOpensTheFaq_data();
     void hereLinkOpensTheFaq();
+    void faqEntryOpensTheLanguagesDocument_data();
+    void faqEntryOpensTheLanguagesDocument();
     void portFailureClosesStatusAndShowsPortError();
 
     // The port settings window: showing and storing
@@ -545,6 +549,50 @@ void TestLinkWindows::hereLinkOpensTheFaq()
         QVERIFY(m_urls.opened.isEmpty());
         QVERIFY2(MessageBox::lastText().contains(path), qPrintable(MessageBox::lastText()));
     }
+}
+
+// With the documents of every language in the home, the menu entry and the
+// button open the current language's; a language without one opens nothing.
+void TestLinkWindows::faqEntryOpensTheLanguagesDocument_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("document");
+
+    QTest::newRow("FRANCAIS menu") << "FRANCAIS"
+                                   << "FAQ1"
+                                   << "FAQ/FAQ_fr.pdf";
+    QTest::newRow("ENGLISH button") << "ENGLISH"
+                                    << "btn14"
+                                    << "FAQ/FAQ_en.pdf";
+    QTest::newRow("NEDERLANDS menu") << "NEDERLANDS"
+                                     << "FAQ1"
+                                     << "FAQ/FAQ_hol.pdf";
+    QTest::newRow("ITALIANO button") << "ITALIANO"
+                                     << "btn14"
+                                     << "FAQ/FAQ_it.pdf";
+    QTest::newRow("SPANISH menu") << "SPANISH"
+                                  << "FAQ1" << QString();
+}
+
+void TestLinkWindows::faqEntryOpensTheLanguagesDocument()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, entry);
+    QFETCH(QString, document);
+    Fixture f(language);
+    for (const char* name : {"FAQ_fr", "FAQ_en", "FAQ_hol", "FAQ_it"})
+        writeFile(f.home.file(QStringLiteral("FAQ/%1.pdf").arg(QLatin1String(name))), "%PDF-1.4\n");
+    Ttpform* main = f.start().mainWindow();
+    if (auto* action = main->findChild<QAction*>(entry))
+        action->trigger();
+    else
+        f.find<QPushButton>(main, qPrintable(entry))->click();
+    if (document.isEmpty())
+        QVERIFY(m_urls.opened.isEmpty());
+    else
+        QCOMPARE(m_urls.opened, QList<QUrl>{QUrl::fromLocalFile(f.home.file(document))});
+    QVERIFY2(!MessageBox::lastText().contains(f.home.dir()), qPrintable(MessageBox::lastText()));
 }
 
 void TestLinkWindows::portFailureClosesStatusAndShowsPortError()

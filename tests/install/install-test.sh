@@ -2,7 +2,8 @@
 # Installs the build into a temporary prefix, as a package would, and starts
 # the installed programs from there: crossctl answers, the editor starts on
 # the offscreen platform, seeds the user's data folder from the prefix's
-# shipped data and ends on SIGTERM; the man pages are readable.
+# shipped data (the guide with it) and ends on SIGTERM; the man pages are
+# readable.
 set -euo pipefail
 build=$1
 root=$(mktemp -d)
@@ -29,7 +30,8 @@ for file in share/crosssign/vivizudu.ini share/applications/org.pharmacross.cros
     share/icons/hicolor/scalable/apps/org.pharmacross.crossedit.svg \
     share/icons/hicolor/48x48/apps/org.pharmacross.crossedit.png \
     share/man/man1/crossedit.1 share/man/man1/crossctl.1 share/man/man1/virtualsign.1 \
-    share/bash-completion/completions/crossctl; do
+    share/bash-completion/completions/crossctl share/crosssign/FAQ/FAQ_fr.pdf share/crosssign/FAQ/FAQ_en.pdf \
+    share/crosssign/FAQ/FAQ_hol.pdf share/crosssign/FAQ/FAQ_it.pdf; do
     [[ -s $prefix/$file ]] || fail "$file is missing or empty"
 done
 
@@ -46,6 +48,8 @@ for _ in $(seq 1 300); do
     sleep 0.1
 done
 [[ -f $home/language/ENGLISH.ini ]] || fail "the editor did not seed $home"
+# The FAQ entry opens the guide from the home: it arrives there with the rest.
+[[ -s $home/FAQ/FAQ_en.pdf ]] || fail "the guide is not in $home/FAQ"
 sleep 1
 kill -TERM "$editor"
 status=0

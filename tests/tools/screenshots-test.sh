@@ -8,7 +8,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 QT_QPA_PLATFORM=offscreen "$tool" "$out/shots" --docs "$out/docs" 2> >(grep -v 'does not support' >&2)
 for language in FRANCAIS ENGLISH ITALIANO NEDERLANDS; do
-    for window in main-window frmNewBright timeForm newTime frmHistory frmUpgrade status-sent status-failed; do
+    for window in main-window frmNewBright timeForm newTime frmHistory frmUpgrade setform frmPortErr status-sent status-failed; do
         picture=$out/shots/$language/$window.png
         [[ -s $picture ]] || { echo "FAIL: $picture is missing or empty" >&2; exit 1; }
     done

@@ -1,8 +1,9 @@
 // screenshots: renders every window of the editor, in each shipped language,
 // into PNG files under the offscreen platform, from a seeded home with a
 // small program: the main window with both programs and a preview frame, the
-// send's settings windows, the status window after a successful and after a
-// failed send, the history and the upgrade window.
+// send's settings windows, the history, the upgrade window, the port settings
+// and the port error window, the status window after a successful and after
+// a failed send.
 //
 //   screenshots OUTDIR [--docs DOCDIR]
 //
@@ -20,7 +21,9 @@
 #include "Translation.h"
 #include "history/TfrmHistory.h"
 #include "link/Tformerror.h"
+#include "link/TfrmPortErr.h"
 #include "link/TfrmUpgrade.h"
+#include "link/Tsetform.h"
 #include "main/EditorActions.h"
 #include "main/Ttpform.h"
 #include "settings/TfrmNewBright.h"
@@ -209,7 +212,8 @@ bool renderLanguage(const QString& language, const QDir& out, const QString& doc
     for (QWidget* window :
          {static_cast<QWidget*>(shell.brightnessWindow()), static_cast<QWidget*>(shell.workingHoursWindow()),
           static_cast<QWidget*>(shell.specialPeriodsWindow()), static_cast<QWidget*>(shell.historyWindow()),
-          static_cast<QWidget*>(shell.upgradeWindow())})
+          static_cast<QWidget*>(shell.upgradeWindow()), static_cast<QWidget*>(shell.portSettingsWindow()),
+          static_cast<QWidget*>(shell.portErrorWindow())})
         save(window, path(window->objectName()), problems, keys);
 
     Tformerror* status = shell.statusWindow();
