@@ -3,7 +3,8 @@
 # pictures are still made and the build goes on.
 set(ENV{QT_QPA_PLATFORM} offscreen)
 file(REMOVE_RECURSE ${OUT})
-execute_process(COMMAND ${TOOL} ${OUT} RESULT_VARIABLE status ERROR_VARIABLE errors)
+# RUNNER, when given, runs the tool of a cross-build (Wine).
+execute_process(COMMAND ${RUNNER} ${TOOL} ${OUT} RESULT_VARIABLE status ERROR_VARIABLE errors)
 if(status EQUAL 1)
     message(WARNING "screenshots: ${errors}")
 elseif(NOT status EQUAL 0)
