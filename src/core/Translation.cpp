@@ -98,6 +98,8 @@ const QStringList& SharedTexts::newMessageKeys()
         QStringLiteral("GifCutProgram"),
         QStringLiteral("GifCutItem"),
         QStringLiteral("LengthMoreThan"),
+        // An animation item whose file cannot be played: its kind code.
+        QStringLiteral("AnimationNotPlayed"),
         // Why the editor does not trust its lock or socket and does not start.
         QStringLiteral("InstanceForeignOwner"),
         QStringLiteral("InstanceOpenFolder"),
