@@ -1,7 +1,9 @@
 #include "ProgramCommands.h"
 
+#include "AnimationLibrary.h"
 #include "BitmapFile.h"
 #include "CommandLine.h"
+#include "Home.h"
 #include "ItemPreview.h"
 #include "PreviewExport.h"
 #include "PreviewRecorder.h"
@@ -130,13 +132,19 @@ int previewCommand(Context& c, const QStringList& arguments)
     QVector<TheAnimationItem> items;
     for (const OpenedProgram::Item& item : opened.items)
         items.append(item.item);
+    // The animations come from the user's home, in the list of the signs the
+    // program was made for: its items keep their sign class.
+    AnimationLibrary animations(Home(c.home).dir());
+    animations.rebuild(items.isEmpty() ? 3 : items.first().XBXCarray, false);
     PreviewExport::Summary summary;
     if (!writePreviewBitmaps(opened, &error) ||
-        !PreviewExport::save(items, position, home.path(), QDateTime::currentDateTime(), everyTick, args.at(1), &error,
-                             &summary)) {
+        !PreviewExport::save(items, position, PreviewHome(home.path(), &animations), QDateTime::currentDateTime(),
+                             everyTick, args.at(1), &error, &summary)) {
         c.err << "crossctl: " << CommandLine::printable(error) << '\n';
         return CommandLine::UsageError;
     }
+    for (const QString& warning : summary.warnings)
+        c.err << "crossctl: warning: " << CommandLine::printable(warning) << '\n';
     c.out << "wrote " << CommandLine::printable(QDir::toNativeSeparators(args.at(1))) << ": " << summary.frames
           << " frames, " << QString::number(summary.durationMs / 1000.0, 'f', 2) << " s\n";
     if (summary.cut()) {

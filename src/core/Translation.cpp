@@ -100,6 +100,8 @@ const QStringList& SharedTexts::newMessageKeys()
         QStringLiteral("LengthMoreThan"),
         // Where a GIF was saved.
         QStringLiteral("GifSaved"),
+        // An animation item whose file cannot be played: its kind code.
+        QStringLiteral("AnimationNotPlayed"),
         // Why the editor does not trust its lock or socket and does not start.
         QStringLiteral("InstanceForeignOwner"),
         QStringLiteral("InstanceOpenFolder"),

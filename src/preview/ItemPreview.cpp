@@ -1,5 +1,6 @@
 #include "ItemPreview.h"
 
+#include "AnimationClip.h"
 #include "DateTimePicture.h"
 #include "DateTimePresentation.h"
 #include "DotGrid.h"
@@ -12,7 +13,7 @@
 
 namespace ItemPreview {
 
-bool start(SignPreview& preview, const TheAnimationItem& item, const QString& homeDir, const QDateTime& now,
+bool start(SignPreview& preview, const TheAnimationItem& item, const PreviewHome& home, const QDateTime& now,
            qint64 nowMs, QString* error)
 {
     LedView& view = preview.view();
@@ -20,8 +21,13 @@ bool start(SignPreview& preview, const TheAnimationItem& item, const QString& ho
     view.setCrossOption(item.crossOption());
     preview.clear();
 
+    if (KindCode::kindOf(item.nameint) == TLedProgram::mbAnimination) {
+        const QString path = home.animationFile(item, error);
+        preview.startAnimation(path.isEmpty() ? AnimationClip() : AnimationClip::load(path, error), item.inspeed);
+        return true;
+    }
     if (KindCode::isText(item.nameint)) {
-        const QString base = QDir(homeDir).filePath(item.dirstr);
+        const QString base = QDir(home.dir).filePath(item.dirstr);
         preview.previewTextItem(item.inmodeint, RenderFamily::bitmapPath(base, kFamily), item.stoptime, item.inspeed,
                                 item.nameint == KindCode::kText2, nowMs, error);
         return true;

@@ -34,4 +34,25 @@ QImage draw(const LedView& view)
     return image;
 }
 
+QSize canvasFor(QSize beside)
+{
+    if (beside.isEmpty())
+        return {kPixels, kPixels};
+    return {kPixels + kBesideGap + beside.width(), qMax(kPixels, beside.height())};
+}
+
+QImage draw(const LedView& view, const QImage& beside, QSize canvas)
+{
+    const QImage cross = draw(view);
+    if (canvas == cross.size())
+        return cross;
+    QImage image(canvas, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.drawImage(0, 0, cross);
+    if (!beside.isNull())
+        painter.drawImage(kPixels + kBesideGap, 0, beside);
+    return image;
+}
+
 } // namespace LedImage

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 
 class LedView;
 
@@ -15,5 +16,12 @@ constexpr int kGrid = 4;
 constexpr int kDot = 3;
 
 QImage draw(const LedView& view);
+
+// Room for a picture shown beside the cross, right of it after a gap: the
+// size of the whole, the cross alone for an empty size.
+constexpr int kBesideGap = 8;
+QSize canvasFor(QSize beside);
+// The LED view at the top left of a black canvas, `beside` right of it.
+QImage draw(const LedView& view, const QImage& beside, QSize canvas);
 
 } // namespace LedImage

@@ -1,5 +1,7 @@
 #include "LedView.h"
 
+#include "DotGrid.h"
+
 #include <algorithm>
 
 namespace {
@@ -96,6 +98,13 @@ void LedView::drawFaded(const PreviewPicture& picture, int level)
     for (int r = 0; r < kWindowRows; ++r)
         for (int c = 0; c < kSize; ++c)
             setWindowDot(c, r, picture.cell(r, c - offset), green);
+}
+
+void LedView::drawFace(const DotGrid& dots)
+{
+    for (int r = 0; r < kSize; ++r)
+        for (int c = 0; c < kSize; ++c)
+            m_green[r * kSize + c] = !isCorner(c, r) && dots.dot(c, r) ? kLit : 0;
 }
 
 int LedView::green(int column, int row) const

@@ -3,6 +3,8 @@
 #include "DisplayBuffer.h"
 #include "PreviewPicture.h"
 
+class DotGrid;
+
 #include <QString>
 #include <QVector>
 
@@ -48,6 +50,9 @@ public:
     void drawBuffer(const DisplayBuffer& buffer);
     // The centred picture with its lit dots at green 255 - level.
     void drawFaded(const PreviewPicture& picture, int level);
+    // The whole face from a 48 x 48 grid, arms and text window alike, as an
+    // animation draws it: neither the invert flag nor the cross option applies.
+    void drawFace(const DotGrid& dots);
 
     // Green level of a dot (0 to 255); corners read 0.
     int green(int column, int row) const;

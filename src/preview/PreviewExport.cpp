@@ -1,13 +1,41 @@
 #include "PreviewExport.h"
 
+#include "AnimationClip.h"
 #include "LedImage.h"
 #include "PreviewGif.h"
 #include "PreviewRecorder.h"
+#include "SignPreview.h"
+#include "TLedProgram.h"
 #include "TheAnimationData.h"
 
 namespace PreviewExport {
 
-bool save(const QVector<TheAnimationItem>& items, int position, const QString& homeDir, const QDateTime& now,
+namespace {
+
+// The largest animation picture that plays beside the cross, from the
+// files' headers, so that every frame of the GIF has room for it; and why
+// an animation will stay dark.
+QSize besideRoom(const QVector<TheAnimationItem>& items, int position, const PreviewHome& home, QStringList* warnings)
+{
+    QSize room;
+    for (int i = 0; i < items.size(); ++i) {
+        if ((position != kWholeProgram && i != position) ||
+            KindCode::kindOf(items.at(i).nameint) != TLedProgram::mbAnimination)
+            continue;
+        QString why;
+        QSize beside;
+        const QString path = home.animationFile(items.at(i), &why);
+        if (!path.isEmpty() && AnimationClip::probe(path, &beside, &why))
+            room = room.expandedTo(beside);
+        else
+            warnings->append(QStringLiteral("item %1 plays dark: %2").arg(i).arg(why));
+    }
+    return room;
+}
+
+} // namespace
+
+bool save(const QVector<TheAnimationItem>& items, int position, const PreviewHome& home, const QDateTime& now,
           bool everyTick, const QString& path, QString* error, Summary* summary)
 {
     if (items.isEmpty() || position < kWholeProgram || position >= items.size()) {
@@ -18,18 +46,20 @@ bool save(const QVector<TheAnimationItem>& items, int position, const QString& h
                                            .arg(items.size());
         return false;
     }
-    PreviewGif gif(everyTick);
-    const PreviewRecorder::FrameSink sink = [&gif](const LedView& view, qint64 atMs) {
-        gif.addFrame(LedImage::draw(view), atMs);
+    QStringList warnings;
+    const QSize canvas = LedImage::canvasFor(besideRoom(items, position, home, &warnings));
+    PreviewGif gif(everyTick, canvas);
+    const PreviewRecorder::FrameSink sink = [&gif, canvas](const SignPreview& preview, qint64 atMs) {
+        gif.addFrame(LedImage::draw(preview.view(), preview.beside(), canvas), atMs);
     };
     qint64 plays = 0;
     const qint64 end = position == kWholeProgram
-                           ? PreviewRecorder::recordProgram(items, homeDir, now, sink, &plays)
-                           : PreviewRecorder::recordItem(items.at(position), homeDir, now, sink, &plays);
+                           ? PreviewRecorder::recordProgram(items, home, now, sink, &plays)
+                           : PreviewRecorder::recordItem(items.at(position), home, now, sink, &plays);
     if (!gif.save(path, end, error))
         return false;
     if (summary)
-        *summary = {gif.frameCount(), end, plays};
+        *summary = {gif.frameCount(), end, plays, warnings};
     return true;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "PreviewHome.h"
+
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 struct TheAnimationItem;
@@ -18,6 +21,7 @@ struct Summary
     int frames = 0;
     qint64 durationMs = 0; // recorded
     qint64 playsMs = 0;    // how long the whole plays: more than recorded when the recording was cut
+    QStringList warnings;  // animations recorded dark: their files cannot play
 
     bool cut() const { return playsMs > durationMs; }
     // The whole plays longer than playsMs, where the measure stopped.
@@ -28,8 +32,10 @@ struct Summary
 QString lengthText(qint64 ms);
 
 // `position` is an item of `items`, or kWholeProgram. Text items read their
-// bitmaps under `homeDir`; the clock and the date show `now`.
-bool save(const QVector<TheAnimationItem>& items, int position, const QString& homeDir, const QDateTime& now,
+// bitmaps under the home's folder, animation items their files through its
+// library; the clock and the date show `now`. An animation that is no
+// picture of the cross plays beside it: every frame is then that much wider.
+bool save(const QVector<TheAnimationItem>& items, int position, const PreviewHome& home, const QDateTime& now,
           bool everyTick, const QString& path, QString* error, Summary* summary = nullptr);
 
 } // namespace PreviewExport

@@ -11,18 +11,30 @@
 
 namespace {
 
-// Black, white, then the greens of a dot: lit and every fade level.
+// Black, white, then the greens of a dot: lit and every fade level; then a
+// cube of 6 x 6 x 6 colours for an animation shown beside the cross.
 constexpr int kFadeStep = 15;
 constexpr quint8 kBlack = 0;
 constexpr quint8 kWhite = 1;
 constexpr int kFirstGreen = 2;
+constexpr int kFirstCube = kFirstGreen + 255 / kFadeStep;
+constexpr int kCubeLevels = 6;
 
 std::vector<GifEncoder::Colour> palette()
 {
     std::vector<GifEncoder::Colour> colours = {{0, 0, 0}, {255, 255, 255}};
     for (int green = 255; green > 0; green -= kFadeStep)
         colours.push_back({0, std::uint8_t(green), 0});
+    for (int r = 0; r < kCubeLevels; ++r)
+        for (int g = 0; g < kCubeLevels; ++g)
+            for (int b = 0; b < kCubeLevels; ++b)
+                colours.push_back({std::uint8_t(r * 51), std::uint8_t(g * 51), std::uint8_t(b * 51)});
     return colours;
+}
+
+int cubeLevel(int component)
+{
+    return (component * (kCubeLevels - 1) + 127) / 255;
 }
 
 // The palette index of each green level: the nearest green of the palette.
@@ -39,27 +51,40 @@ const std::array<quint8, 256>& greenIndex()
     return table;
 }
 
-std::vector<std::uint8_t> indices(const QImage& picture)
+// The LED view's colours (black, white corners, greens) map exactly; any
+// other colour, of an animation beside the cross, to the nearest of the cube.
+std::uint8_t indexOf(QRgb c, const std::array<quint8, 256>& greens)
+{
+    const int r = qRed(c);
+    const int g = qGreen(c);
+    const int b = qBlue(c);
+    if (r == 0 && b == 0)
+        return greens[size_t(g)];
+    if (r == 255 && g == 255 && b == 255)
+        return kWhite;
+    return std::uint8_t(kFirstCube + (cubeLevel(r) * kCubeLevels + cubeLevel(g)) * kCubeLevels + cubeLevel(b));
+}
+
+std::vector<std::uint8_t> indices(const QImage& picture, QSize canvas)
 {
     const QImage image =
         picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
     const std::array<quint8, 256>& greens = greenIndex();
-    std::vector<std::uint8_t> out(size_t(LedImage::kPixels) * LedImage::kPixels, kBlack);
-    for (int y = 0; y < LedImage::kPixels && y < image.height(); ++y) {
+    std::vector<std::uint8_t> out(size_t(canvas.width()) * size_t(canvas.height()), kBlack);
+    for (int y = 0; y < canvas.height() && y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < LedImage::kPixels && x < image.width(); ++x) {
-            const QRgb c = line[x];
-            out[size_t(y) * LedImage::kPixels + size_t(x)] = qRed(c) > 127 ? kWhite : greens[size_t(qGreen(c))];
-        }
+        for (int x = 0; x < canvas.width() && x < image.width(); ++x)
+            out[size_t(y) * size_t(canvas.width()) + size_t(x)] = indexOf(line[x], greens);
     }
     return out;
 }
 
 } // namespace
 
-PreviewGif::PreviewGif(bool everyTick)
+PreviewGif::PreviewGif(bool everyTick, QSize canvas)
     : m_everyTick(everyTick)
-    , m_encoder(std::make_unique<GifEncoder>(LedImage::kPixels, LedImage::kPixels, palette()))
+    , m_canvas(canvas)
+    , m_encoder(std::make_unique<GifEncoder>(canvas.width(), canvas.height(), palette()))
 {
     m_encoder->setKeepRepeats(everyTick);
 }
@@ -89,7 +114,7 @@ void PreviewGif::flush(qint64 untilMs)
     const qint64 untilCs = (untilMs + 5) / 10;
     const int delay = int(qMax<qint64>(kShortestDelayMs / 10, untilCs - m_writtenCs));
     m_writtenCs += delay;
-    m_encoder->addFrame(indices(m_pending), delay);
+    m_encoder->addFrame(indices(m_pending, m_canvas), delay);
     ++m_frameCount;
     m_pending = QImage();
     m_pendingAt = -1;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
+
+#include "LedImage.h"
 
 #include <memory>
 
@@ -13,17 +16,18 @@ class GifEncoder;
 // than two, so by default a frame that comes less than 20 ms after the last
 // kept one takes its place instead of following it; with everyTick every
 // frame is kept, each for 20 ms at least, so such a GIF plays slower than
-// the sign where ticks are shorter.
+// the sign where ticks are shorter. Frames are the LED view's picture,
+// with room for an animation shown beside it when the canvas is wider.
 class PreviewGif
 {
 public:
     static constexpr int kShortestDelayMs = 20;
 
-    explicit PreviewGif(bool everyTick);
+    explicit PreviewGif(bool everyTick, QSize canvas = {LedImage::kPixels, LedImage::kPixels});
     ~PreviewGif();
 
-    // A 192 x 192 picture of the LED view (LedImage::draw). A frame at the
-    // same time as the one before replaces it: it was never on the screen.
+    // A picture of the canvas's size (LedImage::draw). A frame at the same
+    // time as the one before replaces it: it was never on the screen.
     void addFrame(const QImage& picture, qint64 atMs);
     // Ends the last frame at endMs and writes the file atomically.
     bool save(const QString& path, qint64 endMs, QString* error);
@@ -34,6 +38,7 @@ private:
     void flush(qint64 untilMs);
 
     bool m_everyTick;
+    QSize m_canvas;
     std::unique_ptr<GifEncoder> m_encoder;
     QImage m_pending;
     qint64 m_pendingAt = -1;

@@ -33,10 +33,10 @@ public:
     {
     }
 
-    void frame(const LedView& view, qint64 atMs)
+    void frame(const SignPreview& preview, qint64 atMs)
     {
         if (m_endMs < 0)
-            m_sink(view, atMs);
+            m_sink(preview, atMs);
     }
     // Whether to stop at `atMs`, the recording's end being `endMs` if it is cut there.
     bool stop(qint64 atMs, qint64 endMs)
@@ -61,16 +61,33 @@ private:
     qint64 m_endMs = -1;
 };
 
-qint64 recordItem(const TheAnimationItem& item, const QString& homeDir, const QDateTime& now, const FrameSink& sink,
+// An animation loops until `endMs`; no tick of it tells its end, so the
+// length is known beforehand and nothing beyond the recording is played.
+qint64 recordAnimation(SignPreview& preview, qint64 endMs, Cut& cut)
+{
+    const qint64 last = qMin(endMs, kLimitMs);
+    for (qint64 at = preview.intervalMs(); at < last; at += qMax(1, preview.intervalMs())) {
+        preview.tick(at);
+        cut.frame(preview, at);
+    }
+    if (endMs > kLimitMs)
+        cut.stop(kLimitMs, kLimitMs);
+    return cut.finish(endMs);
+}
+
+qint64 recordItem(const TheAnimationItem& item, const PreviewHome& home, const QDateTime& now, const FrameSink& sink,
                   qint64* playsMs)
 {
     Cut cut(sink, playsMs);
-    PreviewSession session(homeDir);
+    PreviewSession session(home);
     session.load(item, now, 0);
     SignPreview& preview = session.preview();
-    cut.frame(preview.view(), 0);
+    cut.frame(preview, 0);
+    const qint64 pauseMs = qMax<qint64>(kShortestStandMs, 2000LL * item.stoptime);
     if (preview.activeTimer() == SignPreview::Timer::None)
-        return cut.finish(qMax<qint64>(kShortestStandMs, 2000LL * item.stoptime));
+        return cut.finish(pauseMs);
+    if (preview.activeTimer() == SignPreview::Timer::Animation)
+        return recordAnimation(preview, qMax(pauseMs, preview.animation().passMs()), cut);
     qint64 at = 0;
     for (;;) {
         const qint64 next = nextItemTick(preview, at);
@@ -78,7 +95,7 @@ qint64 recordItem(const TheAnimationItem& item, const QString& homeDir, const QD
             return cut.finish(at + kShortestStandMs);
         at = next;
         const bool ended = preview.tick(at);
-        cut.frame(preview.view(), at);
+        cut.frame(preview, at);
         // The last frame stands for one tick, as the window shows it until the next.
         const qint64 end = at + qMax(1, preview.intervalMs());
         if (ended || cut.stop(at, end))
@@ -86,7 +103,7 @@ qint64 recordItem(const TheAnimationItem& item, const QString& homeDir, const QD
     }
 }
 
-qint64 recordProgram(const QVector<TheAnimationItem>& items, const QString& homeDir, const QDateTime& now,
+qint64 recordProgram(const QVector<TheAnimationItem>& items, const PreviewHome& home, const QDateTime& now,
                      const FrameSink& sink, qint64* playsMs)
 {
     if (items.isEmpty()) {
@@ -95,13 +112,13 @@ qint64 recordProgram(const QVector<TheAnimationItem>& items, const QString& home
         return 0;
     }
     Cut cut(sink, playsMs);
-    PreviewSession session(homeDir);
+    PreviewSession session(home);
     session.enterPreviewMode();
     int position = 0;
     qint64 nextItem = kNever;
     auto load = [&](qint64 atMs) {
         session.load(items.at(position), now.addMSecs(atMs), atMs);
-        cut.frame(session.preview().view(), atMs);
+        cut.frame(session.preview(), atMs);
         nextItem = nextItemTick(session.preview(), atMs);
     };
     load(0);
@@ -113,7 +130,7 @@ qint64 recordProgram(const QVector<TheAnimationItem>& items, const QString& home
         bool moveOn = false;
         if (itemFirst) {
             moveOn = session.itemTick(at);
-            cut.frame(session.preview().view(), at);
+            cut.frame(session.preview(), at);
             nextItem = nextItemTick(session.preview(), at);
         } else {
             moveOn = session.pauseTick();

@@ -3,8 +3,8 @@
 #include "ItemPreview.h"
 #include "TheAnimationData.h"
 
-PreviewSession::PreviewSession(QString homeDir)
-    : m_homeDir(std::move(homeDir))
+PreviewSession::PreviewSession(PreviewHome home)
+    : m_home(std::move(home))
 {
 }
 
@@ -12,7 +12,7 @@ bool PreviewSession::load(const TheAnimationItem& item, const QDateTime& now, qi
 {
     m_preview.stop();
     m_pauseCode = item.stoptime;
-    return ItemPreview::start(m_preview, item, m_homeDir, now, nowMs, error);
+    return ItemPreview::start(m_preview, item, m_home, now, nowMs, error);
 }
 
 bool PreviewSession::itemTick(qint64 nowMs)

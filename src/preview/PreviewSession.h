@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PreviewHome.h"
 #include "PreviewMode.h"
 #include "SignPreview.h"
 
@@ -15,15 +16,16 @@ struct TheAnimationItem;
 class PreviewSession
 {
 public:
-    explicit PreviewSession(QString homeDir);
+    explicit PreviewSession(PreviewHome home);
 
     SignPreview& preview() { return m_preview; }
     const SignPreview& preview() const { return m_preview; }
     const PreviewMode& mode() const { return m_mode; }
 
-    // Stops what runs and starts the preview of `item`. False for an item with
-    // no LED picture (an animation, whose GIF plays instead). A text not
-    // rendered yet previews as an empty window; `error` names its file.
+    // Stops what runs and starts the preview of `item`. False for an item of
+    // no kind the preview knows. A text not rendered yet previews as an empty
+    // window, an animation whose file is missing or broken as a dark face;
+    // `error` names the file.
     bool load(const TheAnimationItem& item, const QDateTime& now, qint64 nowMs, QString* error = nullptr);
     void stop() { m_preview.stop(); }
 
@@ -38,7 +40,7 @@ public:
     void leavePreviewMode() { m_mode.leave(); }
 
 private:
-    QString m_homeDir;
+    PreviewHome m_home;
     SignPreview m_preview;
     PreviewMode m_mode;
     int m_pauseCode = 0;

@@ -13,6 +13,7 @@ void SignPreview::clear()
 
 void SignPreview::stop()
 {
+    m_animation.stop();
     m_timer = Timer::None;
     m_intervalMs = 0;
 }
@@ -47,6 +48,15 @@ void SignPreview::startEffect(const PreviewPicture& picture, int code, int pause
     m_intervalMs = speedCode * m_engine.entry().factor;
 }
 
+void SignPreview::startAnimation(const AnimationClip& clip, int speedCode)
+{
+    m_animation.start(clip, speedCode, &m_view);
+    if (m_animation.isMoving()) {
+        m_timer = Timer::Animation;
+        m_intervalMs = m_animation.intervalMs();
+    }
+}
+
 void SignPreview::drawStill(const PreviewPicture& picture, bool centred)
 {
     if (centred)
@@ -65,6 +75,10 @@ bool SignPreview::tick(qint64 nowMs)
     case Timer::Clock:
     case Timer::Temperature:
         return m_engine.tick(nowMs, &m_view, &m_buffer);
+    case Timer::Animation:
+        m_animation.tick(&m_view);
+        m_intervalMs = m_animation.intervalMs();
+        return false;
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnimationPlayer.h"
 #include "DisplayBuffer.h"
 #include "EffectEngine.h"
 #include "LedView.h"
@@ -17,13 +18,16 @@ class SignPreview
 {
 public:
     // The timers of the main window that drive a preview.
-    enum class Timer { None, TextScroll, Clock, Temperature };
+    enum class Timer { None, TextScroll, Clock, Temperature, Animation };
 
     LedView& view() { return m_view; }
     const LedView& view() const { return m_view; }
     const DisplayBuffer& buffer() const { return m_buffer; }
     const EffectEngine& engine() const { return m_engine; }
     const TextScroll& scroll() const { return m_scroll; }
+    const AnimationPlayer& animation() const { return m_animation; }
+    // The animation frame shown beside the cross; null when there is none.
+    QImage beside() const { return m_animation.beside(); }
 
     // Stops the preview, empties the buffer and the LED view, draws the arms.
     void clear();
@@ -42,14 +46,18 @@ public:
     // items) or the temperature timer, at speedCode times the code's factor.
     void startEffect(const PreviewPicture& picture, int code, int pauseCode, int speedCode, EffectTable::Timer timer,
                      qint64 nowMs);
+    // An animation's frames in a loop at the speed code's pace; a clip of
+    // one frame stands with no timer. An empty clip leaves the face dark.
+    void startAnimation(const AnimationClip& clip, int speedCode);
     // A still picture with no timer: centred, or from column 0.
     void drawStill(const PreviewPicture& picture, bool centred);
 
     Timer activeTimer() const { return m_timer; }
     int intervalMs() const { return m_intervalMs; }
 
-    // One tick of the active timer; true when the run has ended. Does nothing
-    // without an active timer.
+    // One tick of the active timer; true when the run has ended (an
+    // animation loops: its run never ends by itself). Does nothing without an
+    // active timer.
     bool tick(qint64 nowMs);
 
 private:
@@ -57,6 +65,7 @@ private:
     DisplayBuffer m_buffer;
     EffectEngine m_engine;
     TextScroll m_scroll;
+    AnimationPlayer m_animation;
     Timer m_timer = Timer::None;
     int m_intervalMs = 0;
 };

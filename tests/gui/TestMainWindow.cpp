@@ -477,10 +477,22 @@ void TestMainWindow::theLedViewShowsTheItem()
         }
         return false;
     }());
-    // An animation plays its GIF instead.
+    // An animation plays its file's frames on the dots, arms included.
     clickButton(f.main(), "btn1");
-    QVERIFY(!led->isVisible());
-    QVERIFY(gif->isVisible());
+    QVERIFY(led->isVisible());
+    QVERIFY(!gif->isVisible());
+    auto* animationTimer = f.shell->findChild<QTimer*>(QStringLiteral("tmrAnimation"));
+    QVERIFY(animationTimer && animationTimer->isActive());
+    QTRY_VERIFY([&] {
+        const QImage image = led->pixmap().toImage();
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 64; x < 128; ++x) {
+                if (image.pixel(x, y) == qRgb(0, 255, 0))
+                    return true;
+            }
+        }
+        return false;
+    }());
 }
 
 void TestMainWindow::aFullProgramTakesNoMore()

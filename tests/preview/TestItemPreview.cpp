@@ -78,7 +78,8 @@ void TestItemPreview::timers_data()
                                         << int(SignPreview::Timer::Temperature);
     QTest::newRow("moving date scrolls") << int(KindCode::kDate) << 48 << 3 << true
                                          << int(SignPreview::Timer::TextScroll);
-    QTest::newRow("animation: no LED preview") << 5 << 0 << 0 << false << int(SignPreview::Timer::None);
+    QTest::newRow("animation without a library: dark, still") << 5 << 0 << 0 << true << int(SignPreview::Timer::None);
+    QTest::newRow("no kind: no preview") << 220 << 0 << 0 << false << int(SignPreview::Timer::None);
 }
 
 void TestItemPreview::timers()

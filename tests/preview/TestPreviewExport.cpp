@@ -7,6 +7,7 @@
 #include "LedView.h"
 #include "PreviewExport.h"
 #include "PreviewRecorder.h"
+#include "SignPreview.h"
 #include "TLedProgram.h"
 #include "TheAnimationData.h"
 
@@ -51,10 +52,10 @@ struct Frame
 QVector<Frame> modelFrames(const QVector<TheAnimationItem>& items, const QString& home, qint64* end)
 {
     QVector<Frame> frames;
-    *end = PreviewRecorder::recordProgram(items, home, kNow, [&](const LedView& view, qint64 at) {
+    *end = PreviewRecorder::recordProgram(items, home, kNow, [&](const SignPreview& preview, qint64 at) {
         if (!frames.isEmpty() && frames.last().atMs == at)
             frames.removeLast();
-        frames.append({LedImage::draw(view), at});
+        frames.append({LedImage::draw(preview.view()), at});
     });
     return frames;
 }
@@ -102,10 +103,11 @@ void TestPreviewExport::previewModeMovesOnByPauseOrByTheEndOfARun()
     const QVector<TheAnimationItem> items = {clockItem(1, 1, 5), unrenderedText(3, 1, 5), date};
     QVector<qint64> times;
     QStringList windows;
-    const qint64 end = PreviewRecorder::recordProgram(items, QString(), kNow, [&](const LedView& view, qint64 at) {
-        times << at;
-        windows << view.windowText();
-    });
+    const qint64 end =
+        PreviewRecorder::recordProgram(items, QString(), kNow, [&](const SignPreview& preview, qint64 at) {
+            times << at;
+            windows << preview.view().windowText();
+        });
     QCOMPARE(end, 11000);
     const int clockTicks = 10000 / 19;
     QCOMPARE(times.size(), 1 + clockTicks + 1 + 49 + 1);
@@ -120,7 +122,7 @@ void TestPreviewExport::previewModeMovesOnByPauseOrByTheEndOfARun()
 void TestPreviewExport::anItemRunsOnceAndStandsForItsLastTick()
 {
     QVector<qint64> times;
-    const auto sink = [&](const LedView&, qint64 at) { times << at; };
+    const auto sink = [&](const SignPreview&, qint64 at) { times << at; };
     // 49 ticks of 38 ms, then the last frame stands one more tick.
     QCOMPARE(PreviewRecorder::recordItem(unrenderedText(3, 2, 5), QString(), kNow, sink), 50 * 38);
     QCOMPARE(times.size(), 50);

@@ -11,6 +11,7 @@
 #include "ProgramStore.h"
 #include "RecentProgramFiles.h"
 #include "RenderFamily.h"
+#include "SignPreview.h"
 #include "SpecialPeriods.h"
 #include "TLedProgram.h"
 #include "TextBitmapName.h"
@@ -870,9 +871,9 @@ void TestProgramFile::previewCommand()
     ProgramStore store;
     fillNormal(store, home());
     QList<QImage> model;
-    const qint64 end =
-        PreviewRecorder::recordItem(store.table(ProgramKind::Normal).slot(0), home(), QDateTime(),
-                                    [&](const LedView& view, qint64) { model.append(LedImage::draw(view)); });
+    const qint64 end = PreviewRecorder::recordItem(
+        store.table(ProgramKind::Normal).slot(0), home(), QDateTime(),
+        [&](const SignPreview& preview, qint64) { model.append(LedImage::draw(preview.view())); });
     QVERIFY(end > 0);
     const QList<QImage> frames = gifFrames(out);
     QCOMPARE(frames.size(), model.size());
@@ -882,6 +883,32 @@ void TestProgramFile::previewCommand()
     // One pass of the whole program.
     QCOMPARE(crossctl({"preview", path, m_home->filePath("all.gif")}, &err), 0);
     QVERIFY(gifFrames(m_home->filePath("all.gif")).size() > 1);
+
+    // The animation item, moving, plays its file's frames from the home
+    // crossctl fills with the shipped animations; made still, one frame.
+    const QString animated = m_home->filePath("animated.db");
+    QVERIFY(QFile::copy(path, animated));
+    {
+        Table table(animated);
+        QSqlQuery q(table.db());
+        QVERIFY(q.exec("UPDATE prog SET inspeed = inspeed & 127 WHERE \"index\" = '1'"));
+    }
+    QTemporaryDir seeded;
+    for (const auto& [program, distinct] : {std::pair{animated, 2}, std::pair{path, 1}}) {
+        const QString gif = m_home->filePath("animation.gif");
+        QCOMPARE(crossctl({"--home", seeded.path(), "preview", program, gif, "--item", "1"}, &err), 0);
+        QVERIFY2(!err.contains("warning"), qPrintable(err));
+        QList<QImage> shown;
+        for (const QImage& frame : gifFrames(gif))
+            if (!shown.contains(frame))
+                shown.append(frame);
+        QVERIFY2(distinct == 1 ? shown.size() == 1 : shown.size() >= distinct, qPrintable(program));
+    }
+    // A broken file plays dark, and crossctl says why.
+    writeBytes(seeded.filePath("video/3.gif"), "GIF89a, but no picture");
+    QCOMPARE(
+        crossctl({"--home", seeded.path(), "preview", animated, m_home->filePath("dark.gif"), "--item", "1"}, &err), 0);
+    QVERIFY2(err.contains("warning: item 1 plays dark") && err.contains("3.gif"), qPrintable(err));
 
     // Refusals leave no file behind.
     QCOMPARE(crossctl({"preview", path, m_home->filePath("none.gif"), "--item", "7"}, &err), 2);

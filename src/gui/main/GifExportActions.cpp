@@ -31,12 +31,12 @@ QString askForGif(QWidget* parent, const QString& proposal)
 } // namespace
 
 GifExportActions::GifExportActions(Ttpform& window, const ProgramStore& store, const SharedTexts& texts,
-                                   QString homeDir, QObject* parent)
+                                   PreviewHome home, QObject* parent)
     : QObject(parent)
     , m_window(window)
     , m_store(store)
     , m_texts(texts)
-    , m_homeDir(std::move(homeDir))
+    , m_home(std::move(home))
     , m_chooser(askForGif)
 {
     for (ProgramKind program : {ProgramKind::Normal, ProgramKind::Special}) {
@@ -69,7 +69,7 @@ void GifExportActions::saveGif(ProgramKind program, bool wholeProgram)
     PreviewExport::Summary summary;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const bool saved =
-        PreviewExport::save(items, position, m_homeDir, QDateTime::currentDateTime(), false, path, &error, &summary);
+        PreviewExport::save(items, position, m_home, QDateTime::currentDateTime(), false, path, &error, &summary);
     QGuiApplication::restoreOverrideCursor();
     if (!saved) {
         MessageBox::warning(&m_window, m_texts.text(QStringLiteral("SystemMSG")), error);

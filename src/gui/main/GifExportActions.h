@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PreviewHome.h"
 #include "ProgramStore.h"
 
 #include <QObject>
@@ -17,7 +18,7 @@ class GifExportActions : public QObject
 {
     Q_OBJECT
 public:
-    GifExportActions(Ttpform& window, const ProgramStore& store, const SharedTexts& texts, QString homeDir,
+    GifExportActions(Ttpform& window, const ProgramStore& store, const SharedTexts& texts, PreviewHome home,
                      QObject* parent = nullptr);
 
     // The file is asked for first; a failure is said in a message.
@@ -31,6 +32,6 @@ private:
     Ttpform& m_window;
     const ProgramStore& m_store;
     const SharedTexts& m_texts;
-    QString m_homeDir;
+    PreviewHome m_home;
     FileChooser m_chooser;
 };

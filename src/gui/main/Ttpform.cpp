@@ -113,7 +113,9 @@ QWidget* Ttpform::buildAreaA()
     auto* gif = new QLabel(area);
     gif->setObjectName(QStringLiteral("imgGif"));
     gif->setFixedSize(192, 192);
-    gif->setStyleSheet(QStringLiteral("background: black"));
+    gif->setStyleSheet(QStringLiteral("background: black; color: white"));
+    gif->setAlignment(Qt::AlignCenter);
+    gif->setWordWrap(true);
     m_gifPreview = new GifPreview(gif, this);
     layout->addWidget(gif);
     // The LED view stands where the animation plays; one of the two is shown.

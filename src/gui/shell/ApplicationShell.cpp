@@ -316,11 +316,12 @@ void ApplicationShell::connectEditing()
     parts.itemChooser = m_filetypeForm;
     parts.panel = m_main->propertyPanel();
     parts.iniPath = m_home.iniPath();
-    auto* led =
-        new LedPreview(m_main->ledImage(), m_main->findChild<QWidget*>(QStringLiteral("imgGif")), m_home.dir(), this);
+    auto* led = new LedPreview(m_main->ledImage(), m_main->findChild<QLabel*>(QStringLiteral("imgGif")),
+                               PreviewHome(m_home.dir(), m_animations.get()), m_shared, this);
     m_editor = new EditorActions(*m_main, std::move(parts), this);
     m_preview = new PreviewActions(*m_main, *m_programs, *m_editor, led, m_shared, this);
-    m_gifExport = new GifExportActions(*m_main, *m_programs, m_shared, m_home.dir(), this);
+    m_gifExport =
+        new GifExportActions(*m_main, *m_programs, m_shared, PreviewHome(m_home.dir(), m_animations.get()), this);
 }
 
 void ApplicationShell::connectFirstStart()
