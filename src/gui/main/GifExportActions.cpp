@@ -56,7 +56,7 @@ void GifExportActions::saveGif(ProgramKind program, bool wholeProgram)
     const int position = wholeProgram                                                ? PreviewExport::kWholeProgram
                          : m_store.editing == program && m_store.currentItem < count ? qMax(0, m_store.currentItem)
                                                                                      : 0;
-    const QString iniPath = Home(m_homeDir).iniPath();
+    const QString iniPath = Home(m_home.dir).iniPath();
     const QString programFile = m_window.programFiles() ? m_window.programFiles()->fileOf(program) : QString();
     const QString path =
         m_chooser(&m_window, GifSavePlace::proposal(IniFile(iniPath), programFile, m_window.programName(program)));
