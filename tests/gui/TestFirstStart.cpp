@@ -145,7 +145,7 @@ void TestFirstStart::demonstrationSignTakesASend()
     QCOMPARE(f.shell->devices().serials(), QStringList{DemoSign::serial()});
     QCOMPARE(f.shell->link().portChoice().devicePath, DemoSign::devicePath());
     f.known()->show();
-    QCOMPARE(f.known()->list()->item(0)->text(), Tfrmdel::itemText(DemoSign::serial()));
+    QCOMPARE(f.known()->list()->item(0)->text(), f.known()->itemText(DemoSign::serial()));
     QVERIFY(f.known()->list()->item(0)->text().contains(QStringLiteral("demonstration")));
     f.known()->hide();
     // The port settings window shows where the sign is.

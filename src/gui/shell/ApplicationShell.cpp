@@ -70,9 +70,11 @@ namespace {
 
 // The windows that translation files reach, in the order they are translated.
 const char* const kTranslatedWindows[] = {
-    "tpform",     "setform",       "filetypeForm",      "brightform", "formerror",         "timeForm", "languageForm",
-    "FDTsel",     "frmNewBright",  "FRegeditShow",      "frmHistory", "frmAskOpen",        "newTime",  "frmPortErr",
-    "frmMessage", "frmNonStopMsg", "frmAnimationFlash", "frmUpgrade", "frmDataMonitorWnd",
+    "tpform",        "setform",           "filetypeForm", "brightform",        "formerror",
+    "timeForm",      "languageForm",      "FDTsel",       "frmNewBright",      "FRegeditShow",
+    "frmHistory",    "frmAskOpen",        "newTime",      "frmPortErr",        "frmMessage",
+    "frmNonStopMsg", "frmAnimationFlash", "frmUpgrade",   "frmDataMonitorWnd", "frmdel",
+    "ardmoor",       "frmImageViewer",    "Form1",
 };
 
 void pause(int ms)
@@ -232,7 +234,7 @@ void ApplicationShell::createWindowsAfterSplash()
     m_signChooser = std::make_unique<SignChooser>(*m_devices, *m_signChoice, *choiceWindow, *m_animations,
                                                   [this](const QString& serial) { discoverFor(serial); });
     m_newBright = create<TfrmNewBright>(m_home.iniPath(), *m_programs, m_brightform);
-    m_frmdel = create<Tfrmdel>(*m_devices, *m_link);
+    m_frmdel = create<Tfrmdel>(*m_devices, *m_link, &m_shared);
     m_frmdel->setDemoSign(m_demo.get());
     m_checkWarning = create<TfrmMessage>();
     m_nonStopMsg = create<TfrmNonStopMsg>();
@@ -453,9 +455,10 @@ void ApplicationShell::onFirstShown()
     // Until a sign is chosen the animations are those of the start-up list.
     m_animations->useStartupList();
     m_qtTranslation.apply(language);
+    m_language->setCurrentLanguage(language);
     translateAll(language, 5);
     applyDecorations(language);
-    m_editor->loadPanelTexts();
+    m_editor->loadPanelTexts(TranslationFile(m_home.languageDir(), language));
     reportUnreadFiles({IniFile(m_home.iniPath()), TranslationFile(m_home.languageDir(), language).ini()}, m_main);
 }
 
@@ -495,7 +498,9 @@ void ApplicationShell::chooseLanguage(const QString& language)
     m_qtTranslation.apply(language);
     translateAll(language);
     applyDecorations(language);
-    m_editor->loadPanelTexts();
+    m_editor->loadPanelTexts(TranslationFile(m_home.languageDir(), language));
+    m_frmdel->reload();
+    m_language->setCurrentLanguage(language);
     reportUnreadFiles({TranslationFile(m_home.languageDir(), language).ini()}, m_language);
     IniFile ini(m_home.iniPath());
     QString error;
