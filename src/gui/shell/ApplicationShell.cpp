@@ -455,10 +455,8 @@ void ApplicationShell::onFirstShown()
     // Until a sign is chosen the animations are those of the start-up list.
     m_animations->useStartupList();
     m_qtTranslation.apply(language);
-    m_language->setCurrentLanguage(language);
     translateAll(language, 5);
-    applyDecorations(language);
-    m_editor->loadPanelTexts(TranslationFile(m_home.languageDir(), language));
+    followLanguage(language);
     reportUnreadFiles({IniFile(m_home.iniPath()), TranslationFile(m_home.languageDir(), language).ini()}, m_main);
 }
 
@@ -472,6 +470,16 @@ void ApplicationShell::translateAll(const QString& language, int twice)
             TranslateWindow(file, list.at(i), m_main, m_shared);
     }
     qCDebug(lcTranslate) << "translated into" << language;
+}
+
+void ApplicationShell::followLanguage(const QString& language)
+{
+    applyDecorations(language);
+    // The texts that are not a window's own: effect names, column titles, marks.
+    m_editor->loadPanelTexts(TranslationFile(m_home.languageDir(), language));
+    m_history->retitle();
+    m_frmdel->reload();
+    m_language->setCurrentLanguage(language);
 }
 
 void ApplicationShell::applyDecorations(const QString& language)
@@ -497,10 +505,7 @@ void ApplicationShell::chooseLanguage(const QString& language)
 {
     m_qtTranslation.apply(language);
     translateAll(language);
-    applyDecorations(language);
-    m_editor->loadPanelTexts(TranslationFile(m_home.languageDir(), language));
-    m_frmdel->reload();
-    m_language->setCurrentLanguage(language);
+    followLanguage(language);
     reportUnreadFiles({TranslationFile(m_home.languageDir(), language).ini()}, m_language);
     IniFile ini(m_home.iniPath());
     QString error;
