@@ -34,8 +34,23 @@ StartState startMainWindow(const Home& home, QString* error)
 
 QString language(const Home& home)
 {
-    return IniFile(home.iniPath()).readString(QStringLiteral("Language"), QStringLiteral("Language"),
-                                              QStringLiteral("Chinese"));
+    const QString language = IniFile(home.iniPath()).readString(QStringLiteral("Language"), QStringLiteral("Language"));
+    return language.isEmpty() ? languageOfLocale(QLocale::system()) : language;
+}
+
+QString languageOfLocale(const QLocale& locale)
+{
+    switch (locale.language()) {
+    case QLocale::English:
+        return QStringLiteral("ENGLISH");
+    case QLocale::Dutch:
+        return QStringLiteral("NEDERLANDS");
+    case QLocale::Italian:
+        return QStringLiteral("ITALIANO");
+    default:
+        // The pharmacies the editor was made for speak French first.
+        return QStringLiteral("FRANCAIS");
+    }
 }
 
 QString caption(const Home& home)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 class Home;
@@ -22,7 +23,10 @@ struct StartState
 // the application font database, so it is registered at every start.
 StartState startMainWindow(const Home& home, QString* error = nullptr);
 
+// The language of the configuration; without one (a first start) the
+// system's, when it is one of the shipped languages, else French.
 QString language(const Home& home);
+QString languageOfLocale(const QLocale& locale);
 QString caption(const Home& home);
 
 } // namespace ShellSettings

@@ -94,6 +94,8 @@ const QStringList& SharedTexts::newMessageKeys()
         // Why the demonstration sign did not start.
         QStringLiteral("DemoSignKnown"),
         QStringLiteral("DemoNotStarted"),
+        // The mark of the demonstration sign in the list of known signs.
+        QStringLiteral("DemoMark"),
         // A GIF cut at its length limit: the minutes recorded, how long the whole plays.
         QStringLiteral("GifCutProgram"),
         QStringLiteral("GifCutItem"),
@@ -143,6 +145,7 @@ SharedTexts::SharedTexts()
                                   "a sign."));
     m_texts.insert(QStringLiteral("DemoNotStarted"), QStringLiteral("The demonstration sign cannot start: %1"));
     m_texts.insert(QStringLiteral("GifSaved"), QStringLiteral("The GIF was saved as %1."));
+    m_texts.insert(QStringLiteral("DemoMark"), QStringLiteral("(demonstration)"));
     m_texts.insert(QStringLiteral("InstanceForeignOwner"),
                    QStringLiteral("%1 belongs to the user %2, not to you. The editor does not trust it and does not "
                                   "start."));

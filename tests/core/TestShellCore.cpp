@@ -4,6 +4,7 @@
 #include "CopyDataCommand.h"
 #include "Home.h"
 #include "IniFile.h"
+#include "ShellSettings.h"
 #include "SingleInstance.h"
 #include "Translation.h"
 
@@ -137,6 +138,8 @@ private Q_SLOTS:
     void yesNoCaptions();
     void faqDocument_data();
     void faqDocument();
+    void firstStartLanguageFollowsTheSystem_data();
+    void firstStartLanguageFollowsTheSystem();
     void seedNeverOverwrites();
     void homeChoice_data();
     void homeChoice();
@@ -342,6 +345,43 @@ void TestShellCore::homeChoice()
     if (layout == "installed")
         QCOMPARE(Home::shareDir(bin), prefix.filePath("share/crosssign"));
     QVERIFY(Home::userDir().endsWith("PharmaCross/crossedit"));
+}
+
+void TestShellCore::firstStartLanguageFollowsTheSystem_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("French system") << "fr_BE"
+                                   << "FRANCAIS";
+    QTest::newRow("English system") << "en_US"
+                                    << "ENGLISH";
+    QTest::newRow("Dutch system") << "nl_BE"
+                                  << "NEDERLANDS";
+    QTest::newRow("Italian system") << "it_CH"
+                                    << "ITALIANO";
+    QTest::newRow("another language: French") << "de_DE"
+                                              << "FRANCAIS";
+    QTest::newRow("no language (C): French") << "C"
+                                             << "FRANCAIS";
+}
+
+// Without a language in the configuration (the shipped one names none) the
+// system's is taken; a language the user chose stays.
+void TestShellCore::firstStartLanguageFollowsTheSystem()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QCOMPARE(ShellSettings::languageOfLocale(QLocale(locale)), language);
+
+    QTemporaryDir dir;
+    const Home home(dir.path());
+    const QString system = ShellSettings::languageOfLocale(QLocale::system());
+    QCOMPARE(ShellSettings::language(home), system);
+    IniFile ini(home.iniPath());
+    QVERIFY(ini.writeString(QStringLiteral("Language"), QStringLiteral("Language"), QString()));
+    QCOMPARE(ShellSettings::language(home), system);
+    QVERIFY(ini.writeString(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("ITALIANO")));
+    QCOMPARE(ShellSettings::language(home), QStringLiteral("ITALIANO"));
 }
 
 void TestShellCore::seedNeverOverwrites()

@@ -145,8 +145,8 @@ void TestFirstStart::demonstrationSignTakesASend()
     QCOMPARE(f.shell->devices().serials(), QStringList{DemoSign::serial()});
     QCOMPARE(f.shell->link().portChoice().devicePath, DemoSign::devicePath());
     f.known()->show();
-    QCOMPARE(f.known()->list()->item(0)->text(), Tfrmdel::itemText(DemoSign::serial()));
-    QVERIFY(f.known()->list()->item(0)->text().contains(QStringLiteral("demonstration")));
+    QCOMPARE(f.known()->list()->item(0)->text(), f.known()->itemText(DemoSign::serial()));
+    QVERIFY(f.known()->list()->item(0)->text().endsWith(f.shell->sharedTexts().text(QStringLiteral("DemoMark"))));
     f.known()->hide();
     // The port settings window shows where the sign is.
     f.shell->portSettingsWindow()->show();

@@ -8,6 +8,7 @@
 #include "SendSettings.h"
 #include "SettingsPayloads.h"
 #include "main/SendWizard.h"
+#include "main/Tardmoor.h"
 #include "main/Ttpform.h"
 #include "settings/SettingsStepDialog.h"
 #include "settings/TFDTsel.h"
@@ -33,6 +34,7 @@
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -854,7 +856,10 @@ void TestSettingsWindows::brightnessPageFollowsTheLanguage()
     auto* text = pages->currentWidget()->findChild<QTextEdit*>();
     QVERIFY(text->isReadOnly());
     QVERIFY(text->toPlainText().startsWith(firstLine));
-    QVERIFY(text->toPlainText().endsWith(QStringLiteral("Quillon.")));
+    // The distributor the contact window names, no other.
+    const auto* company = shell.contactWindow()->findChild<QLabel*>(QStringLiteral("lblCompany"));
+    QVERIFY(company);
+    QVERIFY2(text->toPlainText().endsWith(company->text() + QLatin1Char('.')), qPrintable(text->toPlainText()));
     QCOMPARE(window->highlighted(), 0); // no keys: automatic
     window->close();
 }

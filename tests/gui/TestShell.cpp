@@ -1,8 +1,10 @@
 // The editor's shell driven through its real windows: creation, translation,
 // the language window, the template export, command texts and shutdown.
 
+#include "EffectNames.h"
 #include "Home.h"
 #include "IniFile.h"
+#include "ItemCodes.h"
 #include "SingleInstance.h"
 #include "Translation.h"
 #include "history/TfrmHistory.h"
@@ -172,8 +174,12 @@ void TestShell::languageWindowTranslatesEveryWindow()
     QCOMPARE(offered, kShippedLanguages);
 
     QPushButton* ok = f.find<QPushButton>("tpform", "OK");
+    QString current = QStringLiteral("FRANCAIS");
     for (const char* language : {"ITALIANO", "ENGLISH"}) {
         window->show();
+        // The window opens on the language in use.
+        QCOMPARE(window->languageBox()->currentText(), current);
+        current = QLatin1String(language);
         window->languageBox()->setCurrentIndex(window->languageBox()->findText(QLatin1String(language)));
         QTest::mouseClick(window->okButton(), Qt::LeftButton);
         QVERIFY(!window->isVisible());
@@ -498,15 +504,28 @@ void TestShell::shippedLanguagesAreComplete()
     ApplicationShell& shell = f.start();
     const IniFile file(QDir(kShare).filePath(QStringLiteral("language/") + language + QStringLiteral(".ini")));
     QStringList missing;
-    for (QWidget* window : shell.translatedWindows()) {
+    // Every window, not only those translated: a window the translation does not reach keeps its built-in texts.
+    const QList<QWidget*> translated = shell.translatedWindows();
+    for (QWidget* window : shell.windows()) {
         const QList<WindowText> texts = collectWindowTexts(window);
         for (const WindowText& text : texts) {
             const bool mainCaption = text.key == QLatin1String("tpform.Caption");
-            if ((text.text.isEmpty() && !mainCaption) || file.contains(QStringLiteral("Translations"), text.key))
+            if (text.text.isEmpty() && !mainCaption)
                 continue;
-            missing << text.key;
+            if (!translated.contains(window))
+                missing << window->objectName() + QStringLiteral(" (not translated)");
+            else if (!file.contains(QStringLiteral("Translations"), text.key))
+                missing << text.key;
         }
     }
+    missing.removeDuplicates();
+    for (int position = 0; position < EffectNames::kCodeCount; ++position) {
+        const QString key = EffectNames::languageKey(ItemCodes::effectCodeOfPosition(position));
+        if (!file.contains(QStringLiteral("Effects"), key))
+            missing << "Effects/" + key;
+    }
+    if (!file.contains(QStringLiteral("Effects"), EffectNames::noEffectKey()))
+        missing << "Effects/" + EffectNames::noEffectKey();
     for (const QString& key : SharedTexts::messageKeys())
         if (!file.contains(QStringLiteral("Message"), key))
             missing << "Message/" + key;

@@ -405,7 +405,9 @@ void TestSendEndToEnd::animationCodesFollowTheLanguage_data()
     // Animations 17 and 6 at the first two positions.
     QTest::newRow("FRANCAIS: the numbers") << QStringLiteral("FRANCAIS") << QStringList({"1 11 01 11", "2 06 01 06"});
     QTest::newRow("ENGLISH: 88 and 82") << QStringLiteral("ENGLISH") << QStringList({"1 58 01 58", "2 52 01 52"});
-    QTest::newRow("none: as ITALIANO") << QString() << QStringList({"1 57 01 57", "2 51 01 51"});
+    // A home without a language speaks the system's; one without animation codes of its own sends the Italian ones.
+    QTest::newRow("another language: as ITALIANO")
+        << QStringLiteral("Chinese") << QStringList({"1 57 01 57", "2 51 01 51"});
 }
 
 void TestSendEndToEnd::animationCodesFollowTheLanguage()

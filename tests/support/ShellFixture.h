@@ -18,8 +18,11 @@ struct ShellFixture
 
     explicit ShellFixture(bool seed = true)
     {
-        if (seed)
+        if (seed) {
             QVERIFY(home.seed(QStringLiteral(CROSS_SHARE_DIR)));
+            // The shipped configuration leaves the language to the system's: the tests do not.
+            setLanguage(QStringLiteral("FRANCAIS"));
+        }
     }
 
     ApplicationShell& start(ShellOptions options = {})

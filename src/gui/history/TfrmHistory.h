@@ -57,9 +57,12 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
 
+public:
+    // The column titles and outcomes in the language of the shared texts.
+    void retitle();
+
 private:
     void warn(const QString& text);
-    void retitle();
 
     Home m_home;
     ProgramStore& m_store;

@@ -329,9 +329,9 @@ void EditorActions::showItem(int kindPosition, bool kindButton)
         panel->focusLine1();
 }
 
-void EditorActions::loadPanelTexts()
+void EditorActions::loadPanelTexts(const TranslationFile& language)
 {
-    const EffectNames effects = EffectNames::load(IniFile(m_parts.iniPath));
+    const EffectNames effects = EffectNames::load(IniFile(m_parts.iniPath), language.ini());
     m_parts.panel->setEffectNames(effects.entry, effects.exit);
     m_parts.panel->setHintText(text("Typetext"));
 }

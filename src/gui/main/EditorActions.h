@@ -12,6 +12,7 @@ class SharedTexts;
 class SignChoice;
 class SignChooser;
 class TFDTsel;
+class TranslationFile;
 class Tbrightform;
 class TfrmAskOpen;
 class TfiletypeForm;
@@ -64,7 +65,7 @@ public:
 
     // The panel's lists and texts from the configuration and the language
     // (at the first showing and after a change of language).
-    void loadPanelTexts();
+    void loadPanelTexts(const TranslationFile& language);
 
     // Both enable groups at once, or the normal group and the special one opposite.
     void setEnableALL(bool enable);

@@ -266,13 +266,16 @@ ItemPropertyPanel::ItemPropertyPanel(ProgramStore& store, const QString& homeDir
 void ItemPropertyPanel::setEffectNames(const QStringList& entryNames, const QStringList& exitNames)
 {
     const QScopedValueRollback<bool> loading(m_loading, true);
+    const int entry = m_entryList->currentIndex();
     m_entryNames = entryNames;
     m_exitNames = exitNames;
     m_entryList->clear();
     m_entryList->addItems(entryNames);
+    m_entryList->setCurrentIndex(entry < m_entryList->count() ? entry : -1);
     m_exitList->clear();
     m_exitList->addItems(exitNames);
-    m_lst2->clear();
+    // A change of language renames the shown effects in place: the same entries, the same choice.
+    fillEffectList(m_lst2->count(), m_lst2->currentRow());
 }
 
 void ItemPropertyPanel::setYesNoCaptions(const QString& yes, const QString& no)

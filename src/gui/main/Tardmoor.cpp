@@ -27,6 +27,11 @@ const ContactLine kContact[] = {
 
 } // namespace
 
+QString Tardmoor::companyName()
+{
+    return QString::fromUtf8(kContact[0].value);
+}
+
 Tardmoor::Tardmoor(SignLink& link, QWidget* parent)
     : QDialog(parent)
     , m_link(link)

@@ -11,6 +11,8 @@ class Tardmoor : public QDialog
 {
     Q_OBJECT
 public:
+    // The distributor's name; other windows that send the user to the distributor name it too.
+    static QString companyName();
     explicit Tardmoor(SignLink& link, QWidget* parent = nullptr);
 
     Panel* servicePanel() const { return m_pnl5; }

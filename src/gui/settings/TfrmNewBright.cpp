@@ -3,13 +3,17 @@
 #include "Brightness.h"
 #include "BrightnessPicture.h"
 #include "DiagnosticPage.h"
+#include "Home.h"
 #include "IniFile.h"
 #include "ProgramStore.h"
+#include "ShellSettings.h"
 #include "Tbrightform.h"
+#include "main/Tardmoor.h"
 #include "widgets/LinkLabel.h"
 
 #include <QDesktopServices>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QShowEvent>
@@ -38,28 +42,31 @@ const QList<Page>& pages()
           QStringLiteral("Nous pouvons effectuer un calibrage de la luminosité."), QString(),
           QStringLiteral("Vous conserverez les 4 options ci-dessus."), QString(),
           QStringLiteral("Cette opération est totalement gratuite et ne prendra que 5 minutes."), QString(),
-          QStringLiteral("Pour un calibrage de la luminosité de votre croix contacter Quillon.")}},
+          QStringLiteral("Pour un calibrage de la luminosité de votre croix, contactez %1.")
+              .arg(Tardmoor::companyName())}},
         {"En",
          "ENGLISH",
          {QStringLiteral("If your cross is too bright and annoying for your neighborhood."),
           QStringLiteral("We can calibrate the brightness."), QString(),
           QStringLiteral("You will retain the 4 options above."), QString(),
           QStringLiteral("This operation is totally free and will only take 5 minutes."), QString(),
-          QStringLiteral("For a calibration of the brightness of your cross contact Quillon.")}},
+          QStringLiteral("To have the brightness of your cross calibrated, contact %1.").arg(Tardmoor::companyName())}},
         {"Italien",
          "ITALIANO",
          {QStringLiteral("Se la tua croce è troppo luminosa e fastidiosa per il tuo vicinato."),
           QStringLiteral("Possiamo calibrare la luminosità."), QString(),
           QStringLiteral("Manterrai le 4 opzioni sopra."), QString(),
           QStringLiteral("Questa operazione è completamente gratuita e richiede solo 5 minuti."), QString(),
-          QStringLiteral("Per una calibrazione della luminosità del tuo contatto incrociato Quillon.")}},
+          QStringLiteral("Per una calibrazione della luminosità della vostra croce, contattate %1.")
+              .arg(Tardmoor::companyName())}},
         {"Neerlandais",
          "NEDERLANDS",
          {QStringLiteral("Als je kruis te helder en vervelend is voor je buurt."),
           QStringLiteral("We kunnen de helderheid kalibreren."), QString(),
           QStringLiteral("U behoudt de 4 bovenstaande opties."), QString(),
           QStringLiteral("Deze bewerking is volledig gratis en duurt slechts 5 minuten."), QString(),
-          QStringLiteral("Voor een kalibratie van de helderheid van uw cross-contact Quillon.")}},
+          QStringLiteral("Neem voor een kalibratie van de helderheid van uw kruis contact op met %1.")
+              .arg(Tardmoor::companyName())}},
     };
     return list;
 }
@@ -140,8 +147,7 @@ void TfrmNewBright::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     const IniFile ini(m_iniPath);
-    const QString language =
-        ini.readString(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("Chinese"));
+    const QString language = ShellSettings::language(Home(QFileInfo(m_iniPath).absolutePath()));
     for (int i = 0; i < pages().size(); ++i) {
         if (language == QLatin1String(pages().at(i).language))
             m_pages->setCurrentIndex(i);

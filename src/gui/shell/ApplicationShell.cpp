@@ -70,9 +70,11 @@ namespace {
 
 // The windows that translation files reach, in the order they are translated.
 const char* const kTranslatedWindows[] = {
-    "tpform",     "setform",       "filetypeForm",      "brightform", "formerror",         "timeForm", "languageForm",
-    "FDTsel",     "frmNewBright",  "FRegeditShow",      "frmHistory", "frmAskOpen",        "newTime",  "frmPortErr",
-    "frmMessage", "frmNonStopMsg", "frmAnimationFlash", "frmUpgrade", "frmDataMonitorWnd",
+    "tpform",        "setform",           "filetypeForm", "brightform",        "formerror",
+    "timeForm",      "languageForm",      "FDTsel",       "frmNewBright",      "FRegeditShow",
+    "frmHistory",    "frmAskOpen",        "newTime",      "frmPortErr",        "frmMessage",
+    "frmNonStopMsg", "frmAnimationFlash", "frmUpgrade",   "frmDataMonitorWnd", "frmdel",
+    "ardmoor",       "frmImageViewer",    "Form1",
 };
 
 void pause(int ms)
@@ -232,7 +234,7 @@ void ApplicationShell::createWindowsAfterSplash()
     m_signChooser = std::make_unique<SignChooser>(*m_devices, *m_signChoice, *choiceWindow, *m_animations,
                                                   [this](const QString& serial) { discoverFor(serial); });
     m_newBright = create<TfrmNewBright>(m_home.iniPath(), *m_programs, m_brightform);
-    m_frmdel = create<Tfrmdel>(*m_devices, *m_link);
+    m_frmdel = create<Tfrmdel>(*m_devices, *m_link, &m_shared);
     m_frmdel->setDemoSign(m_demo.get());
     m_checkWarning = create<TfrmMessage>();
     m_nonStopMsg = create<TfrmNonStopMsg>();
@@ -455,8 +457,7 @@ void ApplicationShell::onFirstShown()
     m_animations->useStartupList();
     m_qtTranslation.apply(language);
     translateAll(language, 5);
-    applyDecorations(language);
-    m_editor->loadPanelTexts();
+    followLanguage(language);
     reportUnreadFiles({IniFile(m_home.iniPath()), TranslationFile(m_home.languageDir(), language).ini()}, m_main);
 }
 
@@ -470,6 +471,16 @@ void ApplicationShell::translateAll(const QString& language, int twice)
             TranslateWindow(file, list.at(i), m_main, m_shared);
     }
     qCDebug(lcTranslate) << "translated into" << language;
+}
+
+void ApplicationShell::followLanguage(const QString& language)
+{
+    applyDecorations(language);
+    // The texts that are not a window's own: effect names, column titles, marks.
+    m_editor->loadPanelTexts(TranslationFile(m_home.languageDir(), language));
+    m_history->retitle();
+    m_frmdel->reload();
+    m_language->setCurrentLanguage(language);
 }
 
 void ApplicationShell::applyDecorations(const QString& language)
@@ -500,8 +511,7 @@ void ApplicationShell::chooseLanguage(const QString& language)
 {
     m_qtTranslation.apply(language);
     translateAll(language);
-    applyDecorations(language);
-    m_editor->loadPanelTexts();
+    followLanguage(language);
     reportUnreadFiles({TranslationFile(m_home.languageDir(), language).ini()}, m_language);
     IniFile ini(m_home.iniPath());
     QString error;

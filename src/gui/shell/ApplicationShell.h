@@ -165,6 +165,8 @@ private:
     void showSplash();
     void createWindowsAfterSplash();
     void onFirstShown();
+    // After the windows' translation: what else follows the language.
+    void followLanguage(const QString& language);
     void onMainClosed();
     void openFaq();
     // The status window and the port error window follow the link.

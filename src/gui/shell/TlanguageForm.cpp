@@ -39,7 +39,7 @@ void TlanguageForm::showEvent(QShowEvent* event)
 {
     m_combo->clear();
     m_combo->addItems(TranslationFile::languages(m_languageDir));
-    m_combo->setEditText(QStringLiteral("FRANCAIS"));
+    m_combo->setEditText(m_current.isEmpty() ? QStringLiteral("FRANCAIS") : m_current);
     m_ok->setEnabled(true);
     QDialog::showEvent(event);
 }

@@ -15,6 +15,8 @@ public:
 
     QComboBox* languageBox() const { return m_combo; }
     QPushButton* okButton() const { return m_ok; }
+    // The language the window shows when it opens.
+    void setCurrentLanguage(const QString& language) { m_current = language; }
 
 Q_SIGNALS:
     void languageChosen(const QString& language);
@@ -26,6 +28,7 @@ private:
     void onOk();
 
     QString m_languageDir;
+    QString m_current;
     QComboBox* m_combo;
     QPushButton* m_ok;
 };

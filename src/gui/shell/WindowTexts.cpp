@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace {
@@ -73,6 +74,13 @@ QList<WindowText> collectWindowTexts(QWidget* window)
             texts.append({caption, panel->caption(), [panel](const QString& v) { panel->setCaption(v); }, false});
         } else if (auto* labeled = qobject_cast<LabeledEdit*>(object)) {
             texts.append({caption, labeled->caption(), [labeled](const QString& v) { labeled->setCaption(v); }});
+        } else if (auto* tree = qobject_cast<QTreeWidget*>(object)) {
+            // The column titles; the rows are data.
+            QTreeWidgetItem* header = tree->headerItem();
+            for (int i = 0; i < header->columnCount(); ++i) {
+                texts.append({prefix + QStringLiteral("Columns.") + QString::number(i), header->text(i),
+                              [header, i](const QString& v) { header->setText(i, v); }});
+            }
         } else if (auto* list = qobject_cast<QListWidget*>(object)) {
             addItems(
                 texts, prefix, list->count(), [list](int i) { return list->item(i)->text(); },

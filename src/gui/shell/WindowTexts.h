@@ -17,7 +17,8 @@ struct WindowText
 };
 
 // The translatable texts of a window, found by the class of each control:
-// captions, hints and list entries, keyed by window and control name.
+// captions, hints, list entries and column titles ("<list>Columns.<i>"),
+// keyed by window and control name.
 // Controls without a name, the parts of a compound control and controls
 // marked "crossLiteral" (numbers, serials) are not translated.
 QList<WindowText> collectWindowTexts(QWidget* window);

@@ -5,6 +5,7 @@
 #include "SerialNumber.h"
 #include "SignCommands.h"
 #include "SignLink.h"
+#include "Translation.h"
 #include "shell/DemoSign.h"
 #include "widgets/MessageBox.h"
 
@@ -32,12 +33,13 @@ QPixmap crossPicture()
 
 } // namespace
 
-Tfrmdel::Tfrmdel(DeviceList& devices, SignLink& link, QWidget* parent)
+Tfrmdel::Tfrmdel(DeviceList& devices, SignLink& link, const SharedTexts* texts, QWidget* parent)
     : QDialog(parent)
     , m_devices(devices)
     , m_link(link)
+    , m_texts(texts)
     , m_lv1(new QListWidget(this))
-    , m_del(new QPushButton(QStringLiteral("Del"), this))
+    , m_del(new QPushButton(QStringLiteral("Supprimer"), this))
     , m_serial(new QLineEdit(this))
     , m_add(new QPushButton(QStringLiteral("Ajouter"), this))
 {
@@ -90,9 +92,12 @@ bool Tfrmdel::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-QString Tfrmdel::itemText(const QString& serial)
+QString Tfrmdel::itemText(const QString& serial) const
 {
-    return DemoSign::isDemo(serial) ? serial + QStringLiteral(" (demonstration)") : serial;
+    if (!DemoSign::isDemo(serial))
+        return serial;
+    const QString mark = m_texts ? m_texts->text(QStringLiteral("DemoMark")) : QString();
+    return serial + QLatin1Char(' ') + (mark.isEmpty() ? QStringLiteral("(demonstration)") : mark);
 }
 
 void Tfrmdel::reload()

@@ -7,6 +7,7 @@ class DeviceList;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class SharedTexts;
 class SignLink;
 
 // The list of known signs (objectName "frmdel"): remove signs, add a sign
@@ -15,7 +16,8 @@ class Tfrmdel : public QDialog
 {
     Q_OBJECT
 public:
-    Tfrmdel(DeviceList& devices, SignLink& link, QWidget* parent = nullptr);
+    // The mark of the demonstration sign is the shared text "DemoMark" of the language.
+    Tfrmdel(DeviceList& devices, SignLink& link, const SharedTexts* texts = nullptr, QWidget* parent = nullptr);
 
     QListWidget* list() const { return m_lv1; }
     QPushButton* deleteButton() const { return m_del; }
@@ -26,7 +28,9 @@ public:
     // The demonstration sign is marked in the list, and its removal puts the port back.
     void setDemoSign(DemoSign* demo) { m_demo = demo; }
     // The list shows the serial and, for the demonstration sign, a mark.
-    static QString itemText(const QString& serial);
+    QString itemText(const QString& serial) const;
+    // Fills the list again, in the current language.
+    void reload();
 
 Q_SIGNALS:
     // A sign was added or removed here.
@@ -37,13 +41,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void reload();
     void onDelete();
     void onAdd();
 
     DeviceList& m_devices;
     SignLink& m_link;
     DemoSign* m_demo = nullptr;
+    const SharedTexts* m_texts;
     QListWidget* m_lv1;
     QPushButton* m_del;
     QLineEdit* m_serial;
