@@ -105,6 +105,16 @@ QList<Seen> visibleTexts(QWidget* top, const QString& productLabel)
     QList<Seen> seen;
     const QString name = top->objectName();
     QString title = top->windowTitle();
+    // The main window's title names its programs first: a file's name is
+    // data, a program's name a text; "*" marks unsaved changes.
+    if (const qsizetype dash = title.indexOf(QStringLiteral(" - ")); dash >= 0 && top->inherits("Ttpform")) {
+        for (QString program : title.left(dash).split(QStringLiteral(", "))) {
+            program.remove(QLatin1Char('*'));
+            add(seen, program, name + QStringLiteral(" title program"),
+                program.endsWith(QLatin1String(".db"), Qt::CaseInsensitive));
+        }
+        title.remove(0, dash + 3);
+    }
     // The main window's title is the product label (the configuration's) before the caption.
     if (title.startsWith(productLabel))
         title.remove(0, productLabel.size());
