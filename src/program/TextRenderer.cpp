@@ -35,6 +35,13 @@ int fittingLength(const QFontMetrics& metrics, const QString& text, int limit)
 
 QFont TextRenderer::font(const RenderFamily& family, const TextStyle& style)
 {
+    // Where Arial is missing (Wine, a bare system), its metric twin draws
+    // the same dots; Qt tries a substitute only for a family it lacks.
+    static const bool substituted = [] {
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        return true;
+    }();
+    Q_UNUSED(substituted);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(family.fontPixels(style.sizeCode));
     font.setBold(style.bold || style.isOutline());

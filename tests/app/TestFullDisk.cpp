@@ -12,6 +12,7 @@
 #include "support/ProgramItems.h"
 #include "support/SmallDisk.h"
 #include "support/TestFiles.h"
+#include "support/ProcessText.h"
 
 #include <QDirIterator>
 #include <QImage>
@@ -80,7 +81,7 @@ Outcome crossctl(const QStringList& arguments,
         return {true, QStringLiteral("crossctl hung")};
     }
     const QString said =
-        QString::fromUtf8(process.readAllStandardOutput()) + QString::fromUtf8(process.readAllStandardError());
+        processText(process.readAllStandardOutput()) + processText(process.readAllStandardError());
     return {process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, said};
 }
 

@@ -4,6 +4,8 @@
 #include "IniFile.h"
 #include "SingleInstance.h"
 
+#include "support/ProcessText.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,7 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
 #include <vector>
 
 namespace {
@@ -78,8 +82,8 @@ Result crossctl(const QStringList& arguments)
         process.kill();
         process.waitForFinished();
     }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError()), finished};
+    return {process.exitCode(), processText(process.readAllStandardOutput()),
+            processText(process.readAllStandardError()), finished};
 }
 
 const QString kSerial = QStringLiteral("XA010-0001");
@@ -159,8 +163,8 @@ void TestPrograms::editorWithoutADisplay()
     QVERIFY(process.waitForFinished(20000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), status);
-    const QString stdOut = QString::fromUtf8(process.readAllStandardOutput());
-    const QString stdErr = QString::fromUtf8(process.readAllStandardError());
+    const QString stdOut = processText(process.readAllStandardOutput());
+    const QString stdErr = processText(process.readAllStandardError());
     QVERIFY2(stdOut.contains(out), qPrintable(stdOut));
     QVERIFY2(stdErr.contains(err), qPrintable(stdErr));
 }
@@ -252,7 +256,7 @@ void TestPrograms::burstOfWindowCommandsAllArrive()
         if (command->exitCode() == 0)
             ++sent;
         else
-            failures += QString::fromUtf8(command->readAllStandardError());
+            failures += processText(command->readAllStandardError());
     }
     QVERIFY2(sent == kCommands, qPrintable(failures));
     QVERIFY(editor.running());
@@ -269,6 +273,9 @@ void TestPrograms::anotherUsersLockOrSocketIsRefused_data()
 // neither stops the editor silently nor receives the commands.
 void TestPrograms::anotherUsersLockOrSocketIsRefused()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("not on Windows: a Unix runtime folder and its files' owners");
+#else
     QFETCH(bool, socket);
     if (::geteuid() != 0)
         QSKIP("giving a file to another user needs root");
@@ -295,7 +302,7 @@ void TestPrograms::anotherUsersLockOrSocketIsRefused()
     command.start(crossctlPath(), {QStringLiteral("--home"), home.path(), QStringLiteral("window-command"),
                                    QStringLiteral("CurrenShow1")});
     QVERIFY(command.waitForFinished(10000));
-    const QString commandErr = QString::fromUtf8(command.readAllStandardError());
+    const QString commandErr = processText(command.readAllStandardError());
     QCOMPARE(command.exitCode(), 2);
     QVERIFY2(commandErr.contains(planted) && commandErr.contains(QLatin1String("nobody")), qPrintable(commandErr));
     QVERIFY(command.readAllStandardOutput().isEmpty());
@@ -308,12 +315,13 @@ void TestPrograms::anotherUsersLockOrSocketIsRefused()
     editor.setProcessEnvironment(env);
     editor.start(QDir(kBin).filePath(QStringLiteral("crossedit")), {QStringLiteral("--home"), home.path()});
     QString editorErr;
-    QTRY_VERIFY_WITH_TIMEOUT((editorErr += QString::fromUtf8(editor.readAllStandardError())).contains(planted), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT((editorErr += processText(editor.readAllStandardError())).contains(planted), 15000);
     QVERIFY2(editorErr.contains(QLatin1String("nobody")), qPrintable(editorErr));
     QVERIFY(!other.waitForNewConnection(0));
     QCOMPARE(QFileInfo(planted).ownerId(), 65534u);
     editor.kill();
     editor.waitForFinished(5000);
+#endif
 }
 
 void TestPrograms::crossctlSeedsTheHomeItOpensFirst()
@@ -472,7 +480,7 @@ void TestPrograms::crossctlQuietAndWithoutGuiUnlessItDraws()
         process.start(crossctlPath(), QStringList({"--home", home.path()}) + command);
         process.waitForFinished(20000);
         return std::pair{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                         QString::fromUtf8(process.readAllStandardError())};
+                         processText(process.readAllStandardError())};
     };
     const auto [status, err] = run(QStringLiteral("offscreen"));
     QCOMPARE(status, 0);

@@ -577,7 +577,7 @@ void TestIniFile::writeCreates_data()
     QTest::newRow("key in a section without keys")
         << QByteArray("[Display]\n\n[Serial]\n") << QByteArray("[Display]\nBrightness=5\n\n[Serial]\n");
     QTest::newRow("key after header without newline")
-        << QByteArray("[Display]") << QByteArray("[Display]\nBrightness=5\n");
+        << QByteArray("[Display]") << native("[Display]\nBrightness=5\n");
     QTest::newRow("key before any section is not the key")
         << QByteArray("Brightness=1\n[Display]\n") << QByteArray("Brightness=1\n[Display]\nBrightness=5\n");
 }

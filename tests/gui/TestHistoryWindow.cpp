@@ -143,6 +143,7 @@ private Q_SLOTS:
 
 void TestHistoryWindow::listNewestFirstWithTitlesAndOutcomes()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     f.record(SendType::ClockOnly, {kFirst});
@@ -182,6 +183,7 @@ void TestHistoryWindow::listNewestFirstWithTitlesAndOutcomes()
 
 void TestHistoryWindow::reapplyingWorkingHoursSendsToTheRecordedSigns()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     f.record(SendType::WorkingHoursOnly, {kFirst, kSecond});
@@ -238,6 +240,7 @@ void TestHistoryWindow::reapplyingAProgramRestoresAndSendsIt()
     QFETCH(QStringList, settings);
     QFETCH(QString, brightness);
     const ProgramKind kind = special ? ProgramKind::Special : ProgramKind::Normal;
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     f.record(SendType::ProgramWithSettings, {kSecond}, 3, true, true, kind);
@@ -284,6 +287,7 @@ void TestHistoryWindow::reapplyingAProgramRestoresAndSendsIt()
 
 void TestHistoryWindow::aRecordThatCannotBeRestoredStopsThere()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     const int id = f.record(SendType::ProgramWithSettings, {kFirst}, 2);
@@ -301,6 +305,7 @@ void TestHistoryWindow::aRecordThatCannotBeRestoredStopsThere()
 
 void TestHistoryWindow::clearingEmptiesTheListAndTemp()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     f.record(SendType::ProgramWithSettings, {kFirst}, 1);
@@ -319,6 +324,7 @@ void TestHistoryWindow::clearingEmptiesTheListAndTemp()
 
 void TestHistoryWindow::anOpenWindowShowsTheSendThatEnded()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     f.history()->showAndRaise();
@@ -335,6 +341,7 @@ void TestHistoryWindow::anOpenWindowShowsTheSendThatEnded()
 
 void TestHistoryWindow::aHistoryThatCannotBeWrittenStopsTheSend()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     const QString temp = QDir(f.home.dir()).filePath(QStringLiteral("temp"));
@@ -368,6 +375,7 @@ void TestHistoryWindow::commandsRestoreWithoutSending()
     QFETCH(QString, text);
     QFETCH(int, normalItems);
     QFETCH(bool, shown);
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     f.record(SendType::ProgramWithSettings, {kFirst}, 2);

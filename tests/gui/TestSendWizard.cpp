@@ -186,6 +186,7 @@ private Q_SLOTS:
 
 void TestSendWizard::programSendThroughTheWizard()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     f.addClockItem();
@@ -250,6 +251,7 @@ void TestSendWizard::wizardStepsThatStopTheSend()
     QFETCH(bool, confirmHours);
     QFETCH(bool, sendAnswer);
     QFETCH(int, hoursShown);
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     f.addClockItem();
@@ -272,6 +274,7 @@ void TestSendWizard::wizardStepsThatStopTheSend()
 
 void TestSendWizard::aFailedSignIsListedAtTheEnd()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f({kServed, kSilent});
     QVERIFY(f.ready);
     // Both signs chosen in the choice window when the send asks for them.
@@ -336,6 +339,7 @@ void TestSendWizard::menuEntriesSendOneSetting()
     QFETCH(QString, confirm);
     QFETCH(QStringList, commands);
     QFETCH(int, kind);
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     f.addClockItem();
@@ -368,6 +372,7 @@ void TestSendWizard::menuEntriesSendOneSetting()
 
 void TestSendWizard::openingProgramFiles()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     ProgramFileDialogs& files = f.shell->programFiles();
@@ -414,6 +419,7 @@ void TestSendWizard::openingProgramFiles()
 void TestSendWizard::aSendCarriesTheProgramAsItWasWhileTheEditorIsLocked()
 {
     // Every answer comes late: the send lasts seconds while the user goes on.
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f({kServed}, {QStringLiteral("--answer-delay"), QStringLiteral("150")});
     QVERIFY(f.ready);
     f.addClockItem(ProgramKind::Normal, KindCode::kClock);
@@ -464,6 +470,7 @@ void TestSendWizard::aSendCarriesTheProgramAsItWasWhileTheEditorIsLocked()
 void TestSendWizard::cancelStopsASendToASilentSign()
 {
     // Without the cancel, every step would wait out its five attempts.
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f({kServed}, {QStringLiteral("--fault"), QStringLiteral("silent")});
     QVERIFY(f.ready);
     f.addClockItem();
@@ -483,6 +490,7 @@ void TestSendWizard::cancelStopsASendToASilentSign()
 
 void TestSendWizard::closingDuringASendAsksToCancelIt()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f({kServed}, {QStringLiteral("--fault"), QStringLiteral("silent")});
     QVERIFY(f.ready);
     f.addClockItem();
@@ -505,6 +513,7 @@ void TestSendWizard::closingDuringASendAsksToCancelIt()
 
 void TestSendWizard::windowCommandsWaitForTheSend()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f({kServed}, {QStringLiteral("--fault"), QStringLiteral("silent")});
     QVERIFY(f.ready);
     f.addClockItem();
@@ -520,6 +529,7 @@ void TestSendWizard::windowCommandsWaitForTheSend()
 
 void TestSendWizard::repeatedSendsKeepTheProgram()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     Ttpform* main = f.shell->mainWindow();

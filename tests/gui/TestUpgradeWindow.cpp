@@ -165,6 +165,7 @@ void TestUpgradeWindow::checkChooseAndLoad()
 // As a technician does it: the window, a real port, the virtual sign on its pseudo-terminal.
 void TestUpgradeWindow::upgradesTheVirtualSignEndToEnd()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     QTemporaryDir dir;
     const QString kept = dir.filePath(QStringLiteral("kept"));
     VirtualSignProcess process({kSerial}, {QStringLiteral("--keep"), kept});
@@ -332,6 +333,7 @@ void TestUpgradeWindow::oversizedFrameIsNotedAndShown()
 
 void TestUpgradeWindow::cancelEndsTheWaitForASignFallenSilent()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     // The sign answers the version, the start and the first block, then
     // never again: without the cancel each block would wait three times 8 s.
     QTemporaryDir dir;

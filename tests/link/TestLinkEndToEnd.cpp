@@ -7,6 +7,7 @@
 #include "StuffedFrame.h"
 #include "support/Hex.h"
 #include "support/VirtualSignProcess.h"
+#include "support/ProcessText.h"
 
 #include <QTest>
 
@@ -29,8 +30,8 @@ Result crossctl(const QString& port, const QStringList& arguments, const QString
                   QStringList{QStringLiteral("--home"), home} +
                       (port.isEmpty() ? QStringList() : QStringList{QStringLiteral("--port"), port}) + arguments);
     process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return {process.exitCode(), processText(process.readAllStandardOutput()),
+            processText(process.readAllStandardError())};
 }
 
 QString frameHex(const char* serial, quint8 command, const QByteArray& payload)
@@ -114,6 +115,7 @@ void TestLinkEndToEnd::commands_data()
 
 void TestLinkEndToEnd::commands()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, signOptions);
     QFETCH(int, status);
@@ -142,6 +144,7 @@ void TestLinkEndToEnd::commands()
 
 void TestLinkEndToEnd::summerTimeSequence()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     // Options 00 01 02 06 and the counter at 3000: summer time on with 31 months.
     VirtualSignProcess sign({QStringLiteral("XA010-0006")}, {QStringLiteral("--counter"), QStringLiteral("3000")});
     QVERIFY(sign.ready());
@@ -164,6 +167,7 @@ void TestLinkEndToEnd::summerTimeSequence()
 
 void TestLinkEndToEnd::storesWhatTheWindowStores()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     VirtualSignProcess sign({QStringLiteral("XA010-0006")});
     QVERIFY(sign.ready());
     QTemporaryDir home;
@@ -190,6 +194,7 @@ void TestLinkEndToEnd::storesWhatTheWindowStores()
 
 void TestLinkEndToEnd::aLateAnswerIsNotTakenForTheNextSign()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     // Every answer comes a second after the wait is over: the first sign's AA
     // arrives while the link would wait for the second sign's.
     VirtualSignProcess sign({QStringLiteral("XA010-0006"), QStringLiteral("XA010-0007")},
@@ -208,6 +213,7 @@ void TestLinkEndToEnd::aLateAnswerIsNotTakenForTheNextSign()
 
 void TestLinkEndToEnd::aGoneDemonstrationsTerminalIsNeverOpened()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     // Earlier versions linked "Demo/sign" to the demonstration's terminal;
     // that sign is gone, and another program holds the terminal now.
     VirtualSignProcess other({QStringLiteral("XA010-0006")});

@@ -51,6 +51,7 @@ private Q_SLOTS:
 
 void TestPortDiscovery::theAnsweringTransmitterIsTaken()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     VirtualSignProcess other({QStringLiteral("XB010-0001")});
     VirtualSignProcess wanted({QStringLiteral("XA010-0006")});
     QVERIFY(other.ready());
@@ -81,6 +82,7 @@ void TestPortDiscovery::theAnsweringTransmitterIsTaken()
 
 void TestPortDiscovery::aLoneTransmitterIsTakenWithoutAsking()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     VirtualSignProcess sign({QStringLiteral("XA010-0006")});
     QVERIFY(sign.ready());
     Fixture f;
@@ -100,6 +102,7 @@ void TestPortDiscovery::aPortInUseIsNotAsked_data()
 
 void TestPortDiscovery::aPortInUseIsNotAsked()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     QFETCH(bool, byThisProgram);
     VirtualSignProcess other({QStringLiteral("XB010-0001")});
     VirtualSignProcess wanted({QStringLiteral("XA010-0006")});

@@ -204,7 +204,9 @@ void TestSignLink::anotherProgramHoldsThePort_data()
 
     QTest::newRow("refused after the wait, naming the holder") << "sign" << qint64(-1) << false;
     QTest::newRow("the other send ends within the wait") << "sign" << qint64(1200) << true;
+#ifdef Q_OS_UNIX
     QTest::newRow("a symbolic link and its terminal are one port") << "pts-7" << qint64(-1) << false;
+#endif
     QTest::newRow("another port is free") << "pts-8" << qint64(-1) << true;
 }
 
@@ -214,13 +216,18 @@ void TestSignLink::anotherProgramHoldsThePort()
     QFETCH(qint64, releasedAt);
     QFETCH(bool, ok);
 
-    // "sign" is a symbolic link to the terminal "pts-7", as a virtual sign makes it.
+    // "sign" is a symbolic link to the terminal "pts-7", as a virtual sign
+    // makes it; Windows names its ports and links none.
     QTemporaryDir devices;
     for (const char* name : {"pts-7", "pts-8"}) {
         QFile device(devices.filePath(QLatin1String(name)));
         QVERIFY(device.open(QIODevice::WriteOnly));
     }
+#ifdef Q_OS_UNIX
     QVERIFY(QFile::link(devices.filePath("pts-7"), devices.filePath("sign")));
+#else
+    QVERIFY(QFile(devices.filePath("sign")).open(QIODevice::WriteOnly));
+#endif
 
     Fixture f(devices.filePath("sign"));
     f.answer(hex("AA"));
@@ -252,7 +259,7 @@ void TestSignLink::anotherProgramHoldsThePort()
              QStringLiteral("process %1, crossctl send vitrine.db XA010-0006").arg(QCoreApplication::applicationPid()));
     // The message of the result names the port and its holder too (crossctl prints it).
     QVERIFY2(result.message().contains(holder), qPrintable(result.message()));
-    QVERIFY2(result.message().contains(devices.filePath("pts-7")), qPrintable(result.message()));
+    QVERIFY2(result.message().contains(PortLock::portOf(devices.filePath(held))), qPrintable(result.message()));
     QVERIFY(!f.link.isBusy());
 }
 
@@ -260,7 +267,7 @@ void TestSignLink::aDeadHoldersLockIsTakenOver()
 {
     // A crossctl that was killed in the middle of a send left its lock behind.
     QProcess gone;
-    gone.start(QStringLiteral("true"));
+    gone.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-functions")});
     QVERIFY(gone.waitForStarted());
     const qint64 pid = gone.processId();
     QVERIFY(gone.waitForFinished());

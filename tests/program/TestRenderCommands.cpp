@@ -3,6 +3,8 @@
 
 #include "BitmapFile.h"
 
+#include "support/ProcessText.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -24,7 +26,7 @@ Result crossctl(const QStringList& arguments)
     if (!process.waitForFinished(60000))
         return {};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+            processText(process.readAllStandardOutput()), processText(process.readAllStandardError())};
 }
 
 // The bytes printed by "crossctl bytes": hexadecimal pairs, a line per strip.

@@ -5,6 +5,7 @@
 #include "RenderFamily.h"
 #include "SignBitmap.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -135,7 +136,7 @@ void TestSignBitmap::writeErrorsNameTheFile()
     const bool written = inPlace ? BitmapFile::rewrite4Bit(path, blank(48, 16), &error)
                                  : BitmapFile::write4Bit(path, blank(48, 16), &error);
     QVERIFY(!written);
-    QVERIFY2(error.contains(path), qPrintable(error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
 }
 
 void TestSignBitmap::readErrorsNameTheFile_data()

@@ -104,6 +104,7 @@ void TestBrightnessAndOptions::systemOptions_data()
 
 void TestBrightnessAndOptions::systemOptions()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     QFETCH(QByteArray, config);
     QFETCH(QStringList, signOptions);
     QFETCH(int, outcome);

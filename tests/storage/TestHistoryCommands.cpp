@@ -12,6 +12,7 @@
 #include "support/ProgramItems.h"
 #include "support/TestFiles.h"
 #include "support/VirtualSignProcess.h"
+#include "support/ProcessText.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -76,8 +77,8 @@ struct Home
         if (!process.waitForFinished(120000))
             process.kill();
         run.status = process.exitCode();
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
+        run.out = processText(process.readAllStandardOutput());
+        run.err = processText(process.readAllStandardError());
         return run;
     }
 
@@ -133,6 +134,7 @@ private Q_SLOTS:
 
 void TestHistoryCommands::sendsAreListedWithTheirOutcome()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Home home;
     VirtualSignProcess sign({kServed});
     QVERIFY(sign.ready());
@@ -168,6 +170,7 @@ void TestHistoryCommands::sendsAreListedWithTheirOutcome()
 
 void TestHistoryCommands::aRecordIsSentAgainWithItsSettings()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Home home;
     VirtualSignProcess sign({kServed, QStringLiteral("XA010-0007")});
     QVERIFY(sign.ready());
@@ -212,6 +215,7 @@ void TestHistoryCommands::aRecordIsSentAgainWithItsSettings()
 
 void TestHistoryCommands::clearingEmptiesTheHistory()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Home home;
     VirtualSignProcess sign({kServed});
     QVERIFY(sign.ready());
@@ -226,6 +230,7 @@ void TestHistoryCommands::clearingEmptiesTheHistory()
 
 void TestHistoryCommands::anEmptiedHistoryKeepsItsCopies()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Home home;
     VirtualSignProcess sign({kServed});
     QVERIFY(sign.ready());
@@ -255,6 +260,7 @@ void TestHistoryCommands::anEmptiedHistoryKeepsItsCopies()
 
 void TestHistoryCommands::leftoversOfAKilledSendAreRemoved()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Home home;
     VirtualSignProcess sign({kServed});
     QVERIFY(sign.ready());
@@ -274,6 +280,7 @@ void TestHistoryCommands::leftoversOfAKilledSendAreRemoved()
 
 void TestHistoryCommands::aHistoryThatCannotBeWrittenStopsTheSend()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Home home;
     VirtualSignProcess sign({kServed});
     QVERIFY(sign.ready());

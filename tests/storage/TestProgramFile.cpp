@@ -17,6 +17,8 @@
 #include "TextBitmapName.h"
 #include "WorkingHours.h"
 
+#include "support/ProcessText.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -814,8 +816,8 @@ void TestProgramFile::programInfo()
         process.start(QDir(QStringLiteral(CROSS_BIN_DIR)).filePath("crossctl"), arguments);
         if (!process.waitForFinished(60000))
             return -1;
-        *out = QString::fromUtf8(process.readAllStandardOutput());
-        *err = QString::fromUtf8(process.readAllStandardError());
+        *out = processText(process.readAllStandardOutput());
+        *err = processText(process.readAllStandardError());
         return process.exitCode();
     };
     QString out, err;
@@ -852,7 +854,7 @@ void TestProgramFile::previewCommand()
         process.start(QDir(QStringLiteral(CROSS_BIN_DIR)).filePath("crossctl"), arguments);
         if (!process.waitForFinished(60000))
             return -1;
-        *err = QString::fromUtf8(process.readAllStandardError());
+        *err = processText(process.readAllStandardError());
         return process.exitCode();
     };
     auto gifFrames = [](const QString& gif) {

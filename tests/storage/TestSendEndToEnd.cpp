@@ -11,6 +11,7 @@
 #include "TLedProgram.h"
 #include "support/TestFiles.h"
 #include "support/VirtualSignProcess.h"
+#include "support/ProcessText.h"
 
 #include <QImage>
 #include <QSqlDatabase>
@@ -22,7 +23,9 @@
 #include <csignal>
 #include <iterator>
 #include <memory>
+#ifdef Q_OS_UNIX
 #include <sys/types.h>
+#endif
 
 namespace {
 
@@ -172,8 +175,8 @@ struct Home
         if (!result.finished)
             process.kill();
         result.status = process.exitCode();
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = processText(process.readAllStandardError());
+        result.out = processText(process.readAllStandardOutput());
         return result;
     }
 
@@ -308,6 +311,7 @@ private Q_SLOTS:
 
 void TestSendEndToEnd::programToTwoSynchronisedSigns()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Home home;
     const QString program = home.save({animation(1), programItem(KindCode::kDate, QStringLiteral("Date")), clockItem(),
                                        programItem(KindCode::kTemperature, QStringLiteral("Temperature")),
@@ -335,6 +339,7 @@ void TestSendEndToEnd::programToTwoSynchronisedSigns()
 
 void TestSendEndToEnd::aSilentSignIsNamedAndTheOtherServed()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     // Every step of a whole program to a silent sign is checked with the
     // injected clock; in real time the shortest send waits out one step.
     Home home;
@@ -456,6 +461,7 @@ void TestSendEndToEnd::itemAlwaysAnsweredWrongEndsTheProgram()
 
 void TestSendEndToEnd::progressOnATerminalOnly()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
         QSKIP("script(1) is not installed");
     Home home;
@@ -488,6 +494,7 @@ void TestSendEndToEnd::refusedProgramSendsNothing_data()
 
 void TestSendEndToEnd::refusedProgramSendsNothing()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     QFETCH(QString, change);
     QFETCH(QString, message);
     QFETCH(bool, iniKept);
@@ -518,6 +525,7 @@ void TestSendEndToEnd::refusedProgramSendsNothing()
 
 void TestSendEndToEnd::twoSendsAtOnceNeverInterleave()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Home home;
     const QString program = home.save({animation(1), clockItem()});
     VirtualSignProcess sign({kSign});
@@ -548,6 +556,7 @@ void TestSendEndToEnd::twoSendsAtOnceNeverInterleave()
 
 void TestSendEndToEnd::aSecondSendIsRefusedWhileOneRuns()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     // Three twelve-page texts at the line's real speed: several seconds, far
     // longer than a second send waits for the port.
     Home home;
@@ -590,6 +599,7 @@ void TestSendEndToEnd::settingsFromAnUnreadableConfigurationAreNotSent_data()
 
 void TestSendEndToEnd::settingsFromAnUnreadableConfigurationAreNotSent()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     QFETCH(QStringList, command);
     Home home;
     const QString program = home.save({clockItem()});
@@ -620,6 +630,7 @@ void TestSendEndToEnd::aSignalCancelsTheSend_data()
 
 void TestSendEndToEnd::aSignalCancelsTheSend()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     QFETCH(int, signal);
     QFETCH(int, status);
     // A sign that never answers: the send would wait out every attempt.
@@ -633,7 +644,9 @@ void TestSendEndToEnd::aSignalCancelsTheSend()
         QTest::qWait(50);
     QVERIFY(!sign.records().isEmpty());
 
+#ifdef Q_OS_UNIX
     ::kill(pid_t(running->processId()), signal);
+#endif
     const Result result = Home::finish(*running, 10000);
     QVERIFY(result.finished);
     QCOMPARE(result.status, status);

@@ -6,7 +6,17 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
+
+// Wine's serial ports cannot carry a pseudo-terminal: the Windows build
+// leaves out, by this line at their start, the tests that need one.
+#ifdef Q_OS_WIN
+#define SKIP_WITHOUT_PSEUDO_TERMINAL()                                                                                 \
+    QSKIP("not on Windows: the virtual sign runs on a pseudo-terminal, which Wine's serial ports cannot carry")
+#else
+#define SKIP_WITHOUT_PSEUDO_TERMINAL() static_cast<void>(0)
+#endif
 
 // A virtual sign on a pseudo-terminal for end-to-end tests, always ended,
 // even when a check fails. Its link and log lie in a temporary folder.

@@ -8,13 +8,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 #include <zip.h>
 
 // Zip archives as a package maker or an attacker writes them, made with
 // libzip itself: any member name, symbolic links, stored members whose
 // bytes a test can find and damage, and members of any declared size.
 namespace ZipBuilder {
+
+// The file type bits of a Unix symbolic link, as zip tools store them.
+constexpr zip_uint32_t kUnixSymbolicLink = 0120000;
 
 struct Member
 {
@@ -55,7 +57,7 @@ inline bool write(const QString& path, const QList<Member>& members)
             zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
         if (m.kind == Member::SymLink)
             zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
-                                             zip_uint32_t(S_IFLNK | 0777) << 16);
+                                             (kUnixSymbolicLink | 0777) << 16);
     }
     return zip_close(archive) == 0;
 }

@@ -8,6 +8,7 @@
 #include "support/PackageMaker.h"
 #include "support/TestFiles.h"
 #include "support/VirtualSignProcess.h"
+#include "support/ProcessText.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -29,8 +30,8 @@ Result crossctl(const QString& home, const QString& port, const QStringList& arg
     process.start(QDir(QStringLiteral(CROSS_BIN_DIR)).filePath(QStringLiteral("crossctl")),
                   QStringList{QStringLiteral("--home"), home, QStringLiteral("--port"), port} + arguments);
     process.waitForFinished(120000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return {process.exitCode(), processText(process.readAllStandardOutput()),
+            processText(process.readAllStandardError())};
 }
 
 QStringList commands(const QList<QJsonObject>& records)
@@ -69,6 +70,7 @@ void TestUpgradeEndToEnd::init()
 
 void TestUpgradeEndToEnd::wholePackageUpgradesTheSign()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     QVERIFY(ZipBuilder::write(m_archive, PackageMaker::members("19082600", 2040, 1000)));
     const QString kept = m_dir.filePath(QStringLiteral("kept"));
     VirtualSignProcess sign({kSerial}, {QStringLiteral("--keep"), kept});
@@ -132,6 +134,7 @@ void TestUpgradeEndToEnd::refusedRuns_data()
 
 void TestUpgradeEndToEnd::refusedRuns()
 {
+    SKIP_WITHOUT_PSEUDO_TERMINAL();
     QFETCH(QString, kind);
     QFETCH(QStringList, signOptions);
     QFETCH(int, status);
