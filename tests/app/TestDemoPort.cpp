@@ -202,7 +202,7 @@ void TestDemoPort::demoSignReceivesWhatTheLineCarries()
 {
     QFETCH(QString, reference);
     Crossctl crossctl = Crossctl::built();
-    Crossctl referenceCrossctl = Crossctl::built();
+    const Crossctl referenceCrossctl = Crossctl::built();
     if (reference == QLatin1String("line")) {
 #ifdef Q_OS_WIN
         QSKIP("the virtual sign needs a pseudo-terminal, which Windows lacks: the Linux build compares the line");
