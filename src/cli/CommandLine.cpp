@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include "DemoSignHome.h"
 #include "Home.h"
 #include "IniFile.h"
 #include "SerialNumber.h"
@@ -57,6 +58,19 @@ bool CommandLine::takeSerials(Context& c, const QStringList& args, QStringList* 
         *serials << SerialNumber::canonical(serial);
     }
     return true;
+}
+
+QStringList CommandLine::serialsOrDemo(const Context& c, const QStringList& serials)
+{
+    if (serials.isEmpty() && DemoSignHome::isNamedBy(c.port))
+        return {DemoSignHome::serial()};
+    return serials;
+}
+
+void CommandLine::demoSerialFirst(const Context& c, QStringList* args, int count)
+{
+    if (args->size() == count - 1 && DemoSignHome::isNamedBy(c.port))
+        args->prepend(DemoSignHome::serial());
 }
 
 bool CommandLine::takeFlag(Context& c, QStringList& args, const QString& name, bool* set)
@@ -119,6 +133,9 @@ QString CommandLine::usage() const
                        "Options:\n"
                        "  --home DIR      data folder (default: the editor's)\n"
                        "  --port DEVICE   use this serial device; no port discovery\n"
+                       "  --port demo     try crossctl without a sign: the demonstration sign runs inside\n"
+                       "                  crossctl, logs what it receives to DIR/Demo/sign.log, and is\n"
+                       "                  addressed by the commands given no SERIAL\n"
                        "  --json          the read commands (signs, program-info, version, history) print JSON\n"
                        "  --help          this text\n"
                        "  --version       the program's version\n");

@@ -15,7 +15,7 @@ public:
     struct Context
     {
         QString home;
-        QString port; // a device path chosen by hand; empty runs discovery
+        QString port; // a device path chosen by hand, or "demo"; empty runs discovery
         QTextStream& out;
         QTextStream& err;
         bool json = false; // the read commands print JSON for scripts
@@ -40,6 +40,12 @@ public:
     // Serial numbers in their stored form (upper case); false, with a
     // message, when one is not a serial number.
     static bool takeSerials(Context& c, const QStringList& args, QStringList* serials);
+    // With --port demo, a command given no serial addresses the demonstration
+    // sign: its serial when serials is empty, else serials.
+    static QStringList serialsOrDemo(const Context& c, const QStringList& serials);
+    // The same for a command whose first argument is a serial: the demo
+    // serial is put first when args lacks just that one of its count.
+    static void demoSerialFirst(const Context& c, QStringList* args, int count);
     // Takes a flag out of args; false, with a message, when it is given twice.
     static bool takeFlag(Context& c, QStringList& args, const QString& name, bool* set);
     // Takes "NAME VALUE" out of args; value untouched when it is absent;

@@ -56,8 +56,10 @@ int status(bool allOk)
     return allOk ? CommandLine::Ok : CommandLine::SignFailed;
 }
 
-int versionCommand(Context& c, const QStringList& args)
+int versionCommand(Context& c, const QStringList& arguments)
 {
+    QStringList args = arguments;
+    CommandLine::demoSerialFirst(c, &args, 1);
     if (args.size() != 1) {
         c.err << "crossctl: usage: crossctl version SERIAL\n";
         return CommandLine::UsageError;
@@ -170,6 +172,7 @@ int outlineCommand(Context& c, const QStringList& arguments)
     if (!takeOption(c, args, QStringLiteral("--sync"), 0, 1, &synchronise) ||
         !takeOption(c, args, QStringLiteral("--random"), 0, 1, &random))
         return CommandLine::UsageError;
+    CommandLine::demoSerialFirst(c, &args, 2);
     if (args.size() != 2) {
         c.err << "crossctl: usage: crossctl outline SERIAL 0|1 [--sync 0|1] [--random 0|1]\n";
         return CommandLine::UsageError;
@@ -188,9 +191,11 @@ int outlineCommand(Context& c, const QStringList& arguments)
 enum class Setting { Temperature, DriverStyle, Rotation };
 
 // One value of the port settings window: temperature, driver style, rotation.
-int singleSettingCommand(Context& c, const QStringList& args, Setting setting, const char* usage, const QString& what,
-                         int low, int high)
+int singleSettingCommand(Context& c, const QStringList& arguments, Setting setting, const char* usage,
+                         const QString& what, int low, int high)
 {
+    QStringList args = arguments;
+    CommandLine::demoSerialFirst(c, &args, 2);
     int value = 0;
     if (args.size() != 2) {
         c.err << "crossctl: usage: crossctl " << usage << '\n';
@@ -225,8 +230,10 @@ int singleSettingCommand(Context& c, const QStringList& args, Setting setting, c
     return sendCommands(c, cli, serial, commands);
 }
 
-int summerTimeCommand(Context& c, const QStringList& args)
+int summerTimeCommand(Context& c, const QStringList& arguments)
 {
+    QStringList args = arguments;
+    CommandLine::demoSerialFirst(c, &args, 2);
     if (args.size() != 2 || (args.at(1) != QLatin1String("on") && args.at(1) != QLatin1String("off"))) {
         c.err << "crossctl: usage: crossctl summer-time SERIAL on|off\n";
         return CommandLine::UsageError;

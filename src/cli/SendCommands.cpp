@@ -86,6 +86,7 @@ int send(Context& c, const QStringList& arguments, SendType type)
     QString programPath;
     if (type == SendType::ProgramWithSettings && !args.isEmpty())
         programPath = args.takeFirst();
+    args = CommandLine::serialsOrDemo(c, args);
     if (args.isEmpty() || (type == SendType::ProgramWithSettings && programPath.isEmpty())) {
         c.err << "crossctl: give " << (type == SendType::ProgramWithSettings ? "a program file and " : "")
               << "at least one sign serial number\n";

@@ -69,6 +69,8 @@ int upgradeCommand(Context& c, const QStringList& arguments)
     UpgradeRun::Waits waits;
     if (!waitsText.isNull() && !parseWaits(c, waitsText, &waits))
         return CommandLine::UsageError;
+    if (args.size() == 1)
+        args += CommandLine::serialsOrDemo(c, {});
     if (args.size() < 2) {
         c.err << "crossctl: usage: crossctl upgrade PACKAGE.cross SERIAL... [--waits MS,MS,MS]\n";
         return CommandLine::UsageError;

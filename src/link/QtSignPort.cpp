@@ -16,7 +16,9 @@ bool QtSignPort::open(const QString& devicePath, QString* error)
     }
     if (PortChoice::isInProcessPath(devicePath)) {
         if (error)
-            *error = QStringLiteral("%1: the demonstration sign runs inside the editor only").arg(devicePath);
+            *error = QStringLiteral("%1: the demonstration sign runs inside the editor only; crossctl reaches a "
+                                    "sign of its own with --port demo")
+                         .arg(devicePath);
         return false;
     }
     m_port.setPortName(devicePath);

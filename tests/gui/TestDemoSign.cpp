@@ -7,8 +7,6 @@
 #include "Home.h"
 #include "InProcessSign.h"
 #include "IniFile.h"
-#include "SerialNumber.h"
-#include "SignClass.h"
 #include "SignCommands.h"
 #include "SignLink.h"
 #include "SignPortFactory.h"
@@ -63,8 +61,9 @@ struct Fixture
         InProcessSign::Time time;
         time.nowMs = [c = clock] { return c->now(); };
         time.wait = [c = clock](QWaitCondition&, QMutex&, qint64 ms) { c->advance(ms); };
-        sign = std::make_shared<InProcessSign>(QStringList{DemoSign::serial()}, VirtualSign::Options(), time);
-        link = std::make_unique<SignLink>(SignPortFactory(sign, DemoSign::devicePath()).make(), std::move(fakeClock));
+        sign = std::make_shared<InProcessSign>(QStringList{DemoSignHome::serial()}, VirtualSign::Options(), time);
+        link =
+            std::make_unique<SignLink>(SignPortFactory(sign, DemoSignHome::devicePath()).make(), std::move(fakeClock));
         link->setLockFolder(locks.path());
         PortChoice choice;
         choice.portNumber = IniFile(home.iniPath()).readInt(kSystem, QStringLiteral("commport"), 1);
@@ -79,7 +78,7 @@ struct Fixture
     // The outline setting, acknowledged with AA.
     LinkResult setOutline() const
     {
-        return link->SendFrameAwaitEcho(CommandFrame::body(DemoSign::serial(), SignCommands::Outline,
+        return link->SendFrameAwaitEcho(CommandFrame::body(DemoSignHome::serial(), SignCommands::Outline,
                                                            CommandFrame::withChecksum(QByteArray(1, '\x01'))));
     }
 
@@ -102,7 +101,6 @@ class TestDemoSign : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void itsSerialAndPathAreItsOwn();
     void startUsesTheSignAndRemoveRestoresThePort_data();
     void startUsesTheSignAndRemoveRestoresThePort();
     void aSignLeftFromAnEarlierRunStartsAgainOnDemand();
@@ -111,18 +109,6 @@ private Q_SLOTS:
     void failuresChangeNothing_data();
     void failuresChangeNothing();
 };
-
-void TestDemoSign::itsSerialAndPathAreItsOwn()
-{
-    QVERIFY(SerialNumber::isValid(DemoSign::serial()));
-    QCOMPARE(SignClass::of(DemoSign::serial()), 2);
-    QVERIFY(DemoSign::isDemo(DemoSign::serial().toLower()));
-    QVERIFY(!DemoSign::isDemo(QStringLiteral("XA010-0006")));
-    // No numbered port and no file: nothing real is ever opened in its place.
-    QCOMPARE(PortChoice::numberOfName(DemoSign::devicePath()), 0);
-    QVERIFY(!QFileInfo::exists(DemoSign::devicePath()));
-    QVERIFY(!DemoSign::devicePath().startsWith(QLatin1Char('/')));
-}
 
 void TestDemoSign::startUsesTheSignAndRemoveRestoresThePort_data()
 {
@@ -158,10 +144,10 @@ void TestDemoSign::startUsesTheSignAndRemoveRestoresThePort()
     QVERIFY(f.demo->logPath().startsWith(f.demo->folder()));
     QCOMPARE(QFile::permissions(f.demo->folder()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
              QFileDevice::Permissions());
-    QCOMPARE(f.devices.serials(), QStringList{DemoSign::serial()});
-    QCOMPARE(f.value("commpath"), DemoSign::devicePath());
+    QCOMPARE(f.devices.serials(), QStringList{DemoSignHome::serial()});
+    QCOMPARE(f.value("commpath"), DemoSignHome::devicePath());
     QCOMPARE(f.value(DemoSign::kSavedPathKey), userPath);
-    QCOMPARE(f.link->portChoice().devicePath, DemoSign::devicePath());
+    QCOMPARE(f.link->portChoice().devicePath, DemoSignHome::devicePath());
     QCOMPARE(f.link->portChoice().portNumber, choiceBefore.portNumber);
     QCOMPARE(f.demo->notice(), DemoSign::Notice::Hidden);
     QCOMPARE(changed.count(), 1);
@@ -177,7 +163,7 @@ void TestDemoSign::startUsesTheSignAndRemoveRestoresThePort()
     QVERIFY(!f.demo->isRunning());
     QCOMPARE(changed.count(), 2);
     QCOMPARE(f.demo->notice(), DemoSign::Notice::DemoStopped);
-    QCOMPARE(f.value("commpath"), DemoSign::devicePath());
+    QCOMPARE(f.value("commpath"), DemoSignHome::devicePath());
     QCOMPARE(f.setOutline().code, LinkResult::PortUnavailable);
 
     const DemoSign::Result removed = f.demo->remove();
@@ -198,11 +184,11 @@ void TestDemoSign::aSignLeftFromAnEarlierRunStartsAgainOnDemand()
     f.newRun();
     QVERIFY(!f.demo->isRunning());
     QCOMPARE(f.demo->notice(), DemoSign::Notice::DemoStopped);
-    QCOMPARE(f.link->portChoice().devicePath, DemoSign::devicePath());
+    QCOMPARE(f.link->portChoice().devicePath, DemoSignHome::devicePath());
 
     const DemoSign::Result started = f.demo->start();
     QVERIFY2(started, qPrintable(started.message));
-    QCOMPARE(f.devices.serials(), QStringList{DemoSign::serial()});
+    QCOMPARE(f.devices.serials(), QStringList{DemoSignHome::serial()});
     // The user's path, not the sign's own, is what comes back.
     QCOMPARE(f.value(DemoSign::kSavedPathKey), QStringLiteral("COM7"));
     QVERIFY(f.demo->remove());

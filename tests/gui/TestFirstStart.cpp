@@ -142,16 +142,16 @@ void TestFirstStart::demonstrationSignTakesASend()
     f.click(f.bar()->tryDemoLink());
     QVERIFY2(demo.isRunning(), qPrintable(MessageBox::lastText()));
     QVERIFY(!f.barShown());
-    QCOMPARE(f.shell->devices().serials(), QStringList{DemoSign::serial()});
-    QCOMPARE(f.shell->link().portChoice().devicePath, DemoSign::devicePath());
+    QCOMPARE(f.shell->devices().serials(), QStringList{DemoSignHome::serial()});
+    QCOMPARE(f.shell->link().portChoice().devicePath, DemoSignHome::devicePath());
     f.known()->show();
-    QCOMPARE(f.known()->list()->item(0)->text(), f.known()->itemText(DemoSign::serial()));
+    QCOMPARE(f.known()->list()->item(0)->text(), f.known()->itemText(DemoSignHome::serial()));
     QVERIFY(f.known()->list()->item(0)->text().endsWith(f.shell->sharedTexts().text(QStringLiteral("DemoMark"))));
     f.known()->hide();
     // The port settings window shows where the sign is.
     f.shell->portSettingsWindow()->show();
     QCOMPARE(f.shell->portSettingsWindow()->findChild<QLineEdit*>(QStringLiteral("edtDevice"))->text(),
-             DemoSign::devicePath());
+             DemoSignHome::devicePath());
     f.shell->portSettingsWindow()->hide();
 
     // "SET TIME" reaches it.
@@ -159,10 +159,10 @@ void TestFirstStart::demonstrationSignTakesASend()
     f.shell->mainWindow()->findChild<QAction*>(QStringLiteral("SETTIME1"))->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 3 * SignLink::kAnswerByteWait);
     QVERIFY(f.shell->sendWizard().lastReport().ok());
-    QTRY_COMPARE(f.commandsTo(DemoSign::serial()), QStringList{"DA"});
+    QTRY_COMPARE(f.commandsTo(DemoSignHome::serial()), QStringList{"DA"});
 
     // Removed in the known-signs window: the user's port comes back, and so does the line.
-    f.removeInKnownSigns(DemoSign::serial());
+    f.removeInKnownSigns(DemoSignHome::serial());
     QVERIFY(!demo.isRunning());
     QVERIFY(f.shell->devices().serials().isEmpty());
     QCOMPARE(readFile(f.home.iniPath()), iniBefore);
@@ -191,7 +191,7 @@ void TestFirstStart::aSignLeftFromAnEarlierRunIsOffered()
     QVERIFY(!f.shownInBar("lblNoSign"));
     f.click(f.bar()->restartDemoLink());
     QVERIFY(f.shell->demoSign().isRunning());
-    QCOMPARE(f.shell->link().portChoice().devicePath, DemoSign::devicePath());
+    QCOMPARE(f.shell->link().portChoice().devicePath, DemoSignHome::devicePath());
     QVERIFY(!f.barShown());
 
     // Or to remove it: the user's settings as they were.

@@ -1,3 +1,4 @@
+#include "DemoSignHome.h"
 #include "DeviceList.h"
 #include "EffectNames.h"
 #include "IniFile.h"
@@ -6,7 +7,6 @@
 #include "main/EditorActions.h"
 #include "main/ItemPropertyPanel.h"
 #include "main/Ttpform.h"
-#include "shell/DemoSign.h"
 #include "signs/Tfrmdel.h"
 #include "support/ShellFixture.h"
 #include "widgets/LabeledEdit.h"
@@ -204,7 +204,7 @@ void TestLanguageTexts::everyTextIsOfTheLanguage()
     f.setLanguage(startLanguage);
     QString error;
     DeviceList devices(f.home.file(QStringLiteral("Regedit")));
-    QVERIFY2(devices.add(DemoSign::serial(), &error), qPrintable(error));
+    QVERIFY2(devices.add(DemoSignHome::serial(), &error), qPrintable(error));
     QVERIFY2(devices.add(QStringLiteral("XA010-0006"), &error), qPrintable(error));
     ApplicationShell& shell = f.start();
     // An item on the panel: its effect list shows every effect.

@@ -79,7 +79,7 @@ public:
     const ShellSettings::StartState& startState() const { return m_startState; }
     // Every port the editor talks to its signs through: one that reaches the
     // demonstration sign (inside the editor) when the device path it opens is
-    // DemoSign::devicePath(), the serial port of that path otherwise. The link
+    // DemoSignHome::devicePath(), the serial port of that path otherwise. The link
     // and the discovery use it. It may be called on any thread; a worker
     // makes its own port with it for each run (and its own SignLink), or
     // takes a copy of portFactory() along.

@@ -5,11 +5,8 @@
 #include "IniFile.h"
 #include "Logging.h"
 #include "PortChoice.h"
-#include "SerialNumber.h"
 #include "SignLink.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -17,7 +14,6 @@ namespace {
 
 const QString kSystem = QStringLiteral("system");
 const QString kCommpath = QStringLiteral("commpath");
-const QString kFolder = QStringLiteral("Demo");
 
 DemoSign::Result failure(DemoSign::Error error, const QString& message)
 {
@@ -33,6 +29,7 @@ DemoSign::DemoSign(const Home& home, DeviceList& devices, SignLink& link, std::s
                    QObject* parent)
     : QObject(parent)
     , m_home(home)
+    , m_files(home)
     , m_devices(devices)
     , m_link(link)
     , m_sign(std::move(sign))
@@ -44,31 +41,6 @@ DemoSign::~DemoSign()
     m_sign->stop();
 }
 
-QString DemoSign::serial()
-{
-    return QStringLiteral("XA099-9999");
-}
-
-bool DemoSign::isDemo(const QString& serial)
-{
-    return SerialNumber::canonical(serial.trimmed()) == DemoSign::serial();
-}
-
-QString DemoSign::devicePath()
-{
-    return PortChoice::inProcessPath(serial());
-}
-
-QString DemoSign::folder() const
-{
-    return m_home.file(kFolder);
-}
-
-QString DemoSign::logPath() const
-{
-    return QDir(folder()).filePath(QStringLiteral("sign.log"));
-}
-
 bool DemoSign::isRunning() const
 {
     return m_sign->isRunning();
@@ -76,13 +48,13 @@ bool DemoSign::isRunning() const
 
 bool DemoSign::isRegistered() const
 {
-    return m_devices.contains(serial());
+    return m_devices.contains(DemoSignHome::serial());
 }
 
 bool DemoSign::realSignKnown() const
 {
     const QStringList serials = m_devices.serials();
-    return std::any_of(serials.cbegin(), serials.cend(), [](const QString& s) { return !isDemo(s); });
+    return std::any_of(serials.cbegin(), serials.cend(), [](const QString& s) { return !DemoSignHome::isDemo(s); });
 }
 
 DemoSign::Notice DemoSign::notice() const
@@ -106,38 +78,35 @@ DemoSign::Result DemoSign::start()
     QString error;
     if (!IniFile::isWritable(m_home.iniPath(), &error))
         return failure(Error::Setting, error);
-    // Private: the log holds what the user sent.
     const bool hadFolder = QFileInfo::exists(folder());
-    if (!QDir().mkpath(folder()) ||
-        !QFile::setPermissions(folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
-        return failure(Error::Setting,
-                       QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(folder())));
+    if (!m_files.makeFolder(&error))
+        return failure(Error::Setting, error);
     const auto undo = [this, hadFolder](const Result& result) {
         m_sign->stop();
         // A log of earlier runs stays.
         if (!hadFolder)
-            removeFolder();
+            m_files.removeFolder();
         return result;
     };
     if (!m_sign->start(logPath(), &error))
         return undo(failure(Error::Log, error));
 
     const bool wasRegistered = isRegistered();
-    if (!wasRegistered && !m_devices.add(serial(), &error))
+    if (!wasRegistered && !m_devices.add(DemoSignHome::serial(), &error))
         return undo(failure(Error::Setting, error));
     if (!keepPortAndUseSign(&error)) {
         if (!wasRegistered)
-            m_devices.remove(serial());
+            m_devices.remove(DemoSignHome::serial());
         return undo(failure(Error::Setting, error));
     }
-    qCDebug(lcShell) << "demonstration sign" << serial() << "runs at" << devicePath();
+    qCDebug(lcShell) << "demonstration sign" << DemoSignHome::serial() << "runs at" << DemoSignHome::devicePath();
     Q_EMIT changed();
     return {};
 }
 
 bool DemoSign::keepPortAndUseSign(QString* error)
 {
-    const QString path = devicePath();
+    const QString path = DemoSignHome::devicePath();
     IniFile ini(m_home.iniPath());
     const bool kept = ini.update(
         kSystem, {kCommpath, kLinkKey, kSavedPathKey},
@@ -159,13 +128,6 @@ bool DemoSign::keepPortAndUseSign(QString* error)
     choice.devicePath = path;
     m_link.setPortChoice(choice);
     return true;
-}
-
-void DemoSign::removeFolder()
-{
-    // Only what the sign leaves there: anything else keeps the folder.
-    QFile::remove(logPath());
-    QDir(m_home.dir()).rmdir(kFolder);
 }
 
 void DemoSign::stop()
@@ -204,7 +166,7 @@ DemoSign::Result DemoSign::remove()
         &error);
     if (!written)
         return failure(Error::Setting, error);
-    if (!m_devices.remove(serial(), &error))
+    if (!m_devices.remove(DemoSignHome::serial(), &error))
         return failure(Error::Setting, error);
 
     PortChoice choice = m_link.portChoice();
@@ -212,7 +174,7 @@ DemoSign::Result DemoSign::remove()
         choice.devicePath = restored.value_or(QString());
         m_link.setPortChoice(choice);
     }
-    removeFolder();
+    m_files.removeFolder();
     Q_EMIT changed();
     return {};
 }

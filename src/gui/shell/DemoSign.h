@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DemoSignHome.h"
 #include "Home.h"
 
 #include <QObject>
@@ -12,8 +13,8 @@ class SignLink;
 
 // The demonstration sign, for a user who has no sign yet: the virtual sign
 // running inside the editor (InProcessSign), registered in the device list
-// under a serial of its own and made the typed device path of the port
-// settings. The user's own device path is kept in vivizudu.ini so that
+// under a serial of its own (DemoSignHome) and made the typed device path of
+// the port settings. The user's own device path is kept in vivizudu.ini so that
 // removing the sign puts it back.
 //
 // The sign runs while the editor does; its registration, the port setting
@@ -50,23 +51,14 @@ public:
     static const QString kLinkKey;
     static const QString kSavedPathKey;
 
-    // sign: the engine the ports reach at devicePath(); it plays serial().
+    // sign: the engine the ports reach at DemoSignHome::devicePath(); it plays its serial.
     DemoSign(const Home& home, DeviceList& devices, SignLink& link, std::shared_ptr<InProcessSign> sign,
              QObject* parent = nullptr);
     ~DemoSign() override;
 
-    // The serial it plays: an XA family serial (class 2, the common signs)
-    // in a number range no sign is sold with.
-    static QString serial();
-    static bool isDemo(const QString& serial);
-    // The device path that reaches it: no system names a device so (a colon
-    // is no part of a Windows device name, and no Linux driver makes one of
-    // that name), and the port settings window shows it as it is.
-    static QString devicePath();
-
-    QString folder() const;
-    // What the sign received, one JSON line a record, over all its runs.
-    QString logPath() const;
+    // Its serial, device path, folder and log: DemoSignHome.
+    QString folder() const { return m_files.folder(); }
+    QString logPath() const { return m_files.logPath(); }
 
     bool isRunning() const;
     bool isRegistered() const;
@@ -88,9 +80,8 @@ Q_SIGNALS:
 private:
     bool keepPortAndUseSign(QString* error);
     bool realSignKnown() const;
-    void removeFolder();
-
     Home m_home;
+    DemoSignHome m_files;
     DeviceList& m_devices;
     SignLink& m_link;
     std::shared_ptr<InProcessSign> m_sign;

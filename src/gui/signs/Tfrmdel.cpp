@@ -1,6 +1,7 @@
 #include "Tfrmdel.h"
 
 #include "CommandFrame.h"
+#include "DemoSignHome.h"
 #include "DeviceList.h"
 #include "SerialNumber.h"
 #include "SignCommands.h"
@@ -94,7 +95,7 @@ bool Tfrmdel::eventFilter(QObject* watched, QEvent* event)
 
 QString Tfrmdel::itemText(const QString& serial) const
 {
-    if (!DemoSign::isDemo(serial))
+    if (!DemoSignHome::isDemo(serial))
         return serial;
     const QString mark = m_texts ? m_texts->text(QStringLiteral("DemoMark")) : QString();
     return serial + QLatin1Char(' ') + (mark.isEmpty() ? QStringLiteral("(demonstration)") : mark);
@@ -116,7 +117,7 @@ void Tfrmdel::onDelete()
     for (const QListWidgetItem* item : selected) {
         const QString serial = item->data(Qt::UserRole).toString();
         QString error;
-        if (m_demo && DemoSign::isDemo(serial)) {
+        if (m_demo && DemoSignHome::isDemo(serial)) {
             if (const DemoSign::Result removed = m_demo->remove(); !removed)
                 errors << removed.message;
         } else if (!m_devices.remove(serial, &error)) {
