@@ -21,6 +21,27 @@ void onSignal(int)
 } // namespace
 #endif
 
+#ifdef Q_OS_WIN
+#include <atomic>
+#include <windows.h>
+
+namespace {
+
+std::atomic<TerminationSignals*> g_receiver{nullptr};
+
+// Runs on a thread of the system's own: the event loop does the closing.
+BOOL WINAPI onConsoleEvent(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
+        return FALSE;
+    if (TerminationSignals* receiver = g_receiver.load())
+        QMetaObject::invokeMethod(receiver, &TerminationSignals::terminationRequested, Qt::QueuedConnection);
+    return TRUE;
+}
+
+} // namespace
+#endif
+
 TerminationSignals::TerminationSignals(QObject* parent)
     : QObject(parent)
 {
@@ -40,6 +61,10 @@ TerminationSignals::TerminationSignals(QObject* parent)
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
 #endif
+#ifdef Q_OS_WIN
+    g_receiver = this;
+    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+#endif
 }
 
 TerminationSignals::~TerminationSignals()
@@ -47,5 +72,9 @@ TerminationSignals::~TerminationSignals()
 #ifdef Q_OS_UNIX
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         std::signal(signal, SIG_DFL);
+#endif
+#ifdef Q_OS_WIN
+    SetConsoleCtrlHandler(onConsoleEvent, FALSE);
+    g_receiver = nullptr;
 #endif
 }

@@ -4,8 +4,10 @@
 
 class QSocketNotifier;
 
-// Turns SIGTERM, SIGINT and SIGHUP (a logout, a service stop, Ctrl+C) into a
-// signal on the event loop, so the editor closes as through its Exit menu.
+// Turns SIGTERM, SIGINT and SIGHUP (a logout, a service stop, Ctrl+C), and on
+// Windows the console's Ctrl+C, Ctrl+Break and close, into a signal on the
+// event loop, so the editor closes as through its Exit menu. The end of a
+// Windows session comes as a window message (WindowMessages).
 class TerminationSignals : public QObject
 {
     Q_OBJECT

@@ -2,8 +2,12 @@
 
 #include "Home.h"
 #include "Logging.h"
+#include "PeerWindow.h"
+#include "SharedWindowBlock.h"
 #include "SingleInstance.h"
+#include "StartDecision.h"
 #include "TerminationSignals.h"
+#include "WindowMessages.h"
 #include "main/Ttpform.h"
 #include "shell/ApplicationShell.h"
 
@@ -88,27 +92,43 @@ int main(int argc, char* argv[])
         ApplicationShell::reportUntrustedInstance(home, instance.problem());
         return 1;
     }
-    if (claim == SingleInstance::Claim::AnotherRuns) {
-        // The first instance may have taken the lock an instant ago: it answers once it listens.
-        if (!instance.askRunningInstanceToRestore(5000))
-            qCWarning(lcShell) << "another instance holds" << SingleInstance::lockPath(home.dir())
-                               << "but does not answer";
-        if (parameters.isEmpty())
-            return 0;
+    // The window other programs reach the editor through exists before any other.
+    WindowMessages messages;
+    SharedWindowBlock block;
+    StartDecision::Block blockState = StartDecision::Block::Unavailable;
+    if (block.open()) {
+        const quint32 stored = block.handle();
+        // An editor that died may have left its window's handle behind.
+        const bool namesEditor = stored != 0 && stored != messages.handle() && PeerWindow(stored).exists();
+        blockState = namesEditor ? StartDecision::Block::NamesEditor : StartDecision::Block::Empty;
     }
+    const StartDecision decision = StartDecision::decide(blockState, claim, !parameters.isEmpty());
+    if (decision.restoreByWindow)
+        PeerWindow(block.handle()).restore();
+    // The first instance may have taken the lock an instant ago: it answers once it listens.
+    if (decision.restoreBySocket && !instance.askRunningInstanceToRestore(5000))
+        qCWarning(lcShell) << "another instance holds" << SingleInstance::lockPath(home.dir()) << "but does not answer";
+    if (decision.end)
+        return 0;
+    if (decision.storeOwnWindow && messages.handle() != 0)
+        block.store(messages.handle());
 
     ApplicationShell shell(home, options);
     QObject::connect(&instance, &SingleInstance::restoreRequested, &shell, &ApplicationShell::restoreMainWindow);
     QObject::connect(&instance, &SingleInstance::textReceived, &shell, &ApplicationShell::handleCommandText);
+    QObject::connect(&messages, &WindowMessages::restoreRequested, &shell, &ApplicationShell::restoreMainWindow);
+    QObject::connect(&messages, &WindowMessages::textReceived, &shell, &ApplicationShell::handleCommandText);
     // A request to end during the splash is carried out once the main window is up.
     TerminationSignals termination;
     bool terminationPending = false;
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, &shell, [&] {
+    const auto terminate = [&] {
         if (Ttpform* main = shell.mainWindow(); main && main->isVisible())
             main->close();
         else
             terminationPending = true;
-    });
+    };
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &shell, terminate);
+    QObject::connect(&messages, &WindowMessages::sessionEnding, &shell, terminate);
     shell.start();
     if (terminationPending)
         shell.mainWindow()->close();

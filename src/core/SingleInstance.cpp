@@ -1,6 +1,8 @@
 #include "SingleInstance.h"
 
 #include "Logging.h"
+#include "PeerWindow.h"
+#include "SharedWindowBlock.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -142,6 +144,22 @@ QString SingleInstance::restoreRequestText()
 SingleInstance::Delivery SingleInstance::sendText(const QString& homeDir, const QString& text, int busyWaitMs,
                                                   QString* problem)
 {
+#ifdef Q_OS_WIN
+    // Peers on Windows reach the editor through the shared window block; the
+    // home's socket serves an editor that has none.
+    switch (PeerWindow(SharedWindowBlock::runningEditor()).sendText(text, busyWaitMs)) {
+    case PeerWindow::Delivery::Sent:
+        return Delivery::Sent;
+    case PeerWindow::Delivery::Busy:
+        return Delivery::Busy;
+    case PeerWindow::Delivery::Refused:
+        if (problem)
+            *problem = QStringLiteral("the running editor did not take the command");
+        return Delivery::Refused;
+    case PeerWindow::Delivery::Gone:
+        break;
+    }
+#endif
     const QString folder = RuntimeFolder::location();
     const QString name = socketIn(folder, homeDir);
     const QString lock = lockIn(folder, homeDir);

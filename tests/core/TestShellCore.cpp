@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "ShellSettings.h"
 #include "SingleInstance.h"
+#include "StartDecision.h"
 #include "Translation.h"
 
 #include "support/DeadLockFile.h"
@@ -28,6 +29,10 @@
 
 Q_DECLARE_METATYPE(CopyDataCommand::Kind)
 Q_DECLARE_METATYPE(SingleInstance::Delivery)
+Q_DECLARE_METATYPE(SingleInstance::Claim)
+Q_DECLARE_METATYPE(StartDecision::Block)
+Q_DECLARE_METATYPE(StartDecision)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 
 class TestShellCore : public QObject
@@ -37,6 +42,10 @@ class TestShellCore : public QObject
 private Q_SLOTS:
     void copyDataCommand_data();
     void copyDataCommand();
+    void copyDataBlock_data();
+    void copyDataBlock();
+    void secondStart_data();
+    void secondStart();
     void languageList();
     void sharedTextsKeepCurrentWhenKeyMissing();
     void decorations_data();
@@ -86,6 +95,102 @@ void TestShellCore::copyDataCommand()
     const CopyDataCommand command = CopyDataCommand::parse(text);
     QCOMPARE(command.kind, kind);
     QCOMPARE(command.number, number);
+}
+
+namespace {
+
+QByteArray utf16(const char16_t* text, qsizetype length)
+{
+    return QByteArray(reinterpret_cast<const char*>(text), length * 2);
+}
+
+} // namespace
+
+// The block another program copies to the editor's window, as it arrives.
+void TestShellCore::copyDataBlock_data()
+{
+    QTest::addColumn<QByteArray>("block");
+    QTest::addColumn<std::optional<QString>>("text");
+
+    const QByteArray history = CopyDataCommand::blockFromText(QStringLiteral("HistoryShow"));
+    QTest::newRow("as senders make it") << history << std::optional<QString>(QStringLiteral("HistoryShow"));
+    QTest::newRow("ends at the first NUL")
+        << utf16(u"CurrenShow1\0junk", 16) << std::optional<QString>(QStringLiteral("CurrenShow1"));
+    QTest::newRow("no NUL: the whole block")
+        << utf16(u"ProgramShow", 11) << std::optional<QString>(QStringLiteral("ProgramShow"));
+    QTest::newRow("not Latin") << CopyDataCommand::blockFromText(QStringLiteral("Pharmacie Müller 药"))
+                               << std::optional<QString>(QStringLiteral("Pharmacie Müller 药"));
+    QTest::newRow("empty") << QByteArray() << std::optional<QString>(QString());
+    QTest::newRow("only a NUL") << QByteArray(2, '\0') << std::optional<QString>(QString());
+    QTest::newRow("odd size: not UTF-16") << history.left(history.size() - 1) << std::optional<QString>();
+    QTest::newRow("largest taken") << QByteArray(int(CopyDataCommand::kMaxBytes), 'A')
+                                   << std::optional<QString>(
+                                          QString(int(CopyDataCommand::kMaxBytes / 2), QChar(0x4141)));
+    QTest::newRow("too large") << QByteArray(int(CopyDataCommand::kMaxBytes) + 2, 'A') << std::optional<QString>();
+}
+
+void TestShellCore::copyDataBlock()
+{
+    QFETCH(QByteArray, block);
+    QFETCH(std::optional<QString>, text);
+    // At an odd address, as a sender's buffer may lie.
+    QByteArray shifted = QByteArray(1, 'x') + block;
+    QCOMPARE(CopyDataCommand::textFromBlock(block.isEmpty() ? nullptr : shifted.constData() + 1, block.size()), text);
+}
+
+// A start of the editor while another may run: what the shared window block
+// and the home's lock say, and whether the start has a parameter.
+void TestShellCore::secondStart_data()
+{
+    using Block = StartDecision::Block;
+    using Claim = SingleInstance::Claim;
+    QTest::addColumn<Block>("block");
+    QTest::addColumn<Claim>("claim");
+    QTest::addColumn<bool>("hasParameters");
+    QTest::addColumn<StartDecision>("expected");
+
+    StartDecision first;
+    first.storeOwnWindow = true;
+    StartDecision alone; // first, with no block to store in
+    StartDecision byWindow;
+    byWindow.restoreByWindow = true;
+    StartDecision bySocket;
+    bySocket.restoreBySocket = true;
+    auto ending = [](StartDecision decision) {
+        decision.end = true;
+        return decision;
+    };
+
+    QTest::newRow("empty block, home free: first") << Block::Empty << Claim::First << false << first;
+    QTest::newRow("empty block, no lock: first") << Block::Empty << Claim::Unprotected << true << first;
+    QTest::newRow("editor named: restore it, end")
+        << Block::NamesEditor << Claim::AnotherRuns << false << ending(byWindow);
+    QTest::newRow("editor named, parameter: restore it, run")
+        << Block::NamesEditor << Claim::AnotherRuns << true << byWindow;
+    QTest::newRow("editor of another home named: restore it, end")
+        << Block::NamesEditor << Claim::First << false << ending(byWindow);
+    // The home's editor has taken its lock but not yet stored its window.
+    QTest::newRow("empty block, home locked: ask it, end")
+        << Block::Empty << Claim::AnotherRuns << false << ending(bySocket);
+    QTest::newRow("empty block, home locked, parameter: ask it, run")
+        << Block::Empty << Claim::AnotherRuns << true << bySocket;
+    QTest::newRow("no block, home free: first") << Block::Unavailable << Claim::First << false << alone;
+    QTest::newRow("no block, home locked: ask it, end")
+        << Block::Unavailable << Claim::AnotherRuns << false << ending(bySocket);
+    QTest::newRow("no block, no lock: unprotected") << Block::Unavailable << Claim::Unprotected << false << alone;
+}
+
+void TestShellCore::secondStart()
+{
+    QFETCH(StartDecision::Block, block);
+    QFETCH(SingleInstance::Claim, claim);
+    QFETCH(bool, hasParameters);
+    QFETCH(StartDecision, expected);
+    const StartDecision decision = StartDecision::decide(block, claim, hasParameters);
+    QCOMPARE(decision.storeOwnWindow, expected.storeOwnWindow);
+    QCOMPARE(decision.restoreByWindow, expected.restoreByWindow);
+    QCOMPARE(decision.restoreBySocket, expected.restoreBySocket);
+    QCOMPARE(decision.end, expected.end);
 }
 
 void TestShellCore::languageList()

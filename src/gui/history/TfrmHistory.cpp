@@ -3,6 +3,7 @@
 #include "CopyDataCommand.h"
 #include "HistoryDatabase.h"
 #include "HistoryListModel.h"
+#include "Logging.h"
 #include "SendHistory.h"
 #include "Translation.h"
 #include "widgets/MessageBox.h"
@@ -95,6 +96,7 @@ void TfrmHistory::showEvent(QShowEvent* event)
     m_sysopenHistory.openFlog = false;
     retitle();
     ShowAllList();
+    qCInfo(lcShell) << "history window shown";
 }
 
 void TfrmHistory::retitle()

@@ -154,6 +154,7 @@ void ApplicationShell::start()
     showSplash();
     createWindowsAfterSplash();
     m_main->show();
+    qCInfo(lcShell) << "main window shown";
 }
 
 void ApplicationShell::createWindowsBeforeSplash()
@@ -224,7 +225,9 @@ void ApplicationShell::createWindowsAfterSplash()
     m_hotKey = new TemplateHotKey;
     connect(static_cast<TemplateHotKey*>(m_hotKey), &TemplateHotKey::pressed, this, [this] {
         QString error;
-        if (!exportTemplate(&error))
+        if (exportTemplate(&error))
+            qCInfo(lcShell) << "window texts exported to" << m_home.file(QStringLiteral("example.ini"));
+        else
             MessageBox::warning(m_main, QStringLiteral("example.ini"), error);
     });
     connect(m_language, &TlanguageForm::languageChosen, this, &ApplicationShell::chooseLanguage);
@@ -536,6 +539,7 @@ void ApplicationShell::restoreMainWindow()
     // Before the first showing the start sequence is still running and will show it.
     if (!m_main || !m_main->isVisible())
         return;
+    qCInfo(lcShell) << "main window restored at another start's request";
     m_main->setWindowState(m_main->windowState() & ~Qt::WindowMinimized);
     m_main->raise();
     m_main->activateWindow();
