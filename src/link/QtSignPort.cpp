@@ -19,7 +19,7 @@ bool QtSignPort::open(const QString& devicePath, QString* error)
             *error = QStringLiteral("%1: the demonstration sign runs inside the editor only").arg(devicePath);
         return false;
     }
-    m_port.setPortName(devicePath);
+    m_port.setPortName(PortChoice::openPath(devicePath));
     if (!m_port.open(QIODevice::ReadWrite)) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(devicePath, m_port.errorString());
