@@ -10,7 +10,9 @@
 #include <QTest>
 
 #ifdef Q_OS_WIN
+#include <chrono>
 #include <qt_windows.h>
+#include <thread>
 #endif
 
 namespace {
@@ -19,6 +21,7 @@ enum class Holder {
     QtReader,        // a QFile open for reading, as Qt opens files
     SharesDelete,    // Windows: a reader that lets the file be deleted or renamed
     SharesReadWrite, // Windows: as SQLite opens a database: no renaming underneath
+    LetsGoSoon,      // Windows: as SharesReadWrite, closed while the replacement waits
 };
 
 // The file held open until destroyed.
@@ -47,7 +50,7 @@ public:
     bool isOpen() const
     {
 #ifdef Q_OS_WIN
-        if (m_handle != INVALID_HANDLE_VALUE)
+        if (m_handle != INVALID_HANDLE_VALUE || m_closing)
             return true;
 #endif
         return m_file.isOpen();
@@ -59,6 +62,8 @@ public:
         if (m_handle != INVALID_HANDLE_VALUE)
             ::CloseHandle(m_handle);
         m_handle = INVALID_HANDLE_VALUE;
+        if (m_closer.joinable())
+            m_closer.join();
 #endif
     }
 
@@ -66,6 +71,8 @@ private:
     QFile m_file;
 #ifdef Q_OS_WIN
     HANDLE m_handle = INVALID_HANDLE_VALUE;
+    std::thread m_closer;
+    bool m_closing = false;
 #endif
 };
 
@@ -92,10 +99,13 @@ void TestAtomicFile::replacesAFileHeldOpen_data()
 {
     QTest::addColumn<Holder>("holder");
     QTest::addColumn<bool>("replaced");
-    QTest::newRow("read as Qt reads") << Holder::QtReader << true;
 #ifdef Q_OS_WIN
+    // Qt opens files without FILE_SHARE_DELETE: nothing replaces them while open.
+    QTest::newRow("read as Qt reads") << Holder::QtReader << false;
     QTest::newRow("read by a program that shares deletion") << Holder::SharesDelete << true;
     QTest::newRow("open as a database is") << Holder::SharesReadWrite << false;
+#else
+    QTest::newRow("read as Qt reads") << Holder::QtReader << true;
 #endif
 }
 
@@ -110,7 +120,7 @@ void TestAtomicFile::replacesAFileHeldOpen()
 
     Hold hold(holder, path);
     QVERIFY(hold.isOpen());
-    QCOMPARE(AtomicFile::write(path, "[system]\ncommport=12\n", &reason), replaced);
+    QVERIFY2(AtomicFile::write(path, "[system]\ncommport=12\n", &reason) == replaced, qPrintable(reason));
     hold.close();
     if (replaced) {
         QCOMPARE(contentOf(path), QByteArray("[system]\ncommport=12\n"));

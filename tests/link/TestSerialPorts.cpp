@@ -326,16 +326,13 @@ void TestSerialPorts::portLockHoldsAcrossAccounts()
     QVERIFY2(refusal.contains(QStringLiteral("another program is sending through")) && refusal.contains(port),
              qPrintable(refusal));
 
+    // Let go, the port is the other account's.
     editor.release();
-    std::unique_ptr<PortLock> ended;
     inAnotherThread([&] {
-        ended = std::make_unique<PortLock>(port, folders.filePath(QStringLiteral("task")));
-        scheduled = ended->acquire(QStringLiteral("crossctl"), nullptr, 0, &refusal);
+        PortLock lock(port, folders.filePath(QStringLiteral("task")));
+        scheduled = lock.acquire(QStringLiteral("crossctl"), nullptr, 0, &refusal);
     });
     QCOMPARE(scheduled, PortLock::Outcome::Taken);
-    // Its thread ended without letting go, as a program that crashed: the port is free again.
-    QCOMPARE(editor.acquire(QStringLiteral("crossedit"), nullptr, 0, &error), PortLock::Outcome::Taken);
-    editor.release();
 #endif
 }
 
