@@ -4,6 +4,7 @@
 #include "CancelSignals.h"
 #include "CliLink.h"
 #include "CommandLine.h"
+#include "Console.h"
 #include "Home.h"
 #include "IniFile.h"
 #include "ProgramFile.h"
@@ -20,23 +21,9 @@
 #include <QDir>
 #include <cstdio>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 namespace {
 
 using Context = CommandLine::Context;
-
-bool isTerminal(FILE* stream)
-{
-#ifdef Q_OS_UNIX
-    return ::isatty(fileno(stream));
-#else
-    Q_UNUSED(stream)
-    return false;
-#endif
-}
 
 // "XA010-0009: clock (DA), brightness (DC); XA010-0007: program item 3 (number 3)".
 QString failedSteps(const TransferReport& report)
@@ -133,7 +120,7 @@ int runSend(CommandLine::Context& c, const CliSend& send)
     int randomAnswer = send.randomAnswer;
     if (type == SendType::ProgramWithSettings && kind == ProgramKind::Normal && randomAnswer == 0) {
         randomAnswer = 2;
-        if (isTerminal(stdin)) {
+        if (Console::isTerminal(stdin)) {
             c.err << "Play the animations at random outside the opening hours? [y/N] ";
             c.err.flush();
             char line[16] = {};

@@ -1,12 +1,8 @@
 #include "TerminalProgress.h"
 
+#include "Console.h"
+
 #include <QTextStream>
-
-#include <cstdio>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 constexpr int kBarWidth = 20;
@@ -25,11 +21,7 @@ TerminalProgress::~TerminalProgress()
 
 bool TerminalProgress::onTerminal()
 {
-#ifdef Q_OS_UNIX
-    return ::isatty(fileno(stderr)) == 1;
-#else
-    return false;
-#endif
+    return Console::isTerminal(stderr);
 }
 
 void TerminalProgress::setPercent(int percent)

@@ -2,6 +2,7 @@
 // classes as the editor.
 
 #include "CommandLine.h"
+#include "Console.h"
 #include "DeviceCommands.h"
 #include "HistoryCommands.h"
 #include "LinkCommands.h"
@@ -47,6 +48,7 @@ std::unique_ptr<QCoreApplication> newApplication(int& argc, char* argv[], bool d
 
 int main(int argc, char* argv[])
 {
+    Console::useUtf8();
     QTextStream out(stdout);
     QTextStream err(stderr);
     CommandLine commandLine(out, err);

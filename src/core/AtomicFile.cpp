@@ -8,7 +8,11 @@
 #include <system_error>
 
 #ifdef Q_OS_WIN
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QThread>
 #include <io.h>
+#include <qt_windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -23,6 +27,59 @@ bool syncToDisk(QFileDevice& file)
     return ::fsync(file.handle()) == 0;
 #endif
 }
+
+#ifdef Q_OS_WIN
+constexpr int kReplaceRetryMs = 50;
+
+// Another program has the file open (a virus scanner, a second editor, the
+// search indexer): it lets go within moments.
+bool inUse(DWORD code)
+{
+    return code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
+           code == ERROR_UNABLE_TO_MOVE_REPLACEMENT || code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 ||
+           code == ERROR_UNABLE_TO_REMOVE_REPLACED;
+}
+
+bool replaceOnWindows(const QString& from, const QString& to, QString* reason)
+{
+    const std::wstring source = QDir::toNativeSeparators(from).toStdWString();
+    const std::wstring target = QDir::toNativeSeparators(to).toStdWString();
+    // ReplaceFileW moves the old file here first: should the new one then
+    // fail to move, the old one is put back.
+    const std::wstring backup = source + L".old";
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    // A protected file or a folder is refused at once: no waiting changes them.
+    const bool worthWaiting =
+        attributes == INVALID_FILE_ATTRIBUTES || !(attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY));
+    const QDeadlineTimer deadline(AtomicFile::kReplaceWaitMs);
+    DWORD code = ERROR_SUCCESS;
+    for (;;) {
+        if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            break;
+        code = ::GetLastError();
+        // ReplaceFileW succeeds where the holder lets the file be deleted but not overwritten.
+        if (inUse(code) && ::ReplaceFileW(target.c_str(), source.c_str(), backup.c_str(),
+                                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+            code = ERROR_SUCCESS;
+            break;
+        }
+        if (!worthWaiting || !inUse(code) || deadline.hasExpired())
+            break;
+        QThread::msleep(kReplaceRetryMs);
+    }
+    if (::GetFileAttributesW(target.c_str()) == INVALID_FILE_ATTRIBUTES)
+        ::MoveFileExW(backup.c_str(), target.c_str(), 0);
+    // The holder of the old file may keep it open: it goes when the holder lets go.
+    ::DeleteFileW(backup.c_str());
+    if (code == ERROR_SUCCESS)
+        return true;
+    if (reason)
+        *reason = inUse(code)
+                      ? QStringLiteral("another program holds the file open (%1)").arg(qt_error_string(int(code)))
+                      : qt_error_string(int(code));
+    return false;
+}
+#endif
 
 } // namespace
 
@@ -87,17 +144,16 @@ bool AtomicFile::write(const QString& path, const QByteArray& bytes, QString* re
 
 bool AtomicFile::replace(const QString& from, const QString& to, QString* reason)
 {
-    // rename() replaces the target in one step on POSIX; on Windows the
-    // standard library uses MoveFileEx with replacement.
 #ifdef Q_OS_WIN
-    const std::filesystem::path source(from.toStdWString()), target(to.toStdWString());
+    return replaceOnWindows(from, to, reason);
 #else
+    // rename() replaces the target in one step.
     const std::filesystem::path source(QFile::encodeName(from).toStdString()),
         target(QFile::encodeName(to).toStdString());
-#endif
     std::error_code code;
     std::filesystem::rename(source, target, code);
     if (code && reason)
         *reason = QString::fromStdString(code.message());
     return !code;
+#endif
 }

@@ -24,5 +24,10 @@ public:
     static QString writeTemporary(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions,
                                   QString* reason, Sync sync);
     // Renames from over to in one step: a reader sees the old or the new file.
+    // On Windows a file another program holds open cannot always be
+    // replaced at once: the replacement is tried again for up to
+    // kReplaceWaitMs, then refused with to's content as it was.
     static bool replace(const QString& from, const QString& to, QString* reason);
+
+    static constexpr int kReplaceWaitMs = 2000;
 };

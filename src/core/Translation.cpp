@@ -107,6 +107,8 @@ const QStringList& SharedTexts::newMessageKeys()
         // Why the editor does not trust its lock or socket and does not start.
         QStringLiteral("InstanceForeignOwner"),
         QStringLiteral("InstanceOpenFolder"),
+        // A USB adapter slow to pass on answers: its port, its timer, how to lower it.
+        QStringLiteral("LatencyHint"),
     };
     return keys;
 }
@@ -146,6 +148,10 @@ SharedTexts::SharedTexts()
     m_texts.insert(QStringLiteral("DemoNotStarted"), QStringLiteral("The demonstration sign cannot start: %1"));
     m_texts.insert(QStringLiteral("GifSaved"), QStringLiteral("The GIF was saved as %1."));
     m_texts.insert(QStringLiteral("DemoMark"), QStringLiteral("(demonstration)"));
+    m_texts.insert(QStringLiteral("LatencyHint"),
+                   QStringLiteral("The USB adapter on %1 holds what it receives for %2 ms before passing it on, which "
+                                  "slows every send. Lower its latency timer to 1 or 2 ms: Device Manager → Ports "
+                                  "(COM & LPT) → %1 → Properties → Port Settings → Advanced → Latency Timer (msec)."));
     m_texts.insert(QStringLiteral("InstanceForeignOwner"),
                    QStringLiteral("%1 belongs to the user %2, not to you. The editor does not trust it and does not "
                                   "start."));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PortChoice.h"
+
 #include <QList>
 #include <QString>
 
@@ -23,5 +25,16 @@ public:
 class SystemDeviceMap : public DeviceMap
 {
 public:
+    // A port as the system lists it.
+    struct ListedPort
+    {
+        QString portName;       // "COM12", "ttyUSB0"
+        QString systemLocation; // "\\.\COM12", "/dev/ttyUSB0"
+        int vendor = -1;        // the USB vendor id; -1 for none
+    };
+
     QList<SerialDevice> devices() const override;
+    // The ports as devices, in the system's order: on Windows reached by
+    // their name (COM12), elsewhere by their device file.
+    static QList<SerialDevice> devicesOf(const QList<ListedPort>& ports, PortSystem system = PortChoice::kHostSystem);
 };

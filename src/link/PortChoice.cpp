@@ -4,25 +4,46 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-QString PortChoice::path() const
+namespace {
+const QString kDevicePrefix = QStringLiteral("\\\\.\\");
+}
+
+QString PortChoice::path(PortSystem system) const
 {
     if (!devicePath.isEmpty())
         return devicePath;
     // Names of up to four characters (COM1 to COM9) are reached by number.
-    if (!manual && portName.size() > 4)
+    if (!manual && portName.size() > 4) {
+        if (system == PortSystem::Windows && !portName.startsWith(kDevicePrefix))
+            return kDevicePrefix + portName;
         return portName;
-    return numberedPath(portNumber);
+    }
+    return numberedPath(portNumber, system);
 }
 
-QString PortChoice::numberedPath(int number)
+QString PortChoice::numberedPath(int number, PortSystem system)
 {
     if (number < 1 || number > 9)
         return {};
-#ifdef Q_OS_WIN
-    return QStringLiteral("COM%1").arg(number);
-#else
+    if (system == PortSystem::Windows)
+        return QStringLiteral("COM%1").arg(number);
     return QStringLiteral("/dev/ttyUSB%1").arg(number - 1);
-#endif
+}
+
+QString PortChoice::comName(const QString& path)
+{
+    static const QRegularExpression com(QStringLiteral("^(?:\\\\\\\\\\.\\\\)?com([1-9]\\d{0,2})$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const auto m = com.match(path);
+    return m.hasMatch() ? QStringLiteral("COM") + m.captured(1) : QString();
+}
+
+QString PortChoice::openPath(const QString& path, PortSystem system)
+{
+    if (system != PortSystem::Windows)
+        return path;
+    const QString name = comName(path);
+    return name.isEmpty() ? path : kDevicePrefix + name;
 }
 
 QString PortChoice::inProcessPath(const QString& serial)

@@ -41,6 +41,8 @@ public:
     // discovers, unless the link's port is chosen by hand.
     void discoverFor(const QString& serial, SignLink& link);
     QList<KnownPort> KnownPorts() const;
+    // The serial devices discovery chooses from; the port settings window offers their ports.
+    const DeviceMap& devices() const { return m_devices; }
 
     // Asks one port for the version of the sign DeviceSN (on a worker thread);
     // true when the sign answered there. A port another program holds

@@ -14,6 +14,10 @@
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#include <sddl.h>
+#endif
 
 namespace {
 
@@ -64,25 +68,35 @@ QString PortLock::defaultCommand()
     return words.join(QLatin1Char(' '));
 }
 
-QString PortLock::portOf(const QString& devicePath)
+QString PortLock::portOf(const QString& devicePath, PortSystem system)
 {
-#ifdef Q_OS_WIN
-    QString name = devicePath;
-    if (name.startsWith(QLatin1String("\\\\.\\")))
-        name.remove(0, 4);
-    return name.toUpper();
-#else
+    if (system == PortSystem::Windows) {
+        const QString com = PortChoice::comName(devicePath);
+        return com.isEmpty() ? devicePath.toUpper() : com;
+    }
     const QFileInfo info(devicePath);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-#endif
 }
+
+namespace {
+
+// Percent-encoded, so that no two ports share a name and no backslash splits a mutex name.
+QString encodedPort(const QString& port)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(port));
+}
+
+} // namespace
 
 QString PortLock::lockFilePath() const
 {
-    // Percent-encoded, so that no two ports share a file name.
-    return QDir(m_folder).filePath(
-        QStringLiteral("port-%1.lock").arg(QString::fromLatin1(QUrl::toPercentEncoding(m_port))));
+    return QDir(m_folder).filePath(QStringLiteral("port-%1.lock").arg(encodedPort(m_port)));
+}
+
+QString PortLock::mutexName(const QString& port)
+{
+    return QStringLiteral("Global\\PharmaCross-port-") + encodedPort(port);
 }
 
 QString PortLock::notePath() const
@@ -114,14 +128,16 @@ PortLock::Outcome PortLock::acquire(const QString& command, LinkClock* clock, in
     m_lock->setStaleLockTime(0);
     const qint64 start = clock ? clock->now() : 0;
     for (;;) {
-        if (m_lock->tryLock(0)) {
+        const Try attempt = tryOnce();
+        if (attempt == Try::Taken) {
             writeNote(command);
             return Outcome::Taken;
         }
-        if (m_lock->error() != QLockFile::LockFailedError) {
+        if (attempt == Try::Broken) {
             if (error)
                 *error = QStringLiteral("the lock file %1 cannot be made").arg(lockFilePath());
             m_lock.reset();
+            releaseMutex();
             return Outcome::NoLockFolder;
         }
         const qint64 waited = clock ? clock->now() - start : waitMs;
@@ -132,7 +148,61 @@ PortLock::Outcome PortLock::acquire(const QString& command, LinkClock* clock, in
     if (error)
         *error = refusal();
     m_lock.reset();
+    releaseMutex();
     return Outcome::HeldElsewhere;
+}
+
+PortLock::Try PortLock::tryOnce()
+{
+    if (!takeMutex())
+        return Try::Held;
+    if (m_lock->tryLock(0))
+        return Try::Taken;
+    releaseMutex();
+    return m_lock->error() == QLockFile::LockFailedError ? Try::Held : Try::Broken;
+}
+
+bool PortLock::takeMutex()
+{
+#ifdef Q_OS_WIN
+    if (!m_mutex) {
+        // Every account may open it: the next holder may be another user.
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        SECURITY_ATTRIBUTES attributes = {sizeof(attributes), nullptr, FALSE};
+        if (::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;;GA;;;WD)", SDDL_REVISION_1, &descriptor,
+                                                                   nullptr))
+            attributes.lpSecurityDescriptor = descriptor;
+        const std::wstring name = mutexName(m_port).toStdWString();
+        HANDLE mutex = ::CreateMutexW(&attributes, FALSE, name.c_str());
+        if (!mutex)
+            mutex = ::OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, name.c_str());
+        if (descriptor)
+            ::LocalFree(descriptor);
+        if (!mutex)
+            return true;
+        m_mutex = mutex;
+    }
+    // An abandoned mutex was held by a program that ended without letting go: it is ours now.
+    const DWORD state = ::WaitForSingleObject(m_mutex, 0);
+    m_mutexHeld = state == WAIT_OBJECT_0 || state == WAIT_ABANDONED;
+    return m_mutexHeld;
+#else
+    return true;
+#endif
+}
+
+void PortLock::releaseMutex()
+{
+#ifdef Q_OS_WIN
+    if (m_mutexHeld)
+        // A mutex belongs to the thread that took it; released from another
+        // thread it stays held until that thread ends, and is then abandoned.
+        ::ReleaseMutex(m_mutex);
+    m_mutexHeld = false;
+    if (m_mutex)
+        ::CloseHandle(m_mutex);
+    m_mutex = nullptr;
+#endif
 }
 
 void PortLock::release()
@@ -143,6 +213,7 @@ void PortLock::release()
     QFile::remove(notePath());
     m_lock->unlock();
     m_lock.reset();
+    releaseMutex();
 }
 
 std::optional<PortLock::Holder> PortLock::holder() const

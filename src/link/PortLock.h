@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PortChoice.h"
+
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -17,7 +19,9 @@ class QLockFile;
 // the path resolves to (a symbolic link and the terminal it points to are one
 // port). Beside it, a note names the holder (process id, program, command) so
 // that a refusal can say who is sending. The lock of a process that has died
-// is taken over.
+// is taken over. The folder is the user's own; on Windows a named mutex in
+// the global namespace keeps other accounts off the port too (a crossctl the
+// task scheduler starts under another account, the editor of a second user).
 class PortLock
 {
 public:
@@ -45,8 +49,10 @@ public:
     static QString defaultFolder();
     // What this process is doing, for the holder's note: the program and its arguments.
     static QString defaultCommand();
-    // The port a device path names: its target with every symbolic link resolved.
-    static QString portOf(const QString& devicePath);
+    // The port a device path names: on Windows the COM name however it is
+    // spelt ("\\.\com12" and "COM12" are one port), elsewhere the target with
+    // every symbolic link resolved.
+    static QString portOf(const QString& devicePath, PortSystem system = PortChoice::kHostSystem);
 
     QString devicePath() const { return m_devicePath; }
     QString port() const { return m_port; }
@@ -63,7 +69,17 @@ public:
     // Who holds the port now, as far as the files tell; nothing when it is free.
     std::optional<Holder> holder() const;
 
+    // The name of the mutex that holds port across accounts on Windows.
+    static QString mutexName(const QString& port);
+
 private:
+    enum class Try { Taken, Held, Broken };
+    Try tryOnce();
+    // The port's mutex for every account: true when this lock holds it, or
+    // when the system offers none (the lock file still keeps this user's
+    // programs apart).
+    bool takeMutex();
+    void releaseMutex();
     QString notePath() const;
     bool writeNote(const QString& command) const;
     QString refusal() const;
@@ -72,4 +88,6 @@ private:
     QString m_port;
     QString m_folder;
     std::unique_ptr<QLockFile> m_lock;
+    void* m_mutex = nullptr; // the mutex's handle on Windows
+    bool m_mutexHeld = false;
 };

@@ -21,7 +21,7 @@ bool QtSignPort::open(const QString& devicePath, QString* error)
                          .arg(devicePath);
         return false;
     }
-    m_port.setPortName(devicePath);
+    m_port.setPortName(PortChoice::openPath(devicePath));
     if (!m_port.open(QIODevice::ReadWrite)) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(devicePath, m_port.errorString());

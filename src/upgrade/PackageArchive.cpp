@@ -33,6 +33,29 @@ struct ZipFileCloser
 using Archive = std::unique_ptr<zip_t, ZipCloser>;
 using MemberFile = std::unique_ptr<zip_file_t, ZipFileCloser>;
 
+// The archive read only. On Windows through its UTF-16 name: the narrow
+// name would go through the code page, where a folder such as
+// "Pharmacie Müller" or a name in another script is lost.
+zip_t* openArchive(const QString& path, int* code)
+{
+#ifdef Q_OS_WIN
+    zip_error_t error;
+    zip_error_init(&error);
+    const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
+    zip_source_t* source = zip_source_win32w_create(name.c_str(), 0, -1, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+    if (!archive) {
+        *code = zip_error_code_zip(&error);
+        if (source)
+            zip_source_free(source);
+    }
+    zip_error_fini(&error);
+    return archive;
+#else
+    return zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, code);
+#endif
+}
+
 struct Member
 {
     zip_uint64_t index = 0;
@@ -300,7 +323,7 @@ QString extract(const QString& archivePath, const QString& upgradeDir, QString* 
     }
 
     int code = 0;
-    const Archive archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+    const Archive archive(openArchive(archivePath, &code));
     if (!archive) {
         fail(error, archivePath, QStringLiteral("not a readable zip archive (%1)").arg(zipError(code)));
         return {};

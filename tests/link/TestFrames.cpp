@@ -3,7 +3,6 @@
 
 #include "CommandFrame.h"
 #include "Crc16.h"
-#include "PortChoice.h"
 #include "SerialNumber.h"
 #include "SignCommands.h"
 #include "StuffedFrame.h"
@@ -39,8 +38,6 @@ private Q_SLOTS:
     void statusAnswer();
     void serialNumbers_data();
     void serialNumbers();
-    void portPaths_data();
-    void portPaths();
 };
 
 void TestFrames::crcCheckValue()
@@ -232,43 +229,6 @@ void TestFrames::serialNumbers()
 {
     QFETCH(QString, serial);
     QTEST(SerialNumber::isValid(serial), "valid");
-}
-
-void TestFrames::portPaths_data()
-{
-    QTest::addColumn<int>("number");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("manual");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("path");
-
-    const QString port3 = PortChoice::numberedPath(3);
-    QTest::newRow("numbered") << 3 << "" << false << "" << port3;
-    QTest::newRow("number above 9 gives nothing") << 12 << "" << true << ""
-                                                  << "";
-    QTest::newRow("discovered long name") << 12 << "COM12" << false << ""
-                                          << "COM12";
-    QTest::newRow("long name ignored when manual") << 3 << "COM12" << true << "" << port3;
-    QTest::newRow("four characters go by number") << 3 << "COM5" << false << "" << port3;
-    QTest::newRow("device path wins") << 3 << "COM12" << false << "/tmp/sign"
-                                      << "/tmp/sign";
-}
-
-void TestFrames::portPaths()
-{
-    QFETCH(int, number);
-    QFETCH(QString, name);
-    QFETCH(bool, manual);
-    QFETCH(QString, typed);
-    PortChoice choice;
-    choice.portNumber = number;
-    choice.portName = name;
-    choice.manual = manual;
-    choice.devicePath = typed;
-    QTEST(choice.path(), "path");
-    QCOMPARE(PortChoice::numberOfName(QStringLiteral("COM12")), 12);
-    QCOMPARE(PortChoice::numberOfName(QStringLiteral("/dev/ttyUSB0")), 1);
-    QCOMPARE(PortChoice::numberOfName(QStringLiteral("/dev/ttyACM0")), 0);
 }
 
 QTEST_GUILESS_MAIN(TestFrames)

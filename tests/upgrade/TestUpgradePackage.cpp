@@ -24,6 +24,7 @@ class TestUpgradePackage : public QObject
 private Q_SLOTS:
     void init();
     void wellFormedPackageIsUnpacked();
+    void packageInAFolderWithAccentsIsUnpacked();
     void hostilePackageIsRefused_data();
     void hostilePackageIsRefused();
     void failingHalfWayLeavesTheEarlierCopy();
@@ -67,6 +68,22 @@ void TestUpgradePackage::wellFormedPackageIsUnpacked()
     QCOMPARE(readFile(folder + QStringLiteral("/AnimData/7/XA0/7.txtbin")), QByteArray("animation"));
     // Nothing beside the package folder: no lock, no unpacking folder.
     QCOMPARE(QDir(m_upgrade).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"v6"});
+}
+
+// Windows' code page would lose the ü of the folder's name.
+void TestUpgradePackage::packageInAFolderWithAccentsIsUnpacked()
+{
+    const QString pharmacy = m_archives + QStringLiteral("/Pharmacie Müller");
+    QVERIFY(QDir().mkpath(pharmacy + QStringLiteral("/UpGrade")));
+    const QString built = m_archives + QStringLiteral("/v7.cross");
+    QVERIFY(ZipBuilder::write(built, {{"bin\\XA0_7000.bin", "firmware"}}));
+    const QString archive = pharmacy + QStringLiteral("/v7.cross");
+    QVERIFY(QFile::rename(built, archive));
+
+    QString error;
+    const QString folder = PackageArchive::extract(archive, pharmacy + QStringLiteral("/UpGrade"), &error);
+    QVERIFY2(!folder.isEmpty(), qPrintable(error));
+    QCOMPARE(readFile(folder + QStringLiteral("/bin/XA0_7000.bin")), QByteArray("firmware"));
 }
 
 void TestUpgradePackage::hostilePackageIsRefused_data()

@@ -1,6 +1,8 @@
 #include "Tsetform.h"
 
 #include "CommandSequence.h"
+#include "DeviceMap.h"
+#include "FtdiLatency.h"
 #include "PortDiscovery.h"
 #include "SignCommands.h"
 #include "SignLink.h"
@@ -114,9 +116,21 @@ void Tsetform::buildControls()
     deviceLabel->setBuddy(m_edtDevice);
     portColumn->addWidget(deviceLabel);
     portColumn->addWidget(m_edtDevice);
+    QLabel* portsLabel = label(QStringLiteral("lblPorts"), QStringLiteral("PORTS PRÉSENTS:"), this);
+    m_cbbPorts = new QComboBox(this);
+    m_cbbPorts->setObjectName(QStringLiteral("cbbPorts"));
+    m_cbbPorts->setProperty("crossLiteral", true); // port names
+    portsLabel->setBuddy(m_cbbPorts);
+    portColumn->addWidget(portsLabel);
+    portColumn->addWidget(m_cbbPorts);
     portColumn->addStretch(1);
     portRow->addLayout(portColumn, 1);
     layout->addLayout(portRow);
+    m_lblLatency = label(QStringLiteral("lblLatency"), QString(), this);
+    m_lblLatency->setWordWrap(true);
+    m_lblLatency->setMaximumWidth(360);
+    m_lblLatency->hide();
+    layout->addWidget(m_lblLatency);
 
     auto* outlineRow = new QHBoxLayout;
     m_rg1 = new RadioGroup(QStringLiteral("rg1"), {QStringLiteral("BB1"), QStringLiteral("BB2")}, this, Qt::Horizontal);
@@ -214,6 +228,11 @@ void Tsetform::buildControls()
         choice.manual = manual;
         m_link.setPortChoice(choice);
     });
+    // A port chosen from the list is used as typed.
+    connect(m_cbbPorts, &QComboBox::activated, this,
+            [this](int index) { m_edtDevice->setText(m_cbbPorts->itemText(index)); });
+    connect(m_edtDevice, &QLineEdit::textChanged, this, &Tsetform::showLatencyHint);
+    connect(m_rdcom, &RadioGroup::itemIndexChanged, this, &Tsetform::showLatencyHint);
     connect(m_rg1, &RadioGroup::itemIndexChanged, this, &Tsetform::showBBOptions);
     connect(m_button1, &QPushButton::clicked, this, &Tsetform::Button1Click);
     connect(m_button2, &QPushButton::clicked, this, &Tsetform::Button2Click);
@@ -236,6 +255,8 @@ void Tsetform::showEvent(QShowEvent* event)
     m_rdcom->setItemIndex(PortSettings::portItem(port.portNumber));
     m_checkBox1->setChecked(port.manual);
     m_edtDevice->setText(port.devicePath);
+    listPorts();
+    showLatencyHint();
     m_rg1->setItemIndex(values.outline);
     m_rgStyle->setItemIndex(values.hardStyle);
     showBBOptions(m_rg1->itemIndex());
@@ -254,9 +275,31 @@ void Tsetform::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void Tsetform::followPort(int portNumber)
+void Tsetform::followPort(int portNumber, const QString& portName)
 {
     m_rdcom->setItemIndex(PortSettings::portItem(portNumber));
+    if (!portName.isEmpty())
+        m_cbbPorts->setCurrentIndex(m_cbbPorts->findText(portName, Qt::MatchFixedString));
+    showLatencyHint();
+}
+
+void Tsetform::listPorts()
+{
+    m_cbbPorts->clear();
+    for (const SerialDevice& device : m_discovery.devices().devices())
+        m_cbbPorts->addItem(device.port);
+    const PortChoice& port = m_link.portChoice();
+    const QString inUse = port.devicePath.isEmpty() ? port.portName : port.devicePath;
+    m_cbbPorts->setCurrentIndex(inUse.isEmpty() ? -1 : m_cbbPorts->findText(inUse, Qt::MatchFixedString));
+}
+
+void Tsetform::showLatencyHint()
+{
+    const QString port = chosenPort().path();
+    const std::optional<int> timer = FtdiLatency().timerToLower(port);
+    if (timer)
+        m_lblLatency->setText(m_texts.text(QStringLiteral("LatencyHint")).arg(PortChoice::comName(port)).arg(*timer));
+    m_lblLatency->setVisible(timer.has_value());
 }
 
 void Tsetform::showBBOptions(int outline)

@@ -31,8 +31,8 @@ public:
 
     PortSettings& settings() { return m_settings; }
 
-    // Discovery took a port: the port group shows it.
-    void followPort(int portNumber);
+    // Discovery took a port: the port group shows it, and the list of ports its name.
+    void followPort(int portNumber, const QString& portName = QString());
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -49,6 +49,10 @@ private:
     void sendCommands(const QString& serial, const QList<PortSettings::Command>& commands);
     void showBBOptions(int outline);
     void showRotation(bool shown);
+    // The ports present, the one in use chosen.
+    void listPorts();
+    // The hint of a USB adapter slow to pass answers on, for the port in use.
+    void showLatencyHint();
     void openRotationPicture();
 
     void Button1Click();
@@ -69,6 +73,8 @@ private:
     RadioGroup* m_rdcom = nullptr;
     QCheckBox* m_checkBox1 = nullptr;
     QLineEdit* m_edtDevice = nullptr;
+    QComboBox* m_cbbPorts = nullptr;
+    QLabel* m_lblLatency = nullptr;
     RadioGroup* m_rg1 = nullptr;
     QGroupBox* m_gbBB = nullptr;
     QCheckBox* m_chkSynchronise = nullptr;

@@ -449,7 +449,7 @@ void ApplicationShell::connectLink()
                 MessageBox::warning(parent, m_shared.text(QStringLiteral("SystemMSG")), message);
             });
     connect(m_discovery.get(), &PortDiscovery::portTaken, m_setform,
-            [this](int portNumber, const QString&) { m_setform->followPort(portNumber); });
+            [this](int portNumber, const QString& portName) { m_setform->followPort(portNumber, portName); });
 }
 
 void ApplicationShell::onFirstShown()
