@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
 #include <cstdio>
 
 namespace {
@@ -60,6 +61,8 @@ int answerWithoutWindows(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     if (const int status = answerWithoutWindows(argc, argv); status >= 0)
         return status;
     QApplication app(argc, argv);
@@ -110,9 +113,12 @@ int main(int argc, char* argv[])
             terminationPending = true;
     });
     shell.start();
+    // How long a start takes on a slow PC, the splash included.
+    qCDebug(lcShell) << "main window shown" << sinceStart.elapsed() << "ms after the start";
     if (terminationPending)
         shell.mainWindow()->close();
     const int status = QApplication::exec();
     shell.restartIntoUpgradeIfRequested();
+    qCDebug(lcShell) << "the editor ends with status" << status;
     return status;
 }
