@@ -89,6 +89,7 @@ for _ in $(seq 1 600); do
 done
 grep -q 'main window shown' "$work/editor.log" || fail "the editor showed no main window: $(cat "$work/editor.log")"
 [[ -f $home/language/ENGLISH.ini && -s $home/FAQ/FAQ_en.pdf ]] || fail "the editor did not seed $home"
+! grep -q "no translation of Qt's own texts" "$work/editor.log" || fail "Qt's translations are not beside the program"
 # What the close button of the window and "Close window" of the taskbar send.
 wine taskkill /im crossedit.exe >/dev/null || fail "taskkill found no window of the editor"
 status=0
