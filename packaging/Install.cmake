@@ -3,11 +3,20 @@ include(GNUInstallDirs)
 
 set(CROSS_APP_ID org.pharmacross.crossedit)
 
-install(TARGETS crossedit crossctl virtualsign RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The editor finds its shipped data in ../share/crosssign from its program.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/share/ DESTINATION ${CMAKE_INSTALL_DATADIR}/crosssign)
 # The guide is made by the build; the home receives it with the rest of the shipped data.
 install(FILES ${CROSS_GUIDE_DOCUMENTS} DESTINATION ${CMAKE_INSTALL_DATADIR}/crosssign/FAQ)
+
+if(WIN32)
+    # The Windows installer and the portable zip are made from this by
+    # scripts/package --windows, which adds the DLLs, plugins and Qt's
+    # translations; the simulator needs a pseudo-terminal and stays out.
+    install(TARGETS crossedit crossctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${CROSS_ICON_DIR}/${CROSS_APP_ID}.ico DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME crossedit.ico)
+    return()
+endif()
+install(TARGETS crossedit crossctl virtualsign RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/${CROSS_APP_ID}.metainfo.xml
                ${CMAKE_BINARY_DIR}/packaging/${CROSS_APP_ID}.metainfo.xml @ONLY)

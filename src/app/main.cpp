@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
 #include <cstdio>
 
 namespace {
@@ -64,6 +65,8 @@ int answerWithoutWindows(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     if (const int status = answerWithoutWindows(argc, argv); status >= 0)
         return status;
     QApplication app(argc, argv);
@@ -130,9 +133,12 @@ int main(int argc, char* argv[])
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &shell, terminate);
     QObject::connect(&messages, &WindowMessages::sessionEnding, &shell, terminate);
     shell.start();
+    // How long a start takes on a slow PC, the splash included.
+    qCDebug(lcShell) << "main window shown" << sinceStart.elapsed() << "ms after the start";
     if (terminationPending)
         shell.mainWindow()->close();
     const int status = QApplication::exec();
     shell.restartIntoUpgradeIfRequested();
+    qCDebug(lcShell) << "the editor ends with status" << status;
     return status;
 }

@@ -11,6 +11,11 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#include <shlobj.h>
+#endif
+
 namespace {
 
 bool isWritableDir(const QString& dir)
@@ -60,6 +65,26 @@ bool copyShipped(const QString& from, const QString& to, QString* why)
     return false;
 }
 
+// The folder below which the user's data folder lies. On Windows the roaming
+// application data (%APPDATA%), so that the signs and programs follow the
+// user to another PC of the domain; Qt's generic data folder there is the
+// local one.
+QString userDataRoot()
+{
+#ifdef Q_OS_WIN
+    const QString appData = qEnvironmentVariable("APPDATA");
+    if (!appData.isEmpty())
+        return QDir::fromNativeSeparators(appData);
+    PWSTR path = nullptr;
+    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &path))) {
+        const QString roaming = QDir::fromNativeSeparators(QString::fromWCharArray(path));
+        ::CoTaskMemFree(path);
+        return roaming;
+    }
+#endif
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
 } // namespace
 
 Home::Home(QString dir)
@@ -82,8 +107,7 @@ QString Home::choose(const QString& explicitDir, const QString& executableDir)
 QString Home::userDir()
 {
     // Named in full, not from the application's name, so that crossctl finds the editor's.
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-        .filePath(QStringLiteral("PharmaCross/crossedit"));
+    return QDir(userDataRoot()).filePath(QStringLiteral("PharmaCross/crossedit"));
 }
 
 QString Home::installedShareDir(const QString& executableDir)

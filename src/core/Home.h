@@ -15,7 +15,8 @@ public:
     // data folder.
     static QString choose(const QString& explicitDir, const QString& executableDir);
     // The user's data folder of the editor ("PharmaCross/crossedit" below
-    // the platform's application data folder).
+    // the platform's application data folder: %APPDATA% on Windows,
+    // ~/.local/share elsewhere).
     static QString userDir();
     // Where an installation keeps the shipped data, relative to its programs.
     static QString installedShareDir(const QString& executableDir);

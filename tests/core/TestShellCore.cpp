@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void seedNeverOverwrites();
     void homeChoice_data();
     void homeChoice();
+    void userDirBelowApplicationData();
     void temporaryBitmapsOnlyInTheHome();
     void singleInstanceHandOver();
     void singleInstanceIsPerHome();
@@ -354,6 +356,32 @@ void TestShellCore::homeChoice()
     if (layout == "installed")
         QCOMPARE(Home::shareDir(bin), prefix.filePath("share/crosssign"));
     QVERIFY(Home::userDir().endsWith("PharmaCross/crossedit"));
+}
+
+void TestShellCore::userDirBelowApplicationData()
+{
+#ifdef Q_OS_WIN
+    const char* variable = "APPDATA";
+#else
+    const char* variable = "XDG_DATA_HOME";
+#endif
+    const bool wasSet = qEnvironmentVariableIsSet(variable);
+    const QByteArray saved = qgetenv(variable);
+    const auto restore = qScopeGuard([&] {
+        if (wasSet)
+            qputenv(variable, saved);
+        else
+            qunsetenv(variable);
+    });
+    QTemporaryDir data;
+    qputenv(variable, QDir::toNativeSeparators(data.path()).toLocal8Bit());
+    QCOMPARE(Home::userDir(), QDir(data.path()).filePath("PharmaCross/crossedit"));
+#ifdef Q_OS_WIN
+    // Without the variable still the roaming folder, never Qt's local data folder.
+    qunsetenv(variable);
+    const QString roaming = Home::userDir();
+    QVERIFY2(roaming.endsWith("/AppData/Roaming/PharmaCross/crossedit", Qt::CaseInsensitive), qPrintable(roaming));
+#endif
 }
 
 void TestShellCore::firstStartLanguageFollowsTheSystem_data()

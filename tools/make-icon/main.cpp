@@ -3,9 +3,11 @@
 //
 //   make-icon OUTDIR NAME
 //
-// writes OUTDIR/NAME.svg and OUTDIR/SIZExSIZE/NAME.png.
+// writes OUTDIR/NAME.svg, OUTDIR/SIZExSIZE/NAME.png and OUTDIR/NAME.ico (the
+// Windows program's and installer's icon).
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -88,6 +90,55 @@ QByteArray svg()
     return out;
 }
 
+// A Windows icon of uncompressed 32-bit images, which every reader of icons
+// takes (the shell, the resource compiler, the installer builder): per
+// image a bitmap header of twice the height, the colours bottom-up, then the
+// transparency mask for readers without alpha.
+QByteArray ico(const QList<QImage>& images)
+{
+    QByteArray out;
+    QDataStream stream(&out, QIODevice::WriteOnly);
+    stream.setByteOrder(QDataStream::LittleEndian);
+    stream << quint16(0) << quint16(1) << quint16(images.size());
+    constexpr quint32 kDirectory = 6;
+    constexpr quint32 kEntry = 16;
+    constexpr quint32 kHeader = 40;
+    quint32 offset = kDirectory + kEntry * quint32(images.size());
+    QList<quint32> maskStrides;
+    for (const QImage& image : images) {
+        const int side = image.width();
+        const quint32 maskStride = quint32((side + 31) / 32 * 4);
+        const quint32 bytes = kHeader + quint32(side * side * 4) + maskStride * quint32(side);
+        // 256 is written as 0: the field is a byte.
+        stream << quint8(side & 0xff) << quint8(side & 0xff) << quint8(0) << quint8(0) << quint16(1) << quint16(32)
+               << bytes << offset;
+        offset += bytes;
+        maskStrides << maskStride;
+    }
+    for (int i = 0; i < images.size(); ++i) {
+        const QImage image = images.at(i).convertToFormat(QImage::Format_ARGB32);
+        const int side = image.width();
+        stream << kHeader << qint32(side) << qint32(2 * side) << quint16(1) << quint16(32) << quint32(0)
+               << quint32(side * side * 4 + maskStrides.at(i) * side) << qint32(0) << qint32(0) << quint32(0)
+               << quint32(0);
+        for (int y = side - 1; y >= 0; --y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < side; ++x)
+                stream << quint8(qBlue(row[x])) << quint8(qGreen(row[x])) << quint8(qRed(row[x]))
+                       << quint8(qAlpha(row[x]));
+        }
+        for (int y = side - 1; y >= 0; --y) {
+            QByteArray mask(int(maskStrides.at(i)), '\0');
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < side; ++x)
+                if (qAlpha(row[x]) == 0)
+                    mask[x / 8] = char(mask[x / 8] | (0x80 >> (x % 8)));
+            stream.writeRawData(mask.constData(), mask.size());
+        }
+    }
+    return out;
+}
+
 bool write(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -111,13 +162,22 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "make-icon: cannot write the SVG icon\n");
         return 1;
     }
+    QList<QImage> icoImages;
     for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const QImage image = drawPng(size);
         const QString path = out.filePath(QStringLiteral("%1x%1/%2.png").arg(size).arg(name));
         QDir().mkpath(QFileInfo(path).absolutePath());
-        if (!drawPng(size).save(path, "PNG")) {
+        if (!image.save(path, "PNG")) {
             std::fprintf(stderr, "make-icon: cannot write %s\n", qPrintable(path));
             return 1;
         }
+        // The sizes the Windows shell shows; 128 it scales from 256.
+        if (size != 128)
+            icoImages << image;
+    }
+    if (!write(out.filePath(name + QStringLiteral(".ico")), ico(icoImages))) {
+        std::fprintf(stderr, "make-icon: cannot write the Windows icon\n");
+        return 1;
     }
     return 0;
 }
