@@ -5,6 +5,7 @@
 // Run: build-bench/bin/bench_demo_sign
 
 #include "CommandFrame.h"
+#include "DemoSignHome.h"
 #include "DeviceList.h"
 #include "Home.h"
 #include "InProcessSign.h"
@@ -27,8 +28,8 @@ struct Editor
     QTemporaryDir locks;
     Home home{dir.path()};
     DeviceList devices{home.file(QStringLiteral("Regedit"))};
-    std::shared_ptr<InProcessSign> sign = std::make_shared<InProcessSign>(QStringList{DemoSign::serial()});
-    SignLink link{SignPortFactory(sign, DemoSign::devicePath()).make(), std::make_unique<SystemClock>()};
+    std::shared_ptr<InProcessSign> sign = std::make_shared<InProcessSign>(QStringList{DemoSignHome::serial()});
+    SignLink link{SignPortFactory(sign, DemoSignHome::devicePath()).make(), std::make_unique<SystemClock>()};
     DemoSign demo{home, devices, link, sign};
 
     Editor()
@@ -59,7 +60,7 @@ void readCounter(benchmark::State& state)
         state.SkipWithError("the demonstration sign did not start");
         return;
     }
-    const QByteArray body = CommandFrame::body(DemoSign::serial(), SignCommands::ReadCounter);
+    const QByteArray body = CommandFrame::body(DemoSignHome::serial(), SignCommands::ReadCounter);
     for (auto _ : state) {
         if (!editor.link.SendFrameAwaitEcho(body)) {
             state.SkipWithError("no answer");

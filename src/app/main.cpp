@@ -96,13 +96,16 @@ int main(int argc, char* argv[])
         return 1;
     }
     // The window other programs reach the editor through exists before any other.
-    WindowMessages messages;
+    WindowMessages messages(SingleInstance::instanceName(home.dir()));
     SharedWindowBlock block;
     StartDecision::Block blockState = StartDecision::Block::Unavailable;
     if (block.open()) {
         const quint32 stored = block.handle();
         // An editor that died may have left its window's handle behind.
-        const bool namesEditor = stored != 0 && stored != messages.handle() && PeerWindow(stored).exists();
+        // Only the editor of this home counts: one of another home runs beside this one.
+        const PeerWindow peer(stored);
+        const bool namesEditor = stored != 0 && stored != messages.handle() && peer.exists() &&
+                                 peer.title() == SingleInstance::instanceName(home.dir());
         blockState = namesEditor ? StartDecision::Block::NamesEditor : StartDecision::Block::Empty;
     }
     const StartDecision decision = StartDecision::decide(blockState, claim, !parameters.isEmpty());

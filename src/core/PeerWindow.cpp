@@ -3,6 +3,7 @@
 #include "CopyDataCommand.h"
 
 #ifdef Q_OS_WIN
+#include <iterator>
 #include <windows.h>
 
 namespace {
@@ -21,6 +22,21 @@ bool PeerWindow::exists() const
     return m_handle != 0 && IsWindow(toWindow(m_handle));
 #else
     return false;
+#endif
+}
+
+QString PeerWindow::title() const
+{
+#ifdef Q_OS_WIN
+    wchar_t text[128] = {};
+    // A message-only window of another process: asked with a time limit, not GetWindowText's wait.
+    DWORD_PTR length = 0;
+    if (m_handle == 0 || !SendMessageTimeoutW(toWindow(m_handle), WM_GETTEXT, WPARAM(std::size(text)),
+                                              reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &length))
+        return {};
+    return QString::fromWCharArray(text, int(qMin<DWORD_PTR>(length, std::size(text) - 1)));
+#else
+    return {};
 #endif
 }
 

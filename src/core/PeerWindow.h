@@ -15,6 +15,8 @@ public:
 
     // Still a window: the handle of an editor that died names nothing.
     bool exists() const;
+    // The window's title: the instance name of the editor's home.
+    QString title() const;
     // Brings the editor to the front as a later start asks it to.
     void restore() const;
 

@@ -19,6 +19,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -65,8 +68,16 @@ bool lockHolderRuns(const QString& lockPath)
     QString application;
     if (!QLockFile(lockPath).getLockInfo(&pid, &host, &application) || pid <= 0)
         return false;
-#ifdef Q_OS_UNIX
+#if defined(Q_OS_UNIX)
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+#elif defined(Q_OS_WIN)
+    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return ::GetLastError() == ERROR_ACCESS_DENIED; // there, but not ours to look at
+    DWORD code = 0;
+    const bool running = ::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    ::CloseHandle(process);
+    return running;
 #else
     return true;
 #endif
@@ -130,6 +141,11 @@ QString SingleInstance::serverName(const QString& homeDir)
     return socketIn(RuntimeFolder::location(), homeDir);
 }
 
+QString SingleInstance::instanceName(const QString& homeDir)
+{
+    return baseName(homeDir);
+}
+
 QString SingleInstance::lockPath(const QString& homeDir)
 {
     return lockIn(RuntimeFolder::location(), homeDir);
@@ -146,8 +162,10 @@ SingleInstance::Delivery SingleInstance::sendText(const QString& homeDir, const 
 {
 #ifdef Q_OS_WIN
     // Peers on Windows reach the editor through the shared window block; the
-    // home's socket serves an editor that has none.
-    switch (PeerWindow(SharedWindowBlock::runningEditor()).sendText(text, busyWaitMs)) {
+    // home's socket serves an editor that has none, or the editor of another
+    // home that the block names.
+    const PeerWindow peer(SharedWindowBlock::runningEditor());
+    switch (peer.title() == baseName(homeDir) ? peer.sendText(text, busyWaitMs) : PeerWindow::Delivery::Gone) {
     case PeerWindow::Delivery::Sent:
         return Delivery::Sent;
     case PeerWindow::Delivery::Busy:

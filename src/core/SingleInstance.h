@@ -23,6 +23,8 @@ public:
 
     // The socket's path in the runtime folder (a bare name where sockets are not files).
     static QString serverName(const QString& homeDir);
+    // The name that tells the editor of homeDir from those of other homes.
+    static QString instanceName(const QString& homeDir);
     // Beside the socket.
     static QString lockPath(const QString& homeDir);
 

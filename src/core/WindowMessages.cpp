@@ -25,7 +25,7 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 } // namespace
 #endif
 
-WindowMessages::WindowMessages(QObject* parent)
+WindowMessages::WindowMessages([[maybe_unused]] const QString& title, QObject* parent)
     : QObject(parent)
 {
 #ifdef Q_OS_WIN
@@ -35,7 +35,8 @@ WindowMessages::WindowMessages(QObject* parent)
     windowClass.hInstance = instance;
     windowClass.lpszClassName = kClassName;
     RegisterClassW(&windowClass); // fails harmlessly when the class is there
-    const HWND window = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    const HWND window = CreateWindowExW(0, kClassName, reinterpret_cast<const wchar_t*>(title.utf16()), 0, 0, 0, 0, 0,
+                                        HWND_MESSAGE, nullptr, instance, nullptr);
     const auto value = reinterpret_cast<quintptr>(window);
     if (!window || value > 0xFFFFFFFFu) {
         qCWarning(lcShell) << "no message window:" << GetLastError() << "- other programs cannot reach the editor";

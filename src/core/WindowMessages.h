@@ -15,7 +15,9 @@ class WindowMessages : public QObject, public QAbstractNativeEventFilter
 {
     Q_OBJECT
 public:
-    explicit WindowMessages(QObject* parent = nullptr);
+    // title: the name of the editor's instance (SingleInstance::instanceName),
+    // by which a peer tells the editor of its home from that of another.
+    explicit WindowMessages(const QString& title, QObject* parent = nullptr);
     ~WindowMessages() override;
 
     // 0 when the window could not be made.

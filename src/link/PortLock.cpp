@@ -81,7 +81,7 @@ QString PortLock::portOf(const QString& devicePath, PortSystem system)
 
 namespace {
 
-// Percent-encoded, so that no two ports share a name and no backslash splits a mutex name.
+// Percent-encoded, so that no two ports share a name and no backslash splits a global name.
 QString encodedPort(const QString& port)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(port));
@@ -94,7 +94,7 @@ QString PortLock::lockFilePath() const
     return QDir(m_folder).filePath(QStringLiteral("port-%1.lock").arg(encodedPort(m_port)));
 }
 
-QString PortLock::mutexName(const QString& port)
+QString PortLock::globalName(const QString& port)
 {
     return QStringLiteral("Global\\PharmaCross-port-") + encodedPort(port);
 }
@@ -137,7 +137,7 @@ PortLock::Outcome PortLock::acquire(const QString& command, LinkClock* clock, in
             if (error)
                 *error = QStringLiteral("the lock file %1 cannot be made").arg(lockFilePath());
             m_lock.reset();
-            releaseMutex();
+            releaseGlobal();
             return Outcome::NoLockFolder;
         }
         const qint64 waited = clock ? clock->now() - start : waitMs;
@@ -148,60 +148,59 @@ PortLock::Outcome PortLock::acquire(const QString& command, LinkClock* clock, in
     if (error)
         *error = refusal();
     m_lock.reset();
-    releaseMutex();
+    releaseGlobal();
     return Outcome::HeldElsewhere;
 }
 
 PortLock::Try PortLock::tryOnce()
 {
-    if (!takeMutex())
+    if (!takeGlobal())
         return Try::Held;
     if (m_lock->tryLock(0))
         return Try::Taken;
-    releaseMutex();
+    releaseGlobal();
     return m_lock->error() == QLockFile::LockFailedError ? Try::Held : Try::Broken;
 }
 
-bool PortLock::takeMutex()
+bool PortLock::takeGlobal()
 {
 #ifdef Q_OS_WIN
-    if (!m_mutex) {
-        // Every account may open it: the next holder may be another user.
-        PSECURITY_DESCRIPTOR descriptor = nullptr;
-        SECURITY_ATTRIBUTES attributes = {sizeof(attributes), nullptr, FALSE};
-        if (::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;;GA;;;WD)", SDDL_REVISION_1, &descriptor,
-                                                                   nullptr))
-            attributes.lpSecurityDescriptor = descriptor;
-        const std::wstring name = mutexName(m_port).toStdWString();
-        HANDLE mutex = ::CreateMutexW(&attributes, FALSE, name.c_str());
-        if (!mutex)
-            mutex = ::OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, name.c_str());
-        if (descriptor)
-            ::LocalFree(descriptor);
-        if (!mutex)
-            return true;
-        m_mutex = mutex;
+    // A semaphore of one, not a mutex: a mutex belongs to the thread that
+    // took it, and a send lets go of the port on another thread. Only the
+    // holder keeps a handle, so the semaphore goes with a holder that dies.
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    // Every account may open it: the next holder may be another user.
+    SECURITY_ATTRIBUTES attributes = {sizeof(attributes), nullptr, FALSE};
+    if (::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;;GA;;;WD)", SDDL_REVISION_1, &descriptor,
+                                                               nullptr))
+        attributes.lpSecurityDescriptor = descriptor;
+    const std::wstring name = globalName(m_port).toStdWString();
+    HANDLE semaphore = ::CreateSemaphoreW(&attributes, 1, 1, name.c_str());
+    if (!semaphore)
+        semaphore = ::OpenSemaphoreW(SYNCHRONIZE | SEMAPHORE_MODIFY_STATE, FALSE, name.c_str());
+    if (descriptor)
+        ::LocalFree(descriptor);
+    if (!semaphore)
+        return true; // no global name here (an old system): the user's own lock still holds
+    if (::WaitForSingleObject(semaphore, 0) != WAIT_OBJECT_0) {
+        ::CloseHandle(semaphore);
+        return false;
     }
-    // An abandoned mutex was held by a program that ended without letting go: it is ours now.
-    const DWORD state = ::WaitForSingleObject(m_mutex, 0);
-    m_mutexHeld = state == WAIT_OBJECT_0 || state == WAIT_ABANDONED;
-    return m_mutexHeld;
+    m_global = semaphore;
+    return true;
 #else
     return true;
 #endif
 }
 
-void PortLock::releaseMutex()
+void PortLock::releaseGlobal()
 {
 #ifdef Q_OS_WIN
-    if (m_mutexHeld)
-        // A mutex belongs to the thread that took it; released from another
-        // thread it stays held until that thread ends, and is then abandoned.
-        ::ReleaseMutex(m_mutex);
-    m_mutexHeld = false;
-    if (m_mutex)
-        ::CloseHandle(m_mutex);
-    m_mutex = nullptr;
+    if (!m_global)
+        return;
+    ::ReleaseSemaphore(m_global, 1, nullptr);
+    ::CloseHandle(m_global);
+    m_global = nullptr;
 #endif
 }
 
@@ -213,7 +212,7 @@ void PortLock::release()
     QFile::remove(notePath());
     m_lock->unlock();
     m_lock.reset();
-    releaseMutex();
+    releaseGlobal();
 }
 
 std::optional<PortLock::Holder> PortLock::holder() const

@@ -19,7 +19,7 @@ class QLockFile;
 // the path resolves to (a symbolic link and the terminal it points to are one
 // port). Beside it, a note names the holder (process id, program, command) so
 // that a refusal can say who is sending. The lock of a process that has died
-// is taken over. The folder is the user's own; on Windows a named mutex in
+// is taken over. The folder is the user's own; on Windows a named semaphore in
 // the global namespace keeps other accounts off the port too (a crossctl the
 // task scheduler starts under another account, the editor of a second user).
 class PortLock
@@ -69,17 +69,17 @@ public:
     // Who holds the port now, as far as the files tell; nothing when it is free.
     std::optional<Holder> holder() const;
 
-    // The name of the mutex that holds port across accounts on Windows.
-    static QString mutexName(const QString& port);
+    // The name of the semaphore that holds port across accounts on Windows.
+    static QString globalName(const QString& port);
 
 private:
     enum class Try { Taken, Held, Broken };
     Try tryOnce();
-    // The port's mutex for every account: true when this lock holds it, or
+    // The port's semaphore for every account: true when this lock holds it, or
     // when the system offers none (the lock file still keeps this user's
     // programs apart).
-    bool takeMutex();
-    void releaseMutex();
+    bool takeGlobal();
+    void releaseGlobal();
     QString notePath() const;
     bool writeNote(const QString& command) const;
     QString refusal() const;
@@ -88,6 +88,5 @@ private:
     QString m_port;
     QString m_folder;
     std::unique_ptr<QLockFile> m_lock;
-    void* m_mutex = nullptr; // the mutex's handle on Windows
-    bool m_mutexHeld = false;
+    void* m_global = nullptr; // the semaphore's handle on Windows while this lock holds it
 };

@@ -148,6 +148,9 @@ void TestPrograms::editorWithoutADisplay_data()
 
 void TestPrograms::editorWithoutADisplay()
 {
+#ifdef Q_OS_WIN
+    QSKIP("not on Windows: a missing display is a Linux desktop's matter");
+#endif
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
     QFETCH(QString, out);
@@ -171,6 +174,10 @@ void TestPrograms::editorWithoutADisplay()
 
 void TestPrograms::editorStartsMarksFontAndCleansUpOnClose()
 {
+#ifdef Q_OS_WIN
+    QSKIP("not on Windows: offscreen, the editor has no window for a close to reach; "
+          "the installer test closes one on a display");
+#endif
     QTemporaryDir home;
     Editor editor(home.path());
     QVERIFY(editor.process->waitForStarted());
@@ -398,13 +405,16 @@ void TestPrograms::crossctlKnownSigns()
     QCOMPARE(crossctl(atHome + QStringList{"remove-sign", "XC210-0001"}).status, 0);
     QCOMPARE(crossctl(atHome + QStringList{"signs"}).out, QStringLiteral("XA010-0006 2\n"));
 
-    // A file name cannot forge lines or reach the terminal.
+    // A file name cannot forge lines or reach the terminal. Windows allows
+    // neither in a file name.
+#ifndef Q_OS_WIN
     QFile forged(home.filePath("Regedit/XA010-0007\nXZ999-9999 \x1b[2J.ini"));
     QVERIFY(forged.open(QIODevice::WriteOnly));
     forged.close();
     const QString listed = crossctl(atHome + QStringList{"signs"}).out;
     QCOMPARE(listed.count('\n'), 2);
     QVERIFY2(!listed.contains(QChar(0x1b)) && listed.contains("\\nXZ999-9999 \\x1b[2J"), qPrintable(listed));
+#endif
 }
 
 void TestPrograms::crossctlFrontEnd_data()

@@ -120,8 +120,13 @@ void TestDemoSign::startUsesTheSignAndRemoveRestoresThePort_data()
     QTest::newRow("a typed path") << QByteArray("; kept\r\n[System]\r\nCommPath=/dev/ttyACM0\r\ncommport=2\r\n")
                                   << "/dev/ttyACM0" << QString();
     QTest::newRow("an empty typed path") << QByteArray("[system]\ncommpath=\n") << "" << QString();
+    // Windows allows no newline in a file name.
+#ifndef Q_OS_WIN
     QTest::newRow("a newline in the home's path")
         << QByteArray("[system]\ncommport=3\n") << "<none>" << QStringLiteral("Pharmacie\nM\u00fcller");
+#endif
+    QTest::newRow("an accent in the home's path") << QByteArray("[system]\ncommport=3\n") << "<none>"
+                                                  << QStringLiteral("Pharmacie M\u00fcller");
 }
 
 void TestDemoSign::startUsesTheSignAndRemoveRestoresThePort()
@@ -142,8 +147,11 @@ void TestDemoSign::startUsesTheSignAndRemoveRestoresThePort()
     QVERIFY2(started, qPrintable(started.message));
     QVERIFY(f.demo->isRunning());
     QVERIFY(f.demo->logPath().startsWith(f.demo->folder()));
+#ifdef Q_OS_UNIX
+    // Windows keeps a user's folders private by its own rights, not by modes.
     QCOMPARE(QFile::permissions(f.demo->folder()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
              QFileDevice::Permissions());
+#endif
     QCOMPARE(f.devices.serials(), QStringList{DemoSignHome::serial()});
     QCOMPARE(f.value("commpath"), DemoSignHome::devicePath());
     QCOMPARE(f.value(DemoSign::kSavedPathKey), userPath);

@@ -547,7 +547,7 @@ void TestLinkWindows::hereLinkOpensTheFaq()
         QCOMPARE(m_urls.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
     } else {
         QVERIFY(m_urls.opened.isEmpty());
-        QVERIFY2(MessageBox::lastText().contains(path), qPrintable(MessageBox::lastText()));
+        QVERIFY2(MessageBox::lastText().contains(QDir::toNativeSeparators(path)), qPrintable(MessageBox::lastText()));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "widgets/MessageBox.h"
 #include "widgets/RadioGroup.h"
 
+#include "support/BesideTheEventLoop.h"
 #include "support/ShellFixture.h"
 #include "support/TestFiles.h"
 
@@ -337,7 +338,8 @@ void TestShell::commandTexts()
         spies << std::make_shared<QSignalSpy>(b, &QPushButton::clicked);
     QSignalSpy received(&instance, &SingleInstance::textReceived);
 
-    QCOMPARE(SingleInstance::sendText(f.home.dir(), text), SingleInstance::Delivery::Sent);
+    QCOMPARE(besideTheEventLoop([&] { return SingleInstance::sendText(f.home.dir(), text); }),
+             SingleInstance::Delivery::Sent);
     QTRY_COMPARE(received.count(), 1);
     QCOMPARE(history->isVisible(), shown);
     for (int i = 0; i < 3; ++i)

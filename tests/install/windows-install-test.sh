@@ -13,8 +13,8 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 root=$(cd "$(dirname "$0")/../.." && pwd)
-setup=$(ls "$build"/package/crosssign-*-win64-setup.exe 2>/dev/null | head -1)
-zip=$(ls "$build"/package/crosssign-*-win64.zip 2>/dev/null | head -1)
+setup=$(ls "$build"/package/crosssign-*-win64-setup.exe 2>/dev/null | head -1 || true)
+zip=$(ls "$build"/package/crosssign-*-win64.zip 2>/dev/null | head -1 || true)
 if [[ -z $setup || -z $zip ]]; then
     echo "SKIP: no installer in $build/package: make it with scripts/package --windows" >&2
     exit 77

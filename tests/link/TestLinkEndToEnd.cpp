@@ -115,7 +115,6 @@ void TestLinkEndToEnd::commands_data()
 
 void TestLinkEndToEnd::commands()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, signOptions);
     QFETCH(int, status);
@@ -144,7 +143,6 @@ void TestLinkEndToEnd::commands()
 
 void TestLinkEndToEnd::summerTimeSequence()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     // Options 00 01 02 06 and the counter at 3000: summer time on with 31 months.
     VirtualSignProcess sign({QStringLiteral("XA010-0006")}, {QStringLiteral("--counter"), QStringLiteral("3000")});
     QVERIFY(sign.ready());
@@ -167,7 +165,6 @@ void TestLinkEndToEnd::summerTimeSequence()
 
 void TestLinkEndToEnd::storesWhatTheWindowStores()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     VirtualSignProcess sign({QStringLiteral("XA010-0006")});
     QVERIFY(sign.ready());
     QTemporaryDir home;
@@ -194,7 +191,6 @@ void TestLinkEndToEnd::storesWhatTheWindowStores()
 
 void TestLinkEndToEnd::aLateAnswerIsNotTakenForTheNextSign()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     // Every answer comes a second after the wait is over: the first sign's AA
     // arrives while the link would wait for the second sign's.
     VirtualSignProcess sign({QStringLiteral("XA010-0006"), QStringLiteral("XA010-0007")},
@@ -213,7 +209,6 @@ void TestLinkEndToEnd::aLateAnswerIsNotTakenForTheNextSign()
 
 void TestLinkEndToEnd::aGoneDemonstrationsTerminalIsNeverOpened()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     // Earlier versions linked "Demo/sign" to the demonstration's terminal;
     // that sign is gone, and another program holds the terminal now.
     VirtualSignProcess other({QStringLiteral("XA010-0006")});

@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <functional>
+#include <memory>
 
 Q_DECLARE_METATYPE(PortSystem)
 
@@ -304,35 +304,24 @@ void TestSerialPorts::portLockHoldsAcrossAccounts()
 #ifndef Q_OS_WIN
     QSKIP("the lock across accounts is Windows' global mutex");
 #else
+    // Two lock folders stand for two accounts: only the global name is shared.
     QTemporaryDir folders;
     const QString port = QStringLiteral("COM42");
-    auto inAnotherThread = [](const std::function<void()>& work) {
-        QThread* thread = QThread::create(work);
-        thread->start();
-        thread->wait();
-        delete thread;
-    };
-
-    PortLock editor(port, folders.filePath(QStringLiteral("editor")));
+    auto editor = std::make_unique<PortLock>(port, folders.filePath(QStringLiteral("editor")));
     QString error;
-    QCOMPARE(editor.acquire(QStringLiteral("crossedit"), nullptr, 0, &error), PortLock::Outcome::Taken);
-    PortLock::Outcome scheduled = PortLock::Outcome::Taken;
+    QCOMPARE(editor->acquire(QStringLiteral("crossedit"), nullptr, 0, &error), PortLock::Outcome::Taken);
+    PortLock task(QStringLiteral("\\\\.\\") + port.toLower(), folders.filePath(QStringLiteral("task")));
     QString refusal;
-    inAnotherThread([&] {
-        PortLock lock(QStringLiteral("\\\\.\\") + port.toLower(), folders.filePath(QStringLiteral("task")));
-        scheduled = lock.acquire(QStringLiteral("crossctl"), nullptr, 0, &refusal);
-    });
-    QCOMPARE(scheduled, PortLock::Outcome::HeldElsewhere);
+    QCOMPARE(task.acquire(QStringLiteral("crossctl"), nullptr, 0, &refusal), PortLock::Outcome::HeldElsewhere);
     QVERIFY2(refusal.contains(QStringLiteral("another program is sending through")) && refusal.contains(port),
              qPrintable(refusal));
 
-    // Let go, the port is the other account's.
-    editor.release();
-    inAnotherThread([&] {
-        PortLock lock(port, folders.filePath(QStringLiteral("task")));
-        scheduled = lock.acquire(QStringLiteral("crossctl"), nullptr, 0, &refusal);
-    });
-    QCOMPARE(scheduled, PortLock::Outcome::Taken);
+    // A send lets go on a thread other than the one that took the port: the
+    // port is free at once, not when that thread ends.
+    std::unique_ptr<QThread> release(QThread::create([&editor] { editor.reset(); }));
+    release->start();
+    QVERIFY(release->wait());
+    QCOMPARE(task.acquire(QStringLiteral("crossctl"), nullptr, 0, &refusal), PortLock::Outcome::Taken);
 #endif
 }
 

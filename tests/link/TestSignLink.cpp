@@ -7,6 +7,7 @@
 #include "SignCommands.h"
 #include "SignLink.h"
 #include "StuffedFrame.h"
+#include "support/DeadLockFile.h"
 #include "support/Hex.h"
 #include "support/MemoryLink.h"
 
@@ -266,20 +267,13 @@ void TestSignLink::anotherProgramHoldsThePort()
 void TestSignLink::aDeadHoldersLockIsTakenOver()
 {
     // A crossctl that was killed in the middle of a send left its lock behind.
-    QProcess gone;
-    gone.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-functions")});
-    QVERIFY(gone.waitForStarted());
-    const qint64 pid = gone.processId();
-    QVERIFY(gone.waitForFinished());
-
     Fixture f;
     f.answer(hex("AA"));
     PortLock lock(f.link.devicePath(), f.locks.path());
-    {
-        QFile file(lock.lockFilePath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::number(pid) + "\ncrossctl\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    }
+    QVERIFY(QDir().mkpath(f.locks.path()));
+    leaveLockOfDeadProcess(lock.lockFilePath());
+    if (QTest::currentTestFailed())
+        return;
     const LinkResult result = f.link.SendFrameAwaitAck(outlineBody());
     QVERIFY2(result, qPrintable(result.message()));
     QVERIFY(f.clock->now() < SignLink::kPortLockWait);

@@ -174,7 +174,7 @@ void TestRenderCommands::errors_data()
     QTest::newRow("text2 with a size") << QStringList{"render", "--family", "XA0", "--text2", "--bold", "A", out}
                                        << "no size or style";
     QTest::newRow("unwritable output") << QStringList{"render", "--family", "XA0", "A", m_dir.filePath("no/a.bmp")}
-                                       << m_dir.filePath("no/a.bmp");
+                                       << QDir::toNativeSeparators(m_dir.filePath("no/a.bmp"));
     QTest::newRow("missing bitmap") << QStringList{"bytes", missing} << missing;
     QTest::newRow("bytes without file") << QStringList{"bytes"} << "usage";
     QTest::newRow("bytes of a folder") << QStringList{"bytes", m_dir.path()} << "it is a folder";

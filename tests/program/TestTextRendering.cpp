@@ -597,7 +597,8 @@ void TestTextRendering::renderAllReportsUnwritableFolder()
     renderer.setLengthLimitHandler([&](int) { ++calls; });
     QString error;
     QVERIFY(!renderer.renderAll(QStringLiteral("Garde"), {}, base, &error));
-    QVERIFY2(error.contains(dir.filePath(QStringLiteral("gone/Texte.0_1_XA0.bmp"))), qPrintable(error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("gone/Texte.0_1_XA0.bmp")))),
+             qPrintable(error));
     QCOMPARE(calls, 1);
 }
 

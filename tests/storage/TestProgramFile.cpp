@@ -842,7 +842,7 @@ void TestProgramFile::programInfo()
                                                   {"checked", false}}));
 
     QCOMPARE(run({"program-info", text}, &out, &err), 2);
-    QVERIFY2(err.contains(text) && err.contains("not a program file"), qPrintable(err));
+    QVERIFY2(err.contains(QDir::toNativeSeparators(text)) && err.contains("not a program file"), qPrintable(err));
     QVERIFY(out.isEmpty());
 }
 

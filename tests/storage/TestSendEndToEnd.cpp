@@ -311,7 +311,6 @@ private Q_SLOTS:
 
 void TestSendEndToEnd::programToTwoSynchronisedSigns()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Home home;
     const QString program = home.save({animation(1), programItem(KindCode::kDate, QStringLiteral("Date")), clockItem(),
                                        programItem(KindCode::kTemperature, QStringLiteral("Temperature")),
@@ -339,7 +338,6 @@ void TestSendEndToEnd::programToTwoSynchronisedSigns()
 
 void TestSendEndToEnd::aSilentSignIsNamedAndTheOtherServed()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     // Every step of a whole program to a silent sign is checked with the
     // injected clock; in real time the shortest send waits out one step.
     Home home;
@@ -461,7 +459,6 @@ void TestSendEndToEnd::itemAlwaysAnsweredWrongEndsTheProgram()
 
 void TestSendEndToEnd::progressOnATerminalOnly()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     if (QStandardPaths::findExecutable(QStringLiteral("script")).isEmpty())
         QSKIP("script(1) is not installed");
     Home home;
@@ -494,7 +491,6 @@ void TestSendEndToEnd::refusedProgramSendsNothing_data()
 
 void TestSendEndToEnd::refusedProgramSendsNothing()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     QFETCH(QString, change);
     QFETCH(QString, message);
     QFETCH(bool, iniKept);
@@ -525,7 +521,6 @@ void TestSendEndToEnd::refusedProgramSendsNothing()
 
 void TestSendEndToEnd::twoSendsAtOnceNeverInterleave()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Home home;
     const QString program = home.save({animation(1), clockItem()});
     VirtualSignProcess sign({kSign});
@@ -556,7 +551,6 @@ void TestSendEndToEnd::twoSendsAtOnceNeverInterleave()
 
 void TestSendEndToEnd::aSecondSendIsRefusedWhileOneRuns()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     // Three twelve-page texts at the line's real speed: several seconds, far
     // longer than a second send waits for the port.
     Home home;
@@ -599,7 +593,6 @@ void TestSendEndToEnd::settingsFromAnUnreadableConfigurationAreNotSent_data()
 
 void TestSendEndToEnd::settingsFromAnUnreadableConfigurationAreNotSent()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     QFETCH(QStringList, command);
     Home home;
     const QString program = home.save({clockItem()});
@@ -630,7 +623,6 @@ void TestSendEndToEnd::aSignalCancelsTheSend_data()
 
 void TestSendEndToEnd::aSignalCancelsTheSend()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     QFETCH(int, signal);
     QFETCH(int, status);
     // A sign that never answers: the send would wait out every attempt.
