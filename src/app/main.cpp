@@ -102,10 +102,7 @@ int main(int argc, char* argv[])
     if (block.open()) {
         const quint32 stored = block.handle();
         // An editor that died may have left its window's handle behind.
-        // Only the editor of this home counts: one of another home runs beside this one.
-        const PeerWindow peer(stored);
-        const bool namesEditor = stored != 0 && stored != messages.handle() && peer.exists() &&
-                                 peer.title() == SingleInstance::instanceName(home.dir());
+        const bool namesEditor = stored != 0 && stored != messages.handle() && PeerWindow(stored).exists();
         blockState = namesEditor ? StartDecision::Block::NamesEditor : StartDecision::Block::Empty;
     }
     const StartDecision decision = StartDecision::decide(blockState, claim, !parameters.isEmpty());

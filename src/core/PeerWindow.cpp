@@ -28,13 +28,11 @@ bool PeerWindow::exists() const
 QString PeerWindow::title() const
 {
 #ifdef Q_OS_WIN
+    // Of another process's window the system gives the title it keeps,
+    // without a message the window must answer.
     wchar_t text[128] = {};
-    // A message-only window of another process: asked with a time limit, not GetWindowText's wait.
-    DWORD_PTR length = 0;
-    if (m_handle == 0 || !SendMessageTimeoutW(toWindow(m_handle), WM_GETTEXT, WPARAM(std::size(text)),
-                                              reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &length))
-        return {};
-    return QString::fromWCharArray(text, int(qMin<DWORD_PTR>(length, std::size(text) - 1)));
+    const int length = m_handle == 0 ? 0 : GetWindowTextW(toWindow(m_handle), text, int(std::size(text)));
+    return QString::fromWCharArray(text, qMax(length, 0));
 #else
     return {};
 #endif

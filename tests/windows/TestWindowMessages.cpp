@@ -97,6 +97,7 @@ private Q_SLOTS:
     void commandReachesTheEditor_data();
     void commandReachesTheEditor();
     void withoutAnEditorNothingIsSent();
+    void aCommandForAnotherHomeIsNotTaken();
     void malformedTextIsRefused();
     void secondStartRestoresTheFirst_data();
     void secondStartRestoresTheFirst();
@@ -143,6 +144,23 @@ void TestWindowMessages::withoutAnEditorNothingIsSent()
                                                   QStringLiteral("window-command"), QStringLiteral("HistoryShow")});
     QCOMPARE(command.status, 1);
     QVERIFY2(command.err.contains(QStringLiteral("no editor is running")), qPrintable(command.err));
+}
+
+// The block names the session's editor; crossctl's command is for the editor
+// of its own home, and that one is not running.
+void TestWindowMessages::aCommandForAnotherHomeIsNotTaken()
+{
+    QTemporaryDir home;
+    QTemporaryDir otherHome;
+    Editor editor(home.path());
+    QTRY_VERIFY_WITH_TIMEOUT(editor.logged(kMainShown), kStartMs);
+    QVERIFY(blockNamesAnEditor());
+    const Run command = run(binPath("crossctl"), {QStringLiteral("--home"), otherHome.path(),
+                                                  QStringLiteral("window-command"), QStringLiteral("HistoryShow")});
+    QCOMPARE(command.status, 1);
+    QVERIFY2(command.err.contains(QStringLiteral("no editor is running")), qPrintable(command.err));
+    QTest::qWait(1000);
+    QVERIFY(!editor.logged(kHistoryShown));
 }
 
 // A block that is not UTF-16 is answered "not taken", and the editor goes on.
