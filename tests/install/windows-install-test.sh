@@ -40,6 +40,19 @@ fail() {
     exit 1
 }
 
+# An X server without a screen, before Wine starts: Wine's desktop takes the
+# display it finds at its start. The editor needs a window there: on the
+# offscreen platform it has none, and under Wine neither a close message
+# nor Ctrl+C reaches a windowed program without one.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xserver=$!
+for _ in $(seq 1 100); do
+    [[ -s $work/display ]] && break
+    sleep 0.1
+done
+[[ -s $work/display ]] || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display")
+
 wine "$setup" /S || fail "the installer ended with status $?"
 users=$WINEPREFIX/drive_c/users
 programs=$(find "$users" -mindepth 4 -maxdepth 4 -type d -path '*/AppData/Local/Programs' | head -1)
@@ -68,17 +81,7 @@ printed=$(wine "$installed/bin/crossctl.exe" --version | tr -d '\r')
 wine "$installed/bin/crossctl.exe" add-sign XA010-0006 || fail "crossctl add-sign"
 [[ -d $home/Regedit ]] || fail "crossctl did not write into the user's data folder $home"
 
-# The editor, as the Start menu starts it, on an X server without a screen:
-# on the offscreen platform it has no window, and under Wine neither a
-# close message nor Ctrl+C reaches a windowed program without one.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xserver=$!
-for _ in $(seq 1 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
+# The editor, as the Start menu starts it, on the X server above.
 QT_QPA_PLATFORM=windows QT_LOGGING_RULES=cross.shell.debug=true QT_FORCE_STDERR_LOGGING=1 \
     "$root/scripts/wine" "$installed/bin/crossedit.exe" >"$work/editor.log" 2>&1 &
 editor=$!
@@ -92,6 +95,11 @@ grep -q 'main window shown' "$work/editor.log" || fail "the editor showed no mai
 ! grep -q "no translation of Qt's own texts" "$work/editor.log" || fail "Qt's translations are not beside the program"
 # What the close button of the window and "Close window" of the taskbar send.
 wine taskkill /im crossedit.exe >/dev/null || fail "taskkill found no window of the editor"
+for _ in $(seq 1 600); do
+    kill -0 "$editor" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$editor" 2>/dev/null && fail "the editor did not end on the close message: $(cat "$work/editor.log")"
 status=0
 wait "$editor" || status=$?
 editor=
