@@ -9,19 +9,13 @@
 #include "PortLock.h"
 #include "QtSignPort.h"
 #include "SignLink.h"
+#include "support/FixedDeviceMap.h"
 #include "support/VirtualSignProcess.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
-
-class FixedDeviceMap : public DeviceMap
-{
-public:
-    QList<SerialDevice> list;
-    QList<SerialDevice> devices() const override { return list; }
-};
 
 struct Fixture
 {

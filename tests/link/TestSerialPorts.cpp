@@ -11,6 +11,8 @@
 #include "QtSignPort.h"
 #include "SignLink.h"
 
+#include "support/FixedDeviceMap.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -19,13 +21,6 @@
 Q_DECLARE_METATYPE(PortSystem)
 
 namespace {
-
-class FixedDeviceMap : public DeviceMap
-{
-public:
-    QList<SerialDevice> list;
-    QList<SerialDevice> devices() const override { return list; }
-};
 
 // Keys under HKEY_LOCAL_MACHINE and their values.
 class FakeRegistry : public FtdiLatency::Registry
