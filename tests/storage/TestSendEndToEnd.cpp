@@ -23,9 +23,7 @@
 #include <csignal>
 #include <iterator>
 #include <memory>
-#ifdef Q_OS_UNIX
 #include <sys/types.h>
-#endif
 
 namespace {
 
@@ -636,9 +634,7 @@ void TestSendEndToEnd::aSignalCancelsTheSend()
         QTest::qWait(50);
     QVERIFY(!sign.records().isEmpty());
 
-#ifdef Q_OS_UNIX
     ::kill(pid_t(running->processId()), signal);
-#endif
     const Result result = Home::finish(*running, 10000);
     QVERIFY(result.finished);
     QCOMPARE(result.status, status);
