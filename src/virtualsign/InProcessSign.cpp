@@ -51,6 +51,12 @@ bool InProcessSign::start(const QString& logPath, QString* error)
     return true;
 }
 
+bool InProcessSign::setKeepFolder(const QString& dir, QString* error)
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_kept.setFolder(dir, error);
+}
+
 void InProcessSign::stop()
 {
     const QMutexLocker lock(&m_mutex);
@@ -185,6 +191,6 @@ void InProcessSign::logRecords(qint64 now)
 {
     for (const VirtualSign::Record& record : m_sign->takeRecords())
         m_log.add(record, now - m_startMs);
-    // Nobody keeps the files it receives whole here: they must not pile up.
-    m_sign->takeReceived();
+    // Taken even when nobody keeps them: they must not pile up.
+    m_kept.keep(m_sign->takeReceived());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeptFiles.h"
 #include "RecordLog.h"
 #include "VirtualSign.h"
 
@@ -46,6 +47,9 @@ public:
     // appended to logPath (no log when empty). Starting a running sign
     // changes nothing.
     bool start(const QString& logPath, QString* error);
+    // Every file a sign receives whole goes to DIR/SERIAL/NAME from now on,
+    // for a test to compare with what was sent; otherwise it is dropped.
+    bool setKeepFolder(const QString& dir, QString* error);
     // Settles and logs what waits, then switches off: ports still open go
     // unhealthy, as on an unplugged line.
     void stop();
@@ -91,4 +95,5 @@ private:
     std::multimap<qint64, QByteArray> m_pending;
     QByteArray m_readable;
     RecordLog m_log;
+    KeptFiles m_kept;
 };

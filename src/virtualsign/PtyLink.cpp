@@ -1,11 +1,9 @@
 #include "PtyLink.h"
 
-#include "AtomicFile.h"
-
 #include <chrono>
 #include <thread>
 
-#include <QDir>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 
@@ -166,27 +164,7 @@ bool PtyLink::setLog(const QString& path, QString* error)
 
 bool PtyLink::setKeepFolder(const QString& dir, QString* error)
 {
-    if (!QDir().mkpath(dir)) {
-        *error = QStringLiteral("cannot create the folder %1").arg(dir);
-        return false;
-    }
-    m_keepDir = dir;
-    return true;
-}
-
-void PtyLink::keepReceived()
-{
-    for (const VirtualSign::Received& file : m_sign->takeReceived()) {
-        if (m_keepDir.isEmpty())
-            continue;
-        // Serial numbers and names are the sign's own: checked before they got here.
-        const QString folder = QDir(m_keepDir).filePath(file.serial);
-        QDir().mkpath(folder);
-        const QString path = QDir(folder).filePath(file.name);
-        QString why;
-        if (!AtomicFile::write(path, file.bytes, &why))
-            qCWarning(lcVirtualSign) << "cannot keep" << path << why;
-    }
+    return m_kept.setFolder(dir, error);
 }
 
 void PtyLink::setBaud(int baud)
@@ -350,7 +328,7 @@ void PtyLink::flushOutput()
 
 void PtyLink::writeRecords()
 {
-    keepReceived();
+    m_kept.keep(m_sign->takeReceived());
     for (const VirtualSign::Record& record : m_sign->takeRecords()) {
         const QByteArray line = m_log.add(record, m_clock.elapsed());
         qCDebug(lcVirtualSign).noquote() << line;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeptFiles.h"
 #include "RecordLog.h"
 #include "VirtualSign.h"
 
@@ -56,7 +57,6 @@ private:
     void sendDue();
     void flushOutput();
     void writeRecords();
-    void keepReceived();
     bool waitBriefly(QTimer& timer, qint64 dueNs);
 
     VirtualSign* m_sign;
@@ -67,7 +67,7 @@ private:
     QSocketNotifier* m_readNotifier = nullptr;
     QSocketNotifier* m_writeNotifier = nullptr;
     RecordLog m_log;
-    QString m_keepDir;
+    KeptFiles m_kept;
     QElapsedTimer m_clock;
     qint64 m_byteNs = 0;
     std::deque<TimedByte> m_arriving;

@@ -1,29 +1,25 @@
 #include "RoutedSignPort.h"
 
 #include "InProcessSignPort.h"
+#include "InProcessSigns.h"
 #include "QtSignPort.h"
 
-RoutedSignPort::RoutedSignPort(std::shared_ptr<InProcessSign> sign, const QString& signPath)
-    : m_sign(std::move(sign))
-    , m_signPath(signPath)
+RoutedSignPort::RoutedSignPort(std::shared_ptr<const InProcessSigns> signs)
+    : m_signs(std::move(signs))
 {
 }
 
 RoutedSignPort::~RoutedSignPort() = default;
 
-bool RoutedSignPort::namesSign(const QString& devicePath, const QString& signPath)
-{
-    // Device names are not case-sensitive on Windows, and the sign's path is no file anywhere.
-    return !signPath.isEmpty() && devicePath.trimmed().compare(signPath, Qt::CaseInsensitive) == 0;
-}
-
 bool RoutedSignPort::open(const QString& devicePath, QString* error)
 {
     close();
     // Made on first use, on the thread that uses them: a serial port belongs to its thread.
-    if (m_sign && namesSign(devicePath, m_signPath)) {
-        if (!m_inProcess)
-            m_inProcess = std::make_unique<InProcessSignPort>(m_sign);
+    if (std::shared_ptr<InProcessSign> sign = m_signs ? m_signs->find(devicePath) : nullptr) {
+        if (sign != m_inProcessSign) {
+            m_inProcess = std::make_unique<InProcessSignPort>(sign);
+            m_inProcessSign = std::move(sign);
+        }
         m_current = m_inProcess.get();
     } else {
         if (!m_serial)

@@ -6,15 +6,16 @@
 #include <memory>
 
 class InProcessSign;
+class InProcessSigns;
 
-// A port that chooses its device when it opens: the sign inside this program
+// A port that chooses its device when it opens: a sign inside this program
 // for that sign's device path, a serial port (QtSignPort) for any other. So
 // one link follows the user's port setting from the demonstration sign to a
 // real transmitter and back without being made again.
 class RoutedSignPort : public SignPort
 {
 public:
-    RoutedSignPort(std::shared_ptr<InProcessSign> sign, const QString& signPath);
+    explicit RoutedSignPort(std::shared_ptr<const InProcessSigns> signs);
     ~RoutedSignPort() override;
 
     bool open(const QString& devicePath, QString* error) override;
@@ -27,11 +28,9 @@ public:
     void waitForData(int ms) override;
     bool isHealthy() const override;
 
-    static bool namesSign(const QString& devicePath, const QString& signPath);
-
 private:
-    std::shared_ptr<InProcessSign> m_sign;
-    QString m_signPath;
+    std::shared_ptr<const InProcessSigns> m_signs;
+    std::shared_ptr<InProcessSign> m_inProcessSign; // the sign m_inProcess is on
     std::unique_ptr<SignPort> m_inProcess;
     std::unique_ptr<SignPort> m_serial;
     SignPort* m_current = nullptr; // the one opened last

@@ -143,7 +143,6 @@ private Q_SLOTS:
 
 void TestHistoryWindow::listNewestFirstWithTitlesAndOutcomes()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     f.record(SendType::ClockOnly, {kFirst});
@@ -183,7 +182,6 @@ void TestHistoryWindow::listNewestFirstWithTitlesAndOutcomes()
 
 void TestHistoryWindow::reapplyingWorkingHoursSendsToTheRecordedSigns()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     f.record(SendType::WorkingHoursOnly, {kFirst, kSecond});
@@ -240,7 +238,6 @@ void TestHistoryWindow::reapplyingAProgramRestoresAndSendsIt()
     QFETCH(QStringList, settings);
     QFETCH(QString, brightness);
     const ProgramKind kind = special ? ProgramKind::Special : ProgramKind::Normal;
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     f.record(SendType::ProgramWithSettings, {kSecond}, 3, true, true, kind);
@@ -287,7 +284,6 @@ void TestHistoryWindow::reapplyingAProgramRestoresAndSendsIt()
 
 void TestHistoryWindow::aRecordThatCannotBeRestoredStopsThere()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     const int id = f.record(SendType::ProgramWithSettings, {kFirst}, 2);
@@ -305,7 +301,6 @@ void TestHistoryWindow::aRecordThatCannotBeRestoredStopsThere()
 
 void TestHistoryWindow::clearingEmptiesTheListAndTemp()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     f.record(SendType::ProgramWithSettings, {kFirst}, 1);
@@ -324,7 +319,6 @@ void TestHistoryWindow::clearingEmptiesTheListAndTemp()
 
 void TestHistoryWindow::anOpenWindowShowsTheSendThatEnded()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     f.history()->showAndRaise();
@@ -341,7 +335,6 @@ void TestHistoryWindow::anOpenWindowShowsTheSendThatEnded()
 
 void TestHistoryWindow::aHistoryThatCannotBeWrittenStopsTheSend()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     const QString temp = QDir(f.home.dir()).filePath(QStringLiteral("temp"));
@@ -375,7 +368,6 @@ void TestHistoryWindow::commandsRestoreWithoutSending()
     QFETCH(QString, text);
     QFETCH(int, normalItems);
     QFETCH(bool, shown);
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     f.record(SendType::ProgramWithSettings, {kFirst}, 2);

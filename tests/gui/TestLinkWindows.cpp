@@ -950,7 +950,6 @@ void TestLinkWindows::buttonsSendTheirFrames_data()
 
 void TestLinkWindows::buttonsSendTheirFrames()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     QFETCH(QString, action);
     QFETCH(QStringList, frames);
     VirtualSignProcess sign({kSerial});
@@ -1005,7 +1004,6 @@ void TestLinkWindows::buttonsSendTheirFrames()
 
 void TestLinkWindows::rotationCancelledSendsNothing()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     VirtualSignProcess sign({kSerial});
     QVERIFY(sign.ready());
     Fixture f(QStringLiteral("FRANCAIS"), {kSerial});
@@ -1026,7 +1024,6 @@ void TestLinkWindows::rotationCancelledSendsNothing()
 
 void TestLinkWindows::wrongAnswerShowsTroubleshooting()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     VirtualSignProcess sign({kSerial}, {QStringLiteral("--fault"), QStringLiteral("wrong-echo")});
     QVERIFY(sign.ready());
     Fixture f(QStringLiteral("ITALIANO"), {kSerial});
@@ -1046,7 +1043,6 @@ void TestLinkWindows::wrongAnswerShowsTroubleshooting()
 
 void TestLinkWindows::radioServiceWritesTwelveTimes()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     VirtualSignProcess sign({kSerial});
     QVERIFY(sign.ready());
     Fixture f;
@@ -1072,7 +1068,6 @@ void TestLinkWindows::radioServiceWritesTwelveTimes()
 
 void TestLinkWindows::secondExchangeIsRefused()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     VirtualSignProcess sign({kSerial});
     QVERIFY(sign.ready());
     Fixture f(QStringLiteral("FRANCAIS"), {kSerial});

@@ -517,7 +517,6 @@ void TestMainWindow::aFullProgramTakesNoMore()
 
 void TestMainWindow::buildSaveReopenAndSend()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     const QString serial = QStringLiteral("XA010-0006");
     VirtualSignProcess sign({serial});
     QVERIFY(sign.ready());

@@ -186,7 +186,6 @@ private Q_SLOTS:
 
 void TestSendWizard::programSendThroughTheWizard()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     f.addClockItem();
@@ -251,7 +250,6 @@ void TestSendWizard::wizardStepsThatStopTheSend()
     QFETCH(bool, confirmHours);
     QFETCH(bool, sendAnswer);
     QFETCH(int, hoursShown);
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     f.addClockItem();
@@ -274,7 +272,6 @@ void TestSendWizard::wizardStepsThatStopTheSend()
 
 void TestSendWizard::aFailedSignIsListedAtTheEnd()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f({kServed, kSilent});
     QVERIFY(f.ready);
     // Both signs chosen in the choice window when the send asks for them.
@@ -339,7 +336,6 @@ void TestSendWizard::menuEntriesSendOneSetting()
     QFETCH(QString, confirm);
     QFETCH(QStringList, commands);
     QFETCH(int, kind);
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     f.addClockItem();
@@ -372,7 +368,6 @@ void TestSendWizard::menuEntriesSendOneSetting()
 
 void TestSendWizard::openingProgramFiles()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     ProgramFileDialogs& files = f.shell->programFiles();
@@ -419,7 +414,6 @@ void TestSendWizard::openingProgramFiles()
 void TestSendWizard::aSendCarriesTheProgramAsItWasWhileTheEditorIsLocked()
 {
     // Every answer comes late: the send lasts seconds while the user goes on.
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f({kServed}, {QStringLiteral("--answer-delay"), QStringLiteral("150")});
     QVERIFY(f.ready);
     f.addClockItem(ProgramKind::Normal, KindCode::kClock);
@@ -470,7 +464,6 @@ void TestSendWizard::aSendCarriesTheProgramAsItWasWhileTheEditorIsLocked()
 void TestSendWizard::cancelStopsASendToASilentSign()
 {
     // Without the cancel, every step would wait out its five attempts.
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f({kServed}, {QStringLiteral("--fault"), QStringLiteral("silent")});
     QVERIFY(f.ready);
     f.addClockItem();
@@ -490,7 +483,6 @@ void TestSendWizard::cancelStopsASendToASilentSign()
 
 void TestSendWizard::closingDuringASendAsksToCancelIt()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f({kServed}, {QStringLiteral("--fault"), QStringLiteral("silent")});
     QVERIFY(f.ready);
     f.addClockItem();
@@ -513,7 +505,6 @@ void TestSendWizard::closingDuringASendAsksToCancelIt()
 
 void TestSendWizard::windowCommandsWaitForTheSend()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f({kServed}, {QStringLiteral("--fault"), QStringLiteral("silent")});
     QVERIFY(f.ready);
     f.addClockItem();
@@ -529,7 +520,6 @@ void TestSendWizard::windowCommandsWaitForTheSend()
 
 void TestSendWizard::repeatedSendsKeepTheProgram()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     Fixture f;
     QVERIFY(f.ready);
     Ttpform* main = f.shell->mainWindow();

@@ -6,7 +6,6 @@
 #include "IniFile.h"
 #include "LinkClock.h"
 #include "PackageCheck.h"
-#include "QtSignPort.h"
 #include "Translation.h"
 #include "UpgradePackage.h"
 #include "link/TfrmDataMonitorWnd.h"
@@ -15,6 +14,7 @@
 #include "support/PackageMaker.h"
 #include "support/SimulatedSign.h"
 #include "support/TestFiles.h"
+#include "support/TestSigns.h"
 #include "support/VirtualSignProcess.h"
 #include "widgets/MessageBox.h"
 
@@ -45,7 +45,7 @@ QStringList cells(QTreeWidget* list, int row)
 // The window's own link to a virtual sign on its pty, its locks in dir.
 std::unique_ptr<SignLink> linkTo(const VirtualSignProcess& process, const QTemporaryDir& dir)
 {
-    auto link = std::make_unique<SignLink>(std::make_unique<QtSignPort>(), std::make_unique<SystemClock>());
+    auto link = std::make_unique<SignLink>(testPort(), std::make_unique<SystemClock>());
     PortChoice choice;
     choice.devicePath = process.link;
     link->setPortChoice(choice);
@@ -165,7 +165,6 @@ void TestUpgradeWindow::checkChooseAndLoad()
 // As a technician does it: the window, a real port, the virtual sign on its pseudo-terminal.
 void TestUpgradeWindow::upgradesTheVirtualSignEndToEnd()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     QTemporaryDir dir;
     const QString kept = dir.filePath(QStringLiteral("kept"));
     VirtualSignProcess process({kSerial}, {QStringLiteral("--keep"), kept});
@@ -180,7 +179,7 @@ void TestUpgradeWindow::upgradesTheVirtualSignEndToEnd()
     TfrmDataMonitorWnd monitor;
     // The run on a thread of its own, with its own port, as in the editor.
     TfrmUpgrade window(TfrmUpgrade::Parts{
-        link.get(), &devices, dir.path(), nullptr, &monitor, {}, [] { return std::make_unique<QtSignPort>(); }});
+        link.get(), &devices, dir.path(), nullptr, &monitor, {}, [] { return testPort(); }});
     window.setWaits({0, 0, 0});
     window.setPackageChooser([&](QWidget*, const QString&) { return archive; });
 
@@ -333,7 +332,6 @@ void TestUpgradeWindow::oversizedFrameIsNotedAndShown()
 
 void TestUpgradeWindow::cancelEndsTheWaitForASignFallenSilent()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     // The sign answers the version, the start and the first block, then
     // never again: without the cancel each block would wait three times 8 s.
     QTemporaryDir dir;
@@ -345,7 +343,7 @@ void TestUpgradeWindow::cancelEndsTheWaitForASignFallenSilent()
     const QString archive = dir.filePath(QStringLiteral("v6300.cross"));
     QVERIFY(ZipBuilder::write(archive, PackageMaker::members("19082600", 5000, 100)));
     TfrmUpgrade window(TfrmUpgrade::Parts{
-        link.get(), &devices, dir.path(), nullptr, nullptr, {}, [] { return std::make_unique<QtSignPort>(); }});
+        link.get(), &devices, dir.path(), nullptr, nullptr, {}, [] { return testPort(); }});
     window.setWaits({0, 0, 0});
     window.setPackageChooser([&](QWidget*, const QString&) { return archive; });
     window.show();

@@ -7,9 +7,9 @@
 #include "LinkClock.h"
 #include "PortDiscovery.h"
 #include "PortLock.h"
-#include "QtSignPort.h"
 #include "SignLink.h"
 #include "support/FixedDeviceMap.h"
+#include "support/TestSigns.h"
 #include "support/VirtualSignProcess.h"
 
 #include <QSignalSpy>
@@ -23,8 +23,8 @@ struct Fixture
     FixedDeviceMap map;
     DiagnosticLog log{home.filePath(QStringLiteral("log"))};
     QString ini = home.filePath(QStringLiteral("vivizudu.ini"));
-    PortDiscovery discovery{map, [] { return std::make_unique<QtSignPort>(); }, &log, ini};
-    SignLink link{std::make_unique<QtSignPort>(), std::make_unique<SystemClock>()};
+    PortDiscovery discovery{map, [] { return testPort(); }, &log, ini};
+    SignLink link{testPort(), std::make_unique<SystemClock>()};
 
     Fixture() { link.setLockFolder(home.filePath(QStringLiteral("locks"))); }
 };
@@ -45,7 +45,6 @@ private Q_SLOTS:
 
 void TestPortDiscovery::theAnsweringTransmitterIsTaken()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     VirtualSignProcess other({QStringLiteral("XB010-0001")});
     VirtualSignProcess wanted({QStringLiteral("XA010-0006")});
     QVERIFY(other.ready());
@@ -76,7 +75,6 @@ void TestPortDiscovery::theAnsweringTransmitterIsTaken()
 
 void TestPortDiscovery::aLoneTransmitterIsTakenWithoutAsking()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     VirtualSignProcess sign({QStringLiteral("XA010-0006")});
     QVERIFY(sign.ready());
     Fixture f;
@@ -96,7 +94,6 @@ void TestPortDiscovery::aPortInUseIsNotAsked_data()
 
 void TestPortDiscovery::aPortInUseIsNotAsked()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     QFETCH(bool, byThisProgram);
     VirtualSignProcess other({QStringLiteral("XB010-0001")});
     VirtualSignProcess wanted({QStringLiteral("XA010-0006")});

@@ -4,11 +4,11 @@
 #include "Brightness.h"
 #include "IniFile.h"
 #include "LinkClock.h"
-#include "QtSignPort.h"
 #include "SignLink.h"
 #include "SummerTimeStep.h"
 #include "SystemOptionsStep.h"
 #include "support/MemoryLink.h"
+#include "support/TestSigns.h"
 #include "support/VirtualSignProcess.h"
 #include "uIniConfig/TIniOptions.h"
 
@@ -104,7 +104,6 @@ void TestBrightnessAndOptions::systemOptions_data()
 
 void TestBrightnessAndOptions::systemOptions()
 {
-    SKIP_WITHOUT_PSEUDO_TERMINAL();
     QFETCH(QByteArray, config);
     QFETCH(QStringList, signOptions);
     QFETCH(int, outcome);
@@ -119,7 +118,7 @@ void TestBrightnessAndOptions::systemOptions()
     }
     VirtualSignProcess sign({QStringLiteral("XA010-0006")}, signOptions);
     QVERIFY(sign.ready());
-    SignLink link(std::make_unique<QtSignPort>(), std::make_unique<SystemClock>());
+    SignLink link(testPort(), std::make_unique<SystemClock>());
     PortChoice choice;
     choice.devicePath = sign.link;
     link.setPortChoice(choice);

@@ -103,17 +103,6 @@ int itemsIn(const QString& path)
     return items ? int(items->size()) : -1;
 }
 
-QStringList commandsOf(VirtualSignProcess& sign, const QString& serial)
-{
-    sign.settle();
-    QStringList commands;
-    for (const QJsonObject& r : sign.records()) {
-        if (r.value(QStringLiteral("serial")).toString() == serial)
-            commands << r.value(QStringLiteral("command")).toString();
-    }
-    return commands;
-}
-
 } // namespace
 
 class TestHistoryCommands : public QObject

@@ -3,6 +3,7 @@
 #include "Home.h"
 #include "IniFile.h"
 #include "shell/ApplicationShell.h"
+#include "support/TestSigns.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +29,9 @@ struct ShellFixture
     ApplicationShell& start(ShellOptions options = {})
     {
         options.splashMs = 0;
+        // The virtual signs a test runs inside itself are the editor's too.
+        if (!options.signs)
+            options.signs = testSigns();
         shell = std::make_unique<ApplicationShell>(home, options);
         shell->start();
         return *shell;

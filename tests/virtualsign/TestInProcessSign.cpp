@@ -5,6 +5,7 @@
 #include "CommandFrame.h"
 #include "InProcessSign.h"
 #include "InProcessSignPort.h"
+#include "InProcessSigns.h"
 #include "SignCommands.h"
 #include "SignLink.h"
 #include "SignPortFactory.h"
@@ -106,6 +107,7 @@ private Q_SLOTS:
     void aWaitOnAnotherThreadWakes();
     void portsAreChosenByDevicePath_data();
     void portsAreChosenByDevicePath();
+    void signsComeAndGoWhileAPortLives();
     void aLinkExchangesWithIt();
 };
 
@@ -290,6 +292,42 @@ void TestInProcessSign::portsAreChosenByDevicePath()
     // The same port then opens a serial device as asked.
     QVERIFY(!port->open(QStringLiteral("/nonexistent/ttyUSB0"), &error));
     QVERIFY(!port->isOpen());
+}
+
+void TestInProcessSign::signsComeAndGoWhileAPortLives()
+{
+    const QString other = QStringLiteral("XA010-0007");
+    const QString otherPath = QStringLiteral("C:/tests/sign");
+    auto first = std::make_shared<InProcessSign>(QStringList{kSerial});
+    auto second = std::make_shared<InProcessSign>(QStringList{other});
+    QVERIFY(first->start({}, nullptr));
+    QVERIFY(second->start({}, nullptr));
+    auto signs = std::make_shared<InProcessSigns>();
+    signs->add(kPath, first);
+    // Made before the second sign is there, as the editor's ports are before a test adds its signs.
+    const std::unique_ptr<SignPort> port = SignPortFactory(signs).make();
+
+    // Each sign answers on its own path only: a frame to the other serial goes unanswered.
+    const auto counterOf = [&](const QString& path, const QString& serial) {
+        QString error;
+        if (!port->open(path, &error))
+            return QByteArray("closed");
+        for (const char byte : CommandFrame::frame(CommandFrame::body(serial, SignCommands::ReadCounter)))
+            port->writeByte(byte);
+        port->waitForData(300);
+        return port->read(16);
+    };
+    QCOMPARE(counterOf(otherPath, other), QByteArray("closed"));
+    signs->add(otherPath.toLower(), second);
+    QCOMPARE(counterOf(otherPath, other), kCounterAnswer);
+    QCOMPARE(counterOf(kPath, kSerial), kCounterAnswer);
+    QCOMPARE(counterOf(kPath, other), QByteArray());
+    // A sign put in the place of another is the one reached.
+    signs->add(kPath, second);
+    QCOMPARE(counterOf(kPath, other), kCounterAnswer);
+    // Once removed, the path is a serial device again, which does not exist.
+    signs->remove(otherPath);
+    QCOMPARE(counterOf(otherPath, other), QByteArray("closed"));
 }
 
 void TestInProcessSign::aLinkExchangesWithIt()

@@ -7,6 +7,7 @@
 #include "DeviceMap.h"
 #include "DiagnosticLog.h"
 #include "InProcessSign.h"
+#include "InProcessSigns.h"
 #include "IniFile.h"
 #include "LinkClock.h"
 #include "Logging.h"
@@ -77,6 +78,15 @@ const char* const kTranslatedWindows[] = {
     "ardmoor",       "frmImageViewer",    "Form1",
 };
 
+// The signs inside the editor: those given, and the demonstration sign.
+std::shared_ptr<InProcessSigns> joinedBy(std::shared_ptr<InProcessSigns> signs, std::shared_ptr<InProcessSign> demo)
+{
+    if (!signs)
+        signs = std::make_shared<InProcessSigns>();
+    signs->add(DemoSignHome::devicePath(), std::move(demo));
+    return signs;
+}
+
 void pause(int ms)
 {
     if (ms <= 0)
@@ -95,7 +105,8 @@ ApplicationShell::ApplicationShell(const Home& home, ShellOptions options, QObje
     , m_diagnostics(std::make_unique<DiagnosticLog>(home.file(QStringLiteral("log"))))
     , m_deviceMap(std::make_unique<SystemDeviceMap>())
     , m_demoSign(DemoSignHome::newSign())
-    , m_portFactory(m_demoSign, DemoSignHome::devicePath())
+    , m_signs(joinedBy(m_options.signs, m_demoSign))
+    , m_portFactory(m_signs)
     , m_link(std::make_unique<SignLink>(makePort(), std::make_unique<SystemClock>()))
     , m_discovery(std::make_unique<PortDiscovery>(*m_deviceMap, m_portFactory, m_diagnostics.get(), home.iniPath()))
     , m_devices(std::make_unique<DeviceList>(home.file(QStringLiteral("Regedit"))))

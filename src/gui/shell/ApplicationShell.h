@@ -18,6 +18,7 @@ class DemoSign;
 class DeviceList;
 class FirstStartBar;
 class InProcessSign;
+class InProcessSigns;
 class DiagnosticLog;
 class EditorActions;
 class GifExportActions;
@@ -59,6 +60,10 @@ struct ShellOptions
     QString startCommand; // the first start parameter
     int splashMs = 3500;
     int startCommandDelayMs = 4500;
+    // The signs inside the editor, which the demonstration sign joins; a new
+    // set when none is given. Tests add their virtual signs here on a system
+    // without pseudo-terminals.
+    std::shared_ptr<InProcessSigns> signs;
 };
 
 // The life of the editor's windows: created once in a fixed order with the
@@ -199,6 +204,7 @@ private:
     std::unique_ptr<DiagnosticLog> m_diagnostics;
     std::unique_ptr<SystemDeviceMap> m_deviceMap;
     std::shared_ptr<InProcessSign> m_demoSign;
+    std::shared_ptr<InProcessSigns> m_signs;
     SignPortFactory m_portFactory;
     std::unique_ptr<SignLink> m_link;
     std::unique_ptr<PortDiscovery> m_discovery;
