@@ -20,11 +20,13 @@ void InProcessSigns::add(const QString& devicePath, std::shared_ptr<InProcessSig
     m_signs.emplace_back(devicePath.trimmed(), std::move(sign));
 }
 
-void InProcessSigns::remove(const QString& devicePath)
+void InProcessSigns::remove(const QString& devicePath, const std::shared_ptr<InProcessSign>& only)
 {
     const QMutexLocker lock(&m_mutex);
     m_signs.erase(std::remove_if(m_signs.begin(), m_signs.end(),
-                                 [&](const auto& entry) { return sameDevice(devicePath, entry.first); }),
+                                 [&](const auto& entry) {
+                                     return sameDevice(devicePath, entry.first) && (!only || entry.second == only);
+                                 }),
                   m_signs.end());
 }
 

@@ -17,7 +17,8 @@ class InProcessSigns
 public:
     // Adding at a path that has a sign puts the new one in its place.
     void add(const QString& devicePath, std::shared_ptr<InProcessSign> sign);
-    void remove(const QString& devicePath);
+    // Removes the sign at devicePath; given one, only when it is that sign.
+    void remove(const QString& devicePath, const std::shared_ptr<InProcessSign>& only = nullptr);
     // The sign at devicePath; null when none is there and the path is a serial port's.
     std::shared_ptr<InProcessSign> find(const QString& devicePath) const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -7,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <memory>
 
 #include "InProcessSign.h"
@@ -34,7 +36,20 @@
 struct VirtualSignProcess
 {
     QTemporaryDir dir;
+#ifdef Q_OS_WIN
+    // A device name, as the device map gives, that no other sign of any test
+    // running meanwhile has: port locks hold across programs.
+    QString link = QStringLiteral("\\\\.\\VIRTUALSIGN-%1-%2")
+                       .arg(QCoreApplication::applicationPid())
+                       .arg(nextNumber());
+    static int nextNumber()
+    {
+        static std::atomic_int number{0};
+        return ++number;
+    }
+#else
     QString link = dir.filePath(QStringLiteral("sign"));
+#endif
     QString log = dir.filePath(QStringLiteral("sign.log"));
 
     // Starts it with the signs it plays and any further options (--fault ...).

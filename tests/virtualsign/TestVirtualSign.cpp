@@ -742,6 +742,7 @@ void TestVirtualSign::abandonedFramesDoNotSwallowTheNext()
     QCOMPARE(log.last().bytes, next);
 }
 
+#ifdef Q_OS_UNIX
 namespace {
 
 QByteArray exchange(QSerialPort* port, const QByteArray& frame, int answerSize)
@@ -767,12 +768,13 @@ bool openPort(QSerialPort* port)
 }
 
 } // namespace
+#endif
 
 void TestVirtualSign::programOnPseudoTerminal()
 {
 #ifndef Q_OS_UNIX
-    QSKIP("the virtual sign needs a Unix pseudo-terminal");
-#endif
+    QSKIP("not on Windows: the virtualsign program needs a Unix pseudo-terminal");
+#else
     QTemporaryDir dir;
     const QString link = dir.filePath(QStringLiteral("cross-link"));
     const QString logPath = dir.filePath(QStringLiteral("sign.jsonl"));
@@ -831,6 +833,7 @@ void TestVirtualSign::programOnPseudoTerminal()
     QCOMPARE(version.value(QStringLiteral("answer")).toString().size(), 2 * StuffedFrame::kVersionAnswerSize);
     const QJsonObject cut = QJsonDocument::fromJson(lines.at(2)).object();
     QCOMPARE(cut.value(QStringLiteral("bytes")).toString().toLatin1(), kOutlineFrame.left(8).toHex().toUpper());
+#endif
 }
 
 void TestVirtualSign::linkPathHandling_data()
@@ -843,8 +846,8 @@ void TestVirtualSign::linkPathHandling_data()
 void TestVirtualSign::linkPathHandling()
 {
 #ifndef Q_OS_UNIX
-    QSKIP("the virtual sign needs a Unix pseudo-terminal");
-#endif
+    QSKIP("not on Windows: the virtualsign program needs a Unix pseudo-terminal");
+#else
     QFETCH(bool, symbolicLink);
     QTemporaryDir dir;
     const QString link = dir.filePath(QStringLiteral("cross-link"));
@@ -874,6 +877,7 @@ void TestVirtualSign::linkPathHandling()
     QFile kept(symbolicLink ? target : link);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("keep"));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestVirtualSign)

@@ -126,6 +126,8 @@ ApplicationShell::~ApplicationShell()
 {
     // Ended while its line still exists: the line follows it.
     m_demo->stop();
+    // The set of signs may outlive the editor (tests share one).
+    m_signs->remove(DemoSignHome::devicePath(), m_demoSign);
     delete m_hotKey;
     // Later windows may refer to earlier ones: remove them in reverse order.
     while (!m_windows.empty())
