@@ -82,9 +82,10 @@ public:
     const Home& home() const { return m_home; }
     SharedTexts& sharedTexts() { return m_shared; }
     const ShellSettings::StartState& startState() const { return m_startState; }
-    // Every port the editor talks to its signs through: one that reaches the
-    // demonstration sign (inside the editor) when the device path it opens is
-    // DemoSignHome::devicePath(), the serial port of that path otherwise. The link
+    // Every port the editor talks to its signs through: one that reaches a
+    // sign inside the editor (the demonstration sign at
+    // DemoSignHome::devicePath(), and those of ShellOptions::signs) when the
+    // device path it opens is that sign's, the serial port of that path otherwise. The link
     // and the discovery use it. It may be called on any thread; a worker
     // makes its own port with it for each run (and its own SignLink), or
     // takes a copy of portFactory() along.
