@@ -10,7 +10,8 @@ Q_LOGGING_CATEGORY(lcKeptFiles, "cross.virtualsign.kept", QtInfoMsg)
 bool KeptFiles::setFolder(const QString& dir, QString* error)
 {
     if (!QDir().mkpath(dir)) {
-        *error = QStringLiteral("cannot create the folder %1").arg(dir);
+        if (error)
+            *error = QStringLiteral("cannot create the folder %1").arg(dir);
         return false;
     }
     m_dir = dir;

@@ -10,7 +10,7 @@ class InProcessSigns;
 
 // Makes the ports a program talks to its signs through. Each port chooses
 // its device when it opens (RoutedSignPort): a sign inside this program when
-// the device path is one of signs(), a serial port otherwise.
+// the device path is one of its InProcessSigns, a serial port otherwise.
 //
 // A copy is cheap and make() may be called on any thread; a port belongs to
 // the thread that uses it, so a worker makes its own port (and its own
