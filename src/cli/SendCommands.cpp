@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "Console.h"
 #include "Home.h"
+#include "HomeTransferSource.h"
 #include "IniFile.h"
 #include "ProgramFile.h"
 #include "ProgramTransfer.h"
@@ -88,18 +89,26 @@ int send(Context& c, const QStringList& arguments, SendType type)
     const ProgramKind kind = special ? ProgramKind::Special : ProgramKind::Normal;
     ProgramStore store;
     store.editing = kind;
+    ProgramFileContext context;
+    context.home = home.dir();
+    context.restoreHours = false; // the hours of vivizudu.ini go with the send
+    std::optional<OpenedProgram> opened;
     if (!programPath.isEmpty()) {
-        ProgramFileContext context;
-        context.home = home.dir();
-        context.restoreHours = false; // the hours of vivizudu.ini go with the send
         QString error;
-        if (!ProgramFile::open(programPath, store, kind, context, &error)) {
+        opened = ProgramFile::load(programPath, store, kind, context, &error);
+        if (!opened) {
             c.err << "crossctl: " << CommandLine::printable(error) << '\n';
             return CommandLine::UsageError;
         }
+        ProgramFile::takeInto(*opened, store, kind, context);
     }
 
-    return runSend(c, {&store, kind, type, args, synchronise, randomAnswer});
+    CliSend request{&store, kind, type, args, synchronise, randomAnswer};
+    if (opened) {
+        request.opened = &*opened;
+        request.openedContext = &context;
+    }
+    return runSend(c, request);
 }
 
 } // namespace
@@ -132,8 +141,26 @@ int runSend(CommandLine::Context& c, const CliSend& send)
     const IniFile ini(home.iniPath());
     if (!settingsReadable(c, ini, type))
         return CommandLine::UsageError;
-    CliLink cli(c);
     SendRequest request = SendRequest::make(home.dir(), *send.store, kind, type, choice, animations);
+    if (send.opened) {
+        // Checked whole before anything of it goes into the home.
+        HomeTransferSource source(request.animationCodes, {});
+        for (const auto& [path, bytes] : send.opened->bitmapFiles)
+            source.pictures.insert(path, bytes);
+        const TransferReport refusal = ProgramTransfer::check(request.transferRequest(), source);
+        if (refusal.refused) {
+            for (const QString& line : refusal.lines())
+                c.err << CommandLine::printable(line) << '\n';
+            c.err << "crossctl: nothing was sent to the signs\n";
+            return CommandLine::UsageError;
+        }
+        QString error;
+        if (!ProgramFile::writeToHome(*send.opened, kind, *send.openedContext, &error)) {
+            c.err << "crossctl: " << CommandLine::printable(error) << "; nothing was sent to the signs\n";
+            return CommandLine::UsageError;
+        }
+    }
+    CliLink cli(c);
     request.settings = SettingsPayloads::fromHome(ini, kind, QDate::currentDate());
     // Recorded as the editor records its sends, in the same history.
     request.kept = SendHistory::Settings::fromHome(ini, kind, QDate::currentDate());

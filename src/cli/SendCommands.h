@@ -1,6 +1,8 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "ProgramFileContext.h"
+#include "ProgramRowMapping.h"
 #include "ProgramStore.h"
 #include "SendType.h"
 
@@ -15,6 +17,10 @@ struct CliSend
     QStringList targets;
     bool synchronise = false;
     int randomAnswer = 0; // 0 ask, 1 yes, 2 no
+    // A program file already in the store but not yet in the home: checked
+    // as the send checks it, then its bitmaps and settings written, only then sent.
+    const OpenedProgram* opened = nullptr;
+    ProgramFileContext* openedContext = nullptr;
 };
 
 // Sends with the settings of the home's vivizudu.ini, recording the send in

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,28 @@ void put32(char*& at, quint32 value)
 {
     for (int shift = 0; shift < 32; shift += 8)
         *at++ = char((value >> shift) & 0xFF);
+}
+
+// The header is read first: a picture claiming more dots than any sign
+// bitmap can have is refused before memory is taken for it.
+QImage readBounded(QImageReader& reader, const QString& name, QString* error)
+{
+    reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > BitmapFile::kMaxWidth || size.height() > BitmapFile::kMaxHeight)) {
+        if (error)
+            *error = QStringLiteral("Cannot read the bitmap %1: %2 x %3 dots is larger than %4 x %5")
+                         .arg(name)
+                         .arg(size.width())
+                         .arg(size.height())
+                         .arg(BitmapFile::kMaxWidth)
+                         .arg(BitmapFile::kMaxHeight);
+        return QImage();
+    }
+    QImage image = reader.read();
+    if (image.isNull() && error)
+        *error = QStringLiteral("Cannot read the bitmap %1: %2").arg(name, reader.errorString());
+    return image;
 }
 
 } // namespace
@@ -167,22 +190,14 @@ QImage BitmapFile::read(const QString& path, QString* error)
         return QImage();
     }
     QImageReader reader(path, "bmp");
-    reader.setDecideFormatFromContent(false);
-    // The header is read first: a picture claiming more dots than any sign
-    // bitmap can have is refused before memory is taken for it.
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > kMaxWidth || size.height() > kMaxHeight)) {
-        if (error)
-            *error = QStringLiteral("Cannot read the bitmap %1: %2 x %3 dots is larger than %4 x %5")
-                         .arg(path)
-                         .arg(size.width())
-                         .arg(size.height())
-                         .arg(kMaxWidth)
-                         .arg(kMaxHeight);
-        return QImage();
-    }
-    QImage image = reader.read();
-    if (image.isNull() && error)
-        *error = QStringLiteral("Cannot read the bitmap %1: %2").arg(path, reader.errorString());
-    return image;
+    return readBounded(reader, path, error);
 }
+
+QImage BitmapFile::decode(const QByteArray& bytes, const QString& name, QString* error)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "bmp");
+    return readBounded(reader, name, error);
+}
+

@@ -32,4 +32,6 @@ public:
 
     // A null image and a message naming the file when it cannot be read as a bitmap.
     static QImage read(const QString& path, QString* error);
+    // The same for a picture's bytes; `name` says in the message what they are.
+    static QImage decode(const QByteArray& bytes, const QString& name, QString* error);
 };

@@ -20,7 +20,10 @@ std::optional<quint8> HomeTransferSource::animationCode(quint8 kindCode)
 std::optional<QByteArray> HomeTransferSource::signBytes(const TheAnimationItem& item, const QString& family,
                                                         QString* error)
 {
-    const QByteArray bytes = SignBitmap::fromFile(RenderFamily::bitmapPath(item.dirstr, family), error);
+    const QString path = RenderFamily::bitmapPath(item.dirstr, family);
+    const auto given = pictures.constFind(path);
+    const QByteArray bytes = given == pictures.constEnd() ? SignBitmap::fromFile(path, error)
+                                                          : SignBitmap::fromBytes(*given, path, error);
     if (bytes.isEmpty())
         return std::nullopt;
     return bytes;

@@ -18,6 +18,9 @@ public:
     std::function<void(const QString& serial)> onBeforeSign;
     std::function<bool(QString* error)> onRecordHistory;
     std::function<void(const QString& serial, const QString& step, int attempt)> onStep;
+    // Bitmap files given as their bytes, by path, read instead of the disk:
+    // a program checked before it is taken into the home.
+    QHash<QString, QByteArray> pictures;
 
     std::optional<quint8> animationCode(quint8 kindCode) override;
     std::optional<QByteArray> signBytes(const TheAnimationItem& item, const QString& family, QString* error) override;

@@ -210,6 +210,21 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
 
 bool ProgramTransfer::prepare(const Request& request, TransferReport& report)
 {
+    m_signBytes.clear();
+    return checkInto(request, m_source, report, &m_signBytes);
+}
+
+TransferReport ProgramTransfer::check(const Request& request, TransferSource& source)
+{
+    TransferReport report;
+    report.targets = request.targets;
+    checkInto(request, source, report, nullptr);
+    return report;
+}
+
+bool ProgramTransfer::checkInto(const Request& request, TransferSource& source, TransferReport& report,
+                                QHash<QString, QHash<int, QByteArray>>* signBytes)
+{
     const ProgramStore& store = *request.store;
     const TheAnimationData& table = store.table(request.program);
     const int count = store.itemCount(request.program);
@@ -228,22 +243,23 @@ bool ProgramTransfer::prepare(const Request& request, TransferReport& report)
         if (!KindCode::isText(item.nameint)) {
             const bool animation = item.nameint != KindCode::kDate && item.nameint != KindCode::kClock &&
                                    item.nameint != KindCode::kTemperature;
-            if (animation && !request.xdTarget && !m_source.animationCode(item.nameint))
+            if (animation && !request.xdTarget && !source.animationCode(item.nameint))
                 refuse(i, QStringLiteral("animation %1 is not in the animation list").arg(item.nameint));
             continue;
         }
         for (const QString& family : std::as_const(families)) {
             QString error;
-            const std::optional<QByteArray> bytes = m_source.signBytes(item, family, &error);
+            const std::optional<QByteArray> bytes = source.signBytes(item, family, &error);
             if (!bytes || SignBitmap::pageCount(*bytes) < 1) {
                 refuse(i, QStringLiteral("picture for %1 cannot be read (%2)").arg(family, error));
                 continue;
             }
-            m_signBytes[family].insert(i, *bytes);
+            if (signBytes)
+                (*signBytes)[family].insert(i, *bytes);
         }
     }
-    if (report.refused)
-        m_signBytes.clear();
+    if (report.refused && signBytes)
+        signBytes->clear();
     return !report.refused;
 }
 

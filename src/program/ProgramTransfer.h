@@ -121,8 +121,13 @@ public:
     // Reads every item of the program for every target's bitmap family and
     // checks it, before anything is written; failures name the item.
     bool prepare(const Request& request, TransferReport& report);
+    // The same check alone, before a program is taken into the home: a
+    // report whose `refused` says the send would refuse it.
+    static TransferReport check(const Request& request, TransferSource& source);
 
 private:
+    static bool checkInto(const Request& request, TransferSource& source, TransferReport& report,
+                          QHash<QString, QHash<int, QByteArray>>* signBytes);
     LinkResult sendFrameAwaiting(const QByteArray& frame, quint8 expected);
     void report(TransferReport& report, const QString& serial, const QString& step, const LinkResult& result);
     // After a cancel: the signs not yet done are cancelled, and nothing more is sent.

@@ -69,16 +69,29 @@ QByteArray SignBitmap::fromImage(const QImage& source, QString* error)
     return bytes;
 }
 
-QByteArray SignBitmap::fromFile(const QString& path, QString* error)
+namespace {
+
+QByteArray converted(const QImage& image, const QString& name, QString* error)
 {
-    const QImage image = BitmapFile::read(path, error);
     if (image.isNull())
         return QByteArray();
     QString reason;
-    const QByteArray bytes = fromImage(image, &reason);
+    const QByteArray bytes = SignBitmap::fromImage(image, &reason);
     if (bytes.isEmpty() && error)
-        *error = QStringLiteral("Cannot convert the bitmap %1: %2").arg(path, reason);
+        *error = QStringLiteral("Cannot convert the bitmap %1: %2").arg(name, reason);
     return bytes;
+}
+
+} // namespace
+
+QByteArray SignBitmap::fromFile(const QString& path, QString* error)
+{
+    return converted(BitmapFile::read(path, error), path, error);
+}
+
+QByteArray SignBitmap::fromBytes(const QByteArray& bitmap, const QString& name, QString* error)
+{
+    return converted(BitmapFile::decode(bitmap, name, error), name, error);
 }
 
 int SignBitmap::pageCount(const QByteArray& signBytes)

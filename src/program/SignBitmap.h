@@ -18,6 +18,8 @@ public:
     static QByteArray fromImage(const QImage& image, QString* error);
     // The same for a bitmap file; the message names the file.
     static QByteArray fromFile(const QString& path, QString* error);
+    // The same for a bitmap file's bytes; `name` says in the message what they are.
+    static QByteArray fromBytes(const QByteArray& bitmap, const QString& name, QString* error);
 
     static int pageCount(const QByteArray& signBytes);
     // Page k as the transfer cuts it for a family's page size: the bytes

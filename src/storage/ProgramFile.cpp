@@ -116,67 +116,6 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
     return BitmapFile::rewrite(path, bytes, error);
 }
 
-// The side effects of an open, once everything is read and checked: the
-// text items' bitmap files, the brightness and hours keys of vivizudu.ini,
-// then the program in the store.
-bool applyOpened(const OpenedProgram& opened, ProgramStore& store, ProgramKind kind, ProgramFileContext& context,
-                 QString* error)
-{
-    for (const auto& [file, bytes] : opened.bitmapFiles) {
-        if (!writeFile(file, bytes, error))
-            return false;
-    }
-
-    QString timeSect = context.hoursSnapshot;
-    context.hoursMessage.clear();
-    if (!opened.items.isEmpty()) {
-        timeSect = opened.timeSect;
-        IniFile ini(Home(context.home).iniPath());
-        // Both keys, even for automatic brightness (Brightness::save keeps
-        // the level then): the file's level comes back with it.
-        const bool normal = kind == ProgramKind::Normal;
-        if (!ini.writeStrings(
-                QStringLiteral("bright"),
-                {{normal ? QStringLiteral("brightauto") : QStringLiteral("Sbrightauto"),
-                  QString::number(opened.bright / 16)},
-                 {normal ? QStringLiteral("bright") : QStringLiteral("Sbright"), QString::number(opened.bright % 16)}},
-                error))
-            return false;
-        if (context.restoreHours && normal) {
-            // A TimeSect that is not a snapshot changes no key.
-            if (const std::optional<WorkingHours> hours = WorkingHours::fromSnapshot(timeSect)) {
-                if (!hours->save(ini, error))
-                    return false;
-            }
-        } else if (context.restoreHours) {
-            if (const std::optional<SpecialPeriods> periods =
-                    SpecialPeriods::fromSnapshot(timeSect, &context.hoursMessage)) {
-                if (!periods->save(ini, error))
-                    return false;
-            }
-        }
-        store.dateWindows().Ctimeflag = opened.ctimeflag;
-        context.signChoice = opened.signChoice;
-    }
-
-    store.clearProgram(kind);
-    ProgramListModel& list = store.list(kind);
-    for (int p = 0; p < opened.items.size(); ++p) {
-        const OpenedProgram::Item& loaded = opened.items.at(p);
-        store.createPending(kind, loaded.item, QString());
-        store.commitPending(kind);
-        list.setCaption(p, loaded.caption);
-        list.setChecked(p, loaded.checked);
-        store.dateWindows().setFlag(p, loaded.flag);
-        store.dateWindows().setDateTime(p, loaded.dateTime);
-        store.dateWindows().setShownDates(p, loaded.dates, loaded.datee);
-    }
-    store.bitmapCounter = opened.bitmapCounter;
-    store.setSaved(kind);
-    context.hoursSnapshot = timeSect;
-    return true;
-}
-
 } // namespace
 
 QString ProgramFile::tableNameOf(const QString& path)
@@ -214,15 +153,15 @@ std::optional<QVector<ProgramRow>> ProgramFile::read(const QString& path, QStrin
     return ProgramTable::read(path, error);
 }
 
-bool ProgramFile::open(const QString& path, ProgramStore& store, ProgramKind kind, ProgramFileContext& context,
-                       QString* error)
+std::optional<OpenedProgram> ProgramFile::load(const QString& path, const ProgramStore& store, ProgramKind kind,
+                                              const ProgramFileContext& context, QString* error)
 {
     QString why;
     auto failed = [&](const QString& text) {
         if (error)
             *error = text;
         qCWarning(lcStorage).noquote() << text;
-        return false;
+        return std::nullopt;
     };
     const std::optional<QVector<ProgramRow>> rows = ProgramTable::read(path, &why);
     if (!rows)
@@ -233,13 +172,90 @@ bool ProgramFile::open(const QString& path, ProgramStore& store, ProgramKind kin
                           .arg(rows->size())
                           .arg(ProgramStore::limit(kind))
                           .arg(kind == ProgramKind::Normal ? QStringLiteral("normal") : QStringLiteral("special")));
+    // The open writes the settings of the file there; a configuration it
+    // could not read back would lose the pharmacy's own.
+    if (const QString refused = IniFile(Home(context.home).iniPath()).refusal(); !rows->isEmpty() && !refused.isEmpty())
+        return failed(QStringLiteral("Cannot open the program file %1: %2").arg(QDir::toNativeSeparators(path), refused));
+    return ProgramRowMapping::fromRows(*rows, context.home, store.table(kind), placeholderPicture(context.home),
+                                       store.bitmapCounter);
+}
 
-    // Everything is built aside first; the files and the store change last.
-    const OpenedProgram opened = ProgramRowMapping::fromRows(*rows, context.home, store.table(kind),
-                                                             placeholderPicture(context.home), store.bitmapCounter);
-    if (!applyOpened(opened, store, kind, context, &why))
-        return failed(QStringLiteral("Cannot open the program file %1: %2").arg(QDir::toNativeSeparators(path), why));
-    qCDebug(lcStorage) << "Opened" << opened.items.size() << "items from" << path;
+// The text items' bitmap files, then the brightness and hours keys of vivizudu.ini.
+bool ProgramFile::writeToHome(const OpenedProgram& opened, ProgramKind kind, ProgramFileContext& context,
+                              QString* error)
+{
+    for (const auto& [file, bytes] : opened.bitmapFiles) {
+        if (!writeFile(file, bytes, error))
+            return false;
+    }
+    context.hoursMessage.clear();
+    if (opened.items.isEmpty())
+        return true;
+    IniFile ini(Home(context.home).iniPath());
+    // Both keys, even for automatic brightness (Brightness::save keeps
+    // the level then): the file's level comes back with it.
+    const bool normal = kind == ProgramKind::Normal;
+    if (!ini.writeStrings(QStringLiteral("bright"),
+                          {{normal ? QStringLiteral("brightauto") : QStringLiteral("Sbrightauto"),
+                            QString::number(opened.bright / 16)},
+                           {normal ? QStringLiteral("bright") : QStringLiteral("Sbright"),
+                            QString::number(opened.bright % 16)}},
+                          error))
+        return false;
+    if (context.restoreHours && normal) {
+        // A TimeSect that is not a snapshot changes no key.
+        if (const std::optional<WorkingHours> hours = WorkingHours::fromSnapshot(opened.timeSect))
+            return hours->save(ini, error);
+    } else if (context.restoreHours) {
+        if (const std::optional<SpecialPeriods> periods =
+                SpecialPeriods::fromSnapshot(opened.timeSect, &context.hoursMessage))
+            return periods->save(ini, error);
+    }
+    return true;
+}
+
+void ProgramFile::takeInto(const OpenedProgram& opened, ProgramStore& store, ProgramKind kind,
+                           ProgramFileContext& context)
+{
+    if (!opened.items.isEmpty()) {
+        store.dateWindows().Ctimeflag = opened.ctimeflag;
+        context.signChoice = opened.signChoice;
+        context.hoursSnapshot = opened.timeSect;
+    }
+    store.clearProgram(kind);
+    ProgramListModel& list = store.list(kind);
+    for (int p = 0; p < opened.items.size(); ++p) {
+        const OpenedProgram::Item& loaded = opened.items.at(p);
+        store.createPending(kind, loaded.item, QString());
+        store.commitPending(kind);
+        list.setCaption(p, loaded.caption);
+        list.setChecked(p, loaded.checked);
+        store.dateWindows().setFlag(p, loaded.flag);
+        store.dateWindows().setDateTime(p, loaded.dateTime);
+        store.dateWindows().setShownDates(p, loaded.dates, loaded.datee);
+    }
+    store.bitmapCounter = opened.bitmapCounter;
+    store.setSaved(kind);
+}
+
+bool ProgramFile::open(const QString& path, ProgramStore& store, ProgramKind kind, ProgramFileContext& context,
+                       QString* error)
+{
+    // Everything is read and checked first; the files and the store change last.
+    const std::optional<OpenedProgram> opened = load(path, store, kind, context, error);
+    if (!opened)
+        return false;
+    QString why;
+    if (!writeToHome(*opened, kind, context, &why)) {
+        const QString text =
+            QStringLiteral("Cannot open the program file %1: %2").arg(QDir::toNativeSeparators(path), why);
+        if (error)
+            *error = text;
+        qCWarning(lcStorage).noquote() << text;
+        return false;
+    }
+    takeInto(*opened, store, kind, context);
+    qCDebug(lcStorage) << "Opened" << opened->items.size() << "items from" << path;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ProgramFileContext.h"
 #include "ProgramRow.h"
+#include "ProgramRowMapping.h"
 #include "ProgramStore.h"
 
 #include <QString>
@@ -26,6 +27,17 @@ public:
     // with text items gives the store its bitmap counter back.
     static bool open(const QString& path, ProgramStore& store, ProgramKind kind, ProgramFileContext& context,
                      QString* error);
+    // The two halves of an open, for a caller that checks more in between:
+    // `load` reads and checks the whole file and changes nothing (a
+    // configuration that cannot be read refuses it too, as the open would
+    // write there); `writeToHome` writes its bitmap files and settings;
+    // `takeInto` puts the program into the store.
+    static std::optional<OpenedProgram> load(const QString& path, const ProgramStore& store, ProgramKind kind,
+                                             const ProgramFileContext& context, QString* error);
+    static bool writeToHome(const OpenedProgram& opened, ProgramKind kind, ProgramFileContext& context,
+                            QString* error);
+    static void takeInto(const OpenedProgram& opened, ProgramStore& store, ProgramKind kind,
+                         ProgramFileContext& context);
 
     // The checked rows of a file in file order, touching nothing (see ProgramTable).
     static std::optional<QVector<ProgramRow>> read(const QString& path, QString* error);

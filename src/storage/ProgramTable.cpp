@@ -1,6 +1,7 @@
 #include "ProgramTable.h"
 
 #include "AtomicFile.h"
+#include "BitmapFile.h"
 #include "ProgramFolders.h"
 #include "SqliteConnection.h"
 #include "StorageLogging.h"
@@ -101,38 +102,33 @@ void removeTemporary(const QString& path)
     QFile::remove(path + QLatin1String("-journal"));
 }
 
-QStringList journalSuffixes()
+// The one file, from the handle already open on it, into a private folder:
+// SQLite then never sees a journal, a super-journal name or anything else
+// that lies beside the original, and the file cannot change while it is read.
+bool copyAlone(QFile& from, const QString& copy, QString* error)
 {
-    return {QStringLiteral("-journal"), QStringLiteral("-wal")};
-}
-
-bool hasJournal(const QString& path)
-{
-    for (const QString& suffix : journalSuffixes()) {
-        if (QFileInfo(path + suffix).size() > 0)
-            return true;
+    QFile to(copy);
+    if (!to.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("cannot copy it to read it (%1)").arg(to.errorString());
+        return false;
     }
-    return false;
-}
-
-// The file and its journals, with the names SQLite looks for beside the copy.
-bool copyWithJournal(const QString& path, const QString& copy, QString* error)
-{
-    QStringList suffixes = journalSuffixes();
-    suffixes.prepend(QString());
-    for (const QString& suffix : std::as_const(suffixes)) {
-        const QFileInfo from(path + suffix);
-        if (!from.exists())
-            continue;
-        if (!from.isFile() || from.size() > ProgramTable::kMaxFileBytes) {
-            *error = QStringLiteral("its journal %1 is not a file of a program").arg(shown(from.filePath()));
+    if (!from.seek(0)) {
+        *error = from.errorString();
+        return false;
+    }
+    qint64 copied = 0;
+    QByteArray block;
+    while (!(block = from.read(1 << 20)).isEmpty()) {
+        copied += block.size();
+        if (copied > ProgramTable::kMaxFileBytes) {
+            *error = QStringLiteral("it has more than the %1 bytes a program file may have")
+                         .arg(ProgramTable::kMaxFileBytes);
             return false;
         }
-        if (!QFile::copy(from.filePath(), copy + suffix)) {
-            *error = QStringLiteral("cannot copy %1 to read it").arg(shown(from.filePath()));
+        if (to.write(block) != block.size() || !to.flush()) {
+            *error = QStringLiteral("cannot copy it to read it (%1)").arg(to.errorString());
             return false;
         }
-        QFile::setPermissions(copy + suffix, QFile::ReadOwner | QFile::WriteOwner);
     }
     return true;
 }
@@ -182,9 +178,10 @@ QString oversized(QSqlQuery& query, const QString& table)
     return QString();
 }
 
-std::optional<QVector<ProgramRow>> readRows(const QString& path, SqliteConnection::Mode mode, QString* message)
+// The rows of the private copy `copy` of the file `path`.
+std::optional<QVector<ProgramRow>> readRows(const QString& copy, const QString& path, QString* message)
 {
-    SqliteConnection connection(path, mode);
+    SqliteConnection connection(copy, SqliteConnection::Mode::Untrusted);
     if (!connection.open(message))
         return std::nullopt;
     QSqlDatabase db = connection.database();
@@ -273,6 +270,15 @@ std::optional<QVector<ProgramRow>> readRows(const QString& path, SqliteConnectio
         if (!TextBitmapName::isValid(name))
             return failed(
                 QStringLiteral("item %1: %2").arg(row.index.toInt() + 1).arg(TextBitmapName::invalidMessage(name)));
+        // Its pictures become bitmap files of the home and go to the signs.
+        for (int f = 0; f < ProgramRow::kPictures; ++f) {
+            const QString column = QStringLiteral("Picture%1").arg(f + 1);
+            QString why;
+            if (BitmapFile::decode(row.pictures.at(size_t(f)), column, &why).isNull())
+                return failed(QStringLiteral("item %1: the picture for %2 cannot be read (%3)")
+                                  .arg(row.index.toInt() + 1)
+                                  .arg(QLatin1String(ProgramRow::pictureFamilies().at(size_t(f))), why));
+        }
     }
     return rows;
 }
@@ -333,22 +339,15 @@ std::optional<QVector<ProgramRow>> ProgramTable::read(const QString& path, QStri
     // SQLite takes an empty or foreign file for a new database; refuse it first.
     if (file.read(kSqliteHeader.size()) != kSqliteHeader)
         return failed(QStringLiteral("not an SQLite database"));
-    file.close();
     QString why;
     QTemporaryDir copyFolder;
-    QString source = path;
-    if (hasJournal(path)) {
-        // A read-only connection cannot roll a hot journal back; a copy can,
-        // and the user's file and journal stay for the program that left them.
-        if (!copyFolder.isValid())
-            return failed(copyFolder.errorString());
-        source = copyFolder.filePath(info.fileName());
-        if (!copyWithJournal(path, source, &why))
-            return failed(why);
-        qCInfo(lcStorage).noquote() << "Reading" << shown(path) << "through a copy: it has a journal";
-    }
-    std::optional<QVector<ProgramRow>> rows =
-        readRows(source, source == path ? SqliteConnection::Mode::ReadOnly : SqliteConnection::Mode::ReadWrite, &why);
+    if (!copyFolder.isValid())
+        return failed(copyFolder.errorString());
+    const QString copy = copyFolder.filePath(QStringLiteral("program.db"));
+    if (!copyAlone(file, copy, &why))
+        return failed(why);
+    file.close();
+    std::optional<QVector<ProgramRow>> rows = readRows(copy, path, &why);
     if (!rows)
         return failed(why);
     return rows;

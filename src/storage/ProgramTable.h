@@ -19,9 +19,9 @@ public:
     static constexpr int kMaxTextLength = 1000;
     static constexpr int kMaxPictureBytes = 1024 * 1024;
 
-    // The checked rows of a file in file order, touching nothing. A file
-    // left with a hot journal by a crashed writer is read through a copy
-    // that SQLite rolls back, so the file itself stays as it is.
+    // The checked rows of a file in file order, touching nothing: the file
+    // alone is copied into a private folder and read there, so nothing that
+    // lies beside it (a journal and what it names) is ever looked at.
     static std::optional<QVector<ProgramRow>> read(const QString& path, QString* error);
     // Writes the rows (in position order) as a new file that replaces `path`
     // only when it is complete: a crash or a full disk leaves the old file.

@@ -1,7 +1,12 @@
 #include "SqliteConnection.h"
 
+#include "SqliteDefensive.h"
+
 #include <QAtomicInteger>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 
@@ -22,6 +27,12 @@ SqliteConnection::SqliteConnection(const QString& path, Mode mode)
     db.setDatabaseName(m_path);
     if (m_mode == Mode::ReadOnly)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (m_mode == Mode::Untrusted) {
+        QUrl url = QUrl::fromLocalFile(m_path);
+        url.setQuery(QStringLiteral("immutable=1"));
+        db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    }
 }
 
 SqliteConnection::~SqliteConnection()
@@ -33,11 +44,27 @@ SqliteConnection::~SqliteConnection()
 bool SqliteConnection::open(QString* error)
 {
     QSqlDatabase db = database();
-    if (db.open())
+    if (!db.open()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    if (m_mode != Mode::Untrusted)
         return true;
-    if (error)
-        *error = db.lastError().text();
-    return false;
+    QSqlQuery query(db);
+    for (const char* pragma : {"PRAGMA trusted_schema = OFF", "PRAGMA query_only = ON"}) {
+        if (!query.exec(QLatin1String(pragma))) {
+            if (error)
+                *error = query.lastError().text();
+            close();
+            return false;
+        }
+    }
+    if (!SqliteDefensive::enable(db, error)) {
+        close();
+        return false;
+    }
+    return true;
 }
 
 QSqlDatabase SqliteConnection::database() const

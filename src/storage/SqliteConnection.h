@@ -8,7 +8,11 @@
 class SqliteConnection
 {
 public:
-    enum class Mode { ReadOnly, ReadWrite };
+    // Untrusted: a file from outside, already copied alone into a private
+    // folder. Opened read-only and immutable (SQLite looks at nothing beside
+    // it, no journal, no lock), with the schema untrusted and the defensive
+    // mode on.
+    enum class Mode { ReadOnly, ReadWrite, Untrusted };
 
     SqliteConnection(const QString& path, Mode mode);
     ~SqliteConnection();

@@ -13,6 +13,7 @@
 #include "RenderFamily.h"
 #include "SignPreview.h"
 #include "SpecialPeriods.h"
+#include "SqliteConnection.h"
 #include "TLedProgram.h"
 #include "TextBitmapName.h"
 #include "WorkingHours.h"
@@ -30,7 +31,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <memory>
@@ -38,6 +41,7 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 namespace {
@@ -253,7 +257,8 @@ private Q_SLOTS:
     void previewCommand();
     void hostileBitmapNames_data();
     void hostileBitmapNames();
-    void hotJournalIsReadThroughACopy();
+    void nothingBesideTheFileIsRead_data();
+    void nothingBesideTheFileIsRead();
     void recentFiles();
 
 private:
@@ -617,6 +622,8 @@ void TestProgramFile::refusedFiles_data()
                                        << "the column \"Picture3\" holds 1048577 bytes";
     QTest::newRow("overlong caption") << "long caption"
                                       << "the column \"caption\" holds 1001 characters";
+    QTest::newRow("picture that is no bitmap") << "no bitmap"
+                                               << "item 1: the picture for XA1 cannot be read";
 }
 
 void TestProgramFile::refusedFiles()
@@ -653,6 +660,8 @@ void TestProgramFile::refusedFiles()
                 QVERIFY(table.exec("INSERT INTO prog SELECT * FROM prog WHERE \"index\" = '0' LIMIT 1"));
         } else if (damage == "big picture") {
             QVERIFY(table.exec("UPDATE prog SET Picture3 = zeroblob(1048577) WHERE \"index\" = '2'"));
+        } else if (damage == "no bitmap") {
+            QVERIFY(table.exec("UPDATE prog SET Picture2 = X'424D00000000' WHERE \"index\" = '0'"));
         } else if (damage == "long caption") {
             QVERIFY(table.exec(QStringLiteral("UPDATE prog SET caption = '%1' WHERE \"index\" = '2'")
                                    .arg(QString(1001, QLatin1Char('x')))));
@@ -997,41 +1006,84 @@ void TestProgramFile::hostileBitmapNames()
     QCOMPARE(treeOf(outer.path()), before);
 }
 
-void TestProgramFile::hotJournalIsReadThroughACopy()
+void TestProgramFile::nothingBesideTheFileIsRead_data()
 {
-    const QString good = saveNormal();
-    const std::optional<QVector<ProgramRow>> original = ProgramFile::read(good, nullptr);
-    QVERIFY(original);
-    QStringList captions;
-    for (const ProgramRow& row : *original)
-        captions << row.caption;
-    // A writer that crashed inside a transaction: the file holds part of
-    // its change, the journal the pages to roll back.
-    const QString crashed = m_home->filePath("crashed.db");
-    {
-        Table table(good);
-        QVERIFY(table.exec("PRAGMA journal_mode = DELETE"));
-        QVERIFY(table.exec("PRAGMA cache_size = 1"));
-        QVERIFY(table.exec("BEGIN"));
-        QVERIFY(table.exec("UPDATE prog SET caption = 'changed', Picture1 = zeroblob(60000)"));
-        QVERIFY(QFileInfo(good + "-journal").size() > 0);
-        QVERIFY(QFile::copy(good, crashed));
-        QVERIFY(QFile::copy(good + "-journal", crashed + "-journal"));
-        QVERIFY(table.exec("ROLLBACK"));
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("relative");
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("the history") << QStringLiteral("history.mdb") << false << false;
+    QTest::newRow("a name relative to the working folder") << QStringLiteral("precious.txt") << true << false;
+#ifdef Q_OS_UNIX
+    QTest::newRow("a FIFO") << QStringLiteral("pipe") << false << true;
+#endif
+}
+
+void TestProgramFile::nothingBesideTheFileIsRead()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, relative);
+    QFETCH(bool, fifo);
+    // A valid program that arrives with a crafted hot journal beside it,
+    // whose trailer names a "super-journal" that SQLite deletes once it has
+    // rolled the journal back.
+    const QString program = m_home->filePath("mail.db");
+    QVERIFY(QFile::copy(saveNormal(), program));
+    QTemporaryDir working;
+    const QString victim = relative ? working.filePath(target) : m_home->filePath(target);
+    if (fifo) {
+#ifdef Q_OS_UNIX
+        QCOMPARE(::mkfifo(QFile::encodeName(victim).constData(), 0600), 0);
+#endif
+    } else {
+        writeBytes(victim, "what must stay");
     }
-    const QByteArray fileBefore = fileBytes(crashed);
-    const QByteArray journalBefore = fileBytes(crashed + "-journal");
+    const QByteArray named = QFile::encodeName(relative ? target : victim);
+    const QByteArray header = fileBytes(program).left(32);
+    auto be32 = [](quint32 v) {
+        QByteArray b(4, '\0');
+        qToBigEndian(v, b.data());
+        return b;
+    };
+    const quint32 pageSize = qFromBigEndian<quint16>(header.constData() + 16);
+    QByteArray journal = QByteArray::fromHex("d9d505f920a163d7") + be32(0) + be32(0) +
+                         be32(qFromBigEndian<quint32>(header.constData() + 28)) + be32(512) +
+                         be32(pageSize == 1 ? 65536 : pageSize);
+    journal.append(QByteArray(512 - journal.size(), '\0'));
+    quint32 sum = 0;
+    for (char c : named)
+        sum += quint32(c);
+    journal += be32(1) + named + be32(quint32(named.size())) + be32(sum) + QByteArray::fromHex("d9d505f920a163d7");
+    writeBytes(program + "-journal", journal);
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(working.path()));
+    auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
 
     QString error;
-    const std::optional<QVector<ProgramRow>> rows = ProgramFile::read(crashed, &error);
-    QVERIFY2(rows, qPrintable(error));
-    QStringList read;
-    for (const ProgramRow& row : *rows)
-        read << row.caption;
-    QCOMPARE(read, captions);
-    // What the crashed program left is kept for it.
-    QCOMPARE(fileBytes(crashed), fileBefore);
-    QCOMPARE(fileBytes(crashed + "-journal"), journalBefore);
+    const std::optional<QVector<ProgramRow>> rows = ProgramFile::read(program, &error);
+    QVERIFY2(rows && rows->size() == 7, qPrintable(error));
+    ProgramStore store;
+    ProgramFileContext context;
+    context.home = m_home->path();
+    QVERIFY2(ProgramFile::open(program, store, ProgramKind::Normal, context, &error), qPrintable(error));
+    QCOMPARE(store.itemCount(ProgramKind::Normal), 7);
+    QProcess crossctl;
+    crossctl.setWorkingDirectory(working.path());
+    crossctl.start(QDir(QStringLiteral(CROSS_BIN_DIR)).filePath("crossctl"),
+                   {"--home", m_home->path(), "program-info", program});
+    QVERIFY2(crossctl.waitForFinished(60000), "crossctl program-info hangs");
+    QCOMPARE(crossctl.exitCode(), 0);
+
+    QVERIFY2(QFileInfo::exists(victim), "the file the journal names was deleted");
+    if (!fifo)
+        QCOMPARE(fileBytes(victim), QByteArray("what must stay"));
+    QCOMPARE(fileBytes(program + "-journal"), journal);
+    // Read the way a file from outside is read, nothing can be written through it.
+    SqliteConnection connection(program, SqliteConnection::Mode::Untrusted);
+    QVERIFY2(connection.open(&error), qPrintable(error));
+    QSqlQuery query(connection.database());
+    QVERIFY(!query.exec("UPDATE prog SET caption = 'changed'"));
+    QVERIFY(query.exec("PRAGMA trusted_schema") && query.next());
+    QCOMPARE(query.value(0).toInt(), 0);
 }
 
 void TestProgramFile::recentFiles()

@@ -476,22 +476,22 @@ void TestSendEndToEnd::refusedProgramSendsNothing_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("message");
-    // Only a file refused on opening leaves vivizudu.ini as it was: a good
-    // file brings its brightness there before the send.
-    QTest::addColumn<bool>("iniKept");
     QTest::newRow("bitmap named after the configuration") << "dirtext = 'C:\\Cross\\vivizudu.ini'"
-                                                          << "item 2: the bitmap file name \"vivizudu.ini\"" << true;
+                                                          << "item 2: the bitmap file name \"vivizudu.ini\"";
     QTest::newRow("bitmap name leaving the home") << "dirtext = '../x'"
-                                                  << "item 2: the bitmap file name \"x\"" << true;
-    QTest::newRow("picture that is no bitmap") << "Picture1 = X'424D00000000'"
-                                               << "item 2: picture for XA0 cannot be read" << false;
+                                                  << "item 2: the bitmap file name \"x\"";
+    // With a brightness of its own, which must not reach the configuration.
+    QTest::newRow("picture that is no bitmap") << "Picture1 = X'424D00000000', Bright = 0"
+                                               << "item 2: the picture for XA0 cannot be read";
+    QTest::newRow("picture smaller than a page") << "Picture1 = (SELECT Picture1 FROM program WHERE name = '239'), "
+                                                    "Bright = 0"
+                                                 << "item 2: picture for XA0 cannot be read";
 }
 
 void TestSendEndToEnd::refusedProgramSendsNothing()
 {
     QFETCH(QString, change);
     QFETCH(QString, message);
-    QFETCH(bool, iniKept);
     Home home;
     const QString program = home.save({clockItem(), home.text(QStringLiteral("Bonjour"), 2)});
     {
@@ -504,16 +504,20 @@ void TestSendEndToEnd::refusedProgramSendsNothing()
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+    // The program's own bitmaps leave the home as a received file finds it.
+    for (const QString& bitmap : QDir(home.dir.path()).entryList({QStringLiteral("Texte*")}, QDir::Files))
+        QVERIFY(QFile::remove(home.dir.filePath(bitmap)));
     const QByteArray iniBefore = readFile(home.dir.filePath(QStringLiteral("vivizudu.ini")));
+    const QStringList filesBefore = QDir(home.dir.path()).entryList(QDir::Files);
 
     VirtualSignProcess sign({kSign});
     QVERIFY(sign.ready());
     const Result result = home.crossctl(sign.link, {"send", "--random", "no", program, kSign});
     QCOMPARE(result.status, 2);
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
-    if (iniKept)
-        QCOMPARE(readFile(home.dir.filePath(QStringLiteral("vivizudu.ini"))), iniBefore);
-    // crossctl refused before it opened the port.
+    // Nothing of a refused file reaches the home, and crossctl refused before it opened the port.
+    QCOMPARE(readFile(home.dir.filePath(QStringLiteral("vivizudu.ini"))), iniBefore);
+    QCOMPARE(QDir(home.dir.path()).entryList(QDir::Files), filesBefore);
     QCOMPARE(sign.settle(), 0);
 }
 
