@@ -177,10 +177,13 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
              [&] { return sendSynchronisation(targets.at(i), request.masterPayload); });
     }
 
+    // The signs that acknowledged every one of their steps: they only wait for the start.
+    QStringList received;
     for (int i = 0; i < targets.size(); ++i) {
         const QString& serial = targets.at(i);
-        if (stopIfCancelled(result, i, targets))
-            return result;
+        if (m_link.cancelRequested())
+            break;
+        const qsizetype failuresBefore = result.failures.size();
         Q_EMIT m_link.progressChanged(0);
         m_source.beforeSign(serial);
         step(serial, stepName("clock", SignCommands::SetClock), [&] { return sendClock(serial); });
@@ -194,17 +197,34 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
                  [&] { return sendRandomEnable(serial, request.randomAnswer == 1); });
         }
         QString failedStep = QStringLiteral("program");
-        report(result, serial, failedStep, sendProgram(request, serial, &failedStep));
-        if (!result.failures.isEmpty() && result.failures.last().serial == serial &&
-            result.failures.last().step == QLatin1String("program"))
-            result.failures.last().step = failedStep;
+        const LinkResult program = sendProgram(request, serial, &failedStep);
+        report(result, serial, failedStep, program);
+        if (result.failures.size() == failuresBefore && program)
+            received << serial;
     }
-    // A cancel during the last sign's steps: that sign is not done.
-    if (stopIfCancelled(result, int(targets.size()) - 1, targets))
-        return result;
+    // A cancel: every sign that has not received all of its program is cancelled.
+    if (m_link.cancelRequested()) {
+        for (const QString& serial : targets) {
+            if (!received.contains(serial) && !result.cancelledSigns.contains(serial))
+                result.cancelledSigns << serial;
+        }
+        if (received.isEmpty())
+            return result;
+    }
 
-    report(result, targets.join(QLatin1Char(' ')), QStringLiteral("start (Startdisplay)"),
-           m_link.WriteRaw("Startdisplay"));
+    // The start goes once, to every sign, even after a cancel: a sign that
+    // received its whole program is started, or named as not started. It is
+    // one short write, well within the second a cancel may take.
+    const std::atomic_bool* cancel = m_link.cancelFlag();
+    m_link.setCancelFlag(nullptr);
+    const LinkResult started = m_link.WriteRaw("Startdisplay");
+    m_link.setCancelFlag(cancel);
+    if (!started && !received.isEmpty())
+        result.failures.append({received.join(QLatin1Char(' ')), QStringLiteral("start (Startdisplay)"),
+                                QStringLiteral("received, not started: %1").arg(started.message())});
+    else if (!started)
+        result.failures.append({targets.join(QLatin1Char(' ')), QStringLiteral("start (Startdisplay)"),
+                                started.message()});
     return result;
 }
 

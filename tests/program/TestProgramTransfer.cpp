@@ -582,13 +582,19 @@ void TestProgramTransfer::cancelStopsTheSendAndNamesTheSignsNotDone_data()
     QTest::addColumn<bool>("silent");      // the signs never answer
     QTest::addColumn<int>("cancelAtMs");   // when the cancel comes, on the link's clock; -1 never
     QTest::addColumn<int>("cancelAtSign"); // or as the steps of this sign begin; -1 never
-    QTest::addColumn<QStringList>("sent"); // the signs every step reached
+    QTest::addColumn<bool>("cancelAtEnd"); // or once the last sign acknowledged its last item
+    QTest::addColumn<QStringList>("sent"); // the signs every step reached, and started
     QTest::addColumn<QStringList>("cancelled");
-    QTest::newRow("between two signs") << false << -1 << 1 << QStringList{"XA010-0006"} << QStringList{"XA010-0007"};
-    QTest::newRow("before anything") << false << 0 << -1 << QStringList{} << QStringList{"XA010-0006", "XA010-0007"};
+    // The first sign has its whole program: it is still started.
+    QTest::newRow("between two signs") << false << -1 << 1 << false << QStringList{"XA010-0006"}
+                                       << QStringList{"XA010-0007"};
+    QTest::newRow("before anything") << false << 0 << -1 << false << QStringList{}
+                                     << QStringList{"XA010-0006", "XA010-0007"};
     // Waiting for a sign that never answers: the wait itself ends.
     QTest::newRow("during a silent wait")
-        << true << 1500 << -1 << QStringList{} << QStringList{"XA010-0006", "XA010-0007"};
+        << true << 1500 << -1 << false << QStringList{} << QStringList{"XA010-0006", "XA010-0007"};
+    QTest::newRow("after the last item, before the start")
+        << false << -1 << -1 << true << QStringList{"XA010-0006", "XA010-0007"} << QStringList{};
 }
 
 void TestProgramTransfer::cancelStopsTheSendAndNamesTheSignsNotDone()
@@ -596,26 +602,30 @@ void TestProgramTransfer::cancelStopsTheSendAndNamesTheSignsNotDone()
     QFETCH(bool, silent);
     QFETCH(int, cancelAtMs);
     QFETCH(int, cancelAtSign);
+    QFETCH(bool, cancelAtEnd);
     QFETCH(QStringList, sent);
     QFETCH(QStringList, cancelled);
     Fixture f;
     f.add(ProgramKind::Normal, 2);
     f.add(ProgramKind::Normal, 3);
-    f.sign.answers = [silent](const Received&, int) { return !silent; };
     std::atomic_bool cancel{cancelAtMs == 0};
-    f.link.setCancelFlag(&cancel);
     qint64 cancelledAt = 0;
-    if (cancelAtMs > 0) {
-        f.clock->schedule(cancelAtMs, [&] {
-            cancel.store(true);
-            cancelledAt = f.clock->now();
-        });
-    }
+    auto cancelNow = [&] {
+        cancel.store(true);
+        cancelledAt = f.clock->now();
+    };
+    f.sign.answers = [&](const Received& r, int) {
+        // Item records carry their item number as the command; the answer comes 10 ms later.
+        if (cancelAtEnd && r.serial == QLatin1String("XA010-0007") && r.command == 2)
+            f.clock->schedule(11, cancelNow);
+        return !silent;
+    };
+    f.link.setCancelFlag(&cancel);
+    if (cancelAtMs > 0)
+        f.clock->schedule(cancelAtMs, cancelNow);
     f.source.between = [&] {
-        if (f.source.looked.size() == cancelAtSign + 1 && cancelAtSign >= 0) {
-            cancel.store(true);
-            cancelledAt = f.clock->now();
-        }
+        if (f.source.looked.size() == cancelAtSign + 1 && cancelAtSign >= 0)
+            cancelNow();
     };
     int writtenAtCancel = -1;
     const auto onWrite = f.port->onWrite;
@@ -626,21 +636,27 @@ void TestProgramTransfer::cancelStopsTheSendAndNamesTheSignsNotDone()
     };
 
     const TransferReport report = f.send(ProgramKind::Normal, {"XA010-0006", "XA010-0007"});
+    QVERIFY(cancel.load());
     QCOMPARE(report.cancelledSigns, cancelled);
-    // A cancel is no failure of a sign.
+    // A cancel is no failure of a sign; the send is whole only when every sign got everything.
     QVERIFY2(report.failures.isEmpty(), qPrintable(report.summary()));
-    QVERIFY(!report.ok());
+    QCOMPARE(report.ok(), cancelled.isEmpty());
     for (const QString& serial : sent)
         QCOMPARE(report.outcomeOf(serial), TransferReport::SignOutcome::Sent);
     for (const QString& serial : cancelled)
         QCOMPARE(report.outcomeOf(serial), TransferReport::SignOutcome::Cancelled);
-    QVERIFY(!f.port->written().contains("Startdisplay"));
-    // At most the byte on its way when the cancel came; then the line is quiet.
-    QVERIFY2(writtenAtCancel < 0, qPrintable(QString::number(writtenAtCancel)));
+    // After the cancel the line is quiet, but for the start of the signs
+    // that received everything.
+    const QByteArray written = f.port->written();
+    QCOMPARE(written.endsWith("Startdisplay"), !sent.isEmpty());
+    QCOMPARE(written.count("Startdisplay"), sent.isEmpty() ? 0 : 1);
+    QByteArray afterCancel = writtenAtCancel < 0 ? QByteArray() : written.mid(writtenAtCancel);
+    afterCancel.replace("Startdisplay", "");
+    QVERIFY2(afterCancel.size() <= (cancelAtEnd ? 2 : 0), afterCancel.toHex(' ').constData());
     QVERIFY2(f.clock->now() - cancelledAt < 1000, qPrintable(QString::number(f.clock->now() - cancelledAt)));
     // The sign cancelled before its own steps got only the synchronisation all get first.
     for (const Received& r : f.sign.records) {
-        if (!sent.contains(r.serial))
+        if (cancelAtSign >= 0 && !sent.contains(r.serial))
             QCOMPARE(r.command, quint8(0xA0));
     }
 }
