@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <functional>
 
 namespace {
 
@@ -183,9 +184,11 @@ int outlineCommand(Context& c, const QStringList& arguments)
     values.synchronise = synchronise == 1;
     values.random = random == 1;
     CliLink cli(c);
-    if (!stored(c, settings.storePort(values, cli.storedPortChoice())))
+    // Kept only once the sign has it.
+    const int sent = sendCommands(c, cli, values.hardSN, PortSettings::portCommands(values.hardSN, values));
+    if (sent == CommandLine::Ok && !stored(c, settings.storePort(values, cli.storedPortChoice())))
         return CommandLine::UsageError;
-    return sendCommands(c, cli, values.hardSN, PortSettings::portCommands(values.hardSN, values));
+    return sent;
 }
 
 enum class Setting { Temperature, DriverStyle, Rotation };
@@ -209,25 +212,27 @@ int singleSettingCommand(Context& c, const QStringList& arguments, Setting setti
     values.hardSN = serial;
     CliLink cli(c);
     QList<PortSettings::Command> commands;
-    PortSettings::Stored result;
+    std::function<PortSettings::Stored()> store;
     switch (setting) {
     case Setting::Temperature:
         values.temperature = value;
-        result = settings.storeTemperature(values, cli.storedPortChoice());
+        store = [&] { return settings.storeTemperature(values, cli.storedPortChoice()); };
         commands = PortSettings::temperatureCommands(serial, value);
         break;
     case Setting::DriverStyle:
-        result = settings.storeStyle(value, serial);
+        store = [&] { return settings.storeStyle(value, serial); };
         commands = PortSettings::styleCommands(serial, value);
         break;
     case Setting::Rotation:
-        result = settings.storeRotation(value);
+        store = [&] { return settings.storeRotation(value); };
         commands = PortSettings::rotationCommands(serial, value);
         break;
     }
-    if (!stored(c, result))
+    // Kept only once the sign has it.
+    const int sent = sendCommands(c, cli, serial, commands);
+    if (sent == CommandLine::Ok && !stored(c, store()))
         return CommandLine::UsageError;
-    return sendCommands(c, cli, serial, commands);
+    return sent;
 }
 
 int summerTimeCommand(Context& c, const QStringList& arguments)
@@ -245,12 +250,14 @@ int summerTimeCommand(Context& c, const QStringList& arguments)
     PortSettings::Values values = settings.values();
     values.hardSN = serial;
     const bool on = args.at(1) == QLatin1String("on");
-    if (!stored(c, settings.storeSummerTime(values, on)))
-        return CommandLine::UsageError;
     CliLink cli(c);
     cli.discoverFor(serial);
     const LinkResult result = SummerTimeStep::run(cli.link(), serial, on);
-    return status(report(c, serial, QStringLiteral("summer time (A9, A2, A8)"), result));
+    const int sent = status(report(c, serial, QStringLiteral("summer time (A9, A2, A8)"), result));
+    // Kept only once the sign has it.
+    if (sent == CommandLine::Ok && !stored(c, settings.storeSummerTime(values, on)))
+        return CommandLine::UsageError;
+    return sent;
 }
 
 } // namespace

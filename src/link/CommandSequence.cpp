@@ -31,6 +31,17 @@ LinkResult send(SignLink& link, const QList<PortSettings::Command>& commands, co
     return result;
 }
 
+bool sendAll(SignLink& link, const QList<PortSettings::Command>& commands, const Reporter& report)
+{
+    qsizetype acknowledged = 0;
+    send(link, commands, [&](const PortSettings::Command& command, const LinkResult& result) {
+        acknowledged += result ? 1 : 0;
+        if (report)
+            report(command, result);
+    });
+    return !commands.isEmpty() && acknowledged == commands.size();
+}
+
 LinkResult writeRadioService(SignLink& link)
 {
     const SignLink::PortHold hold(link);

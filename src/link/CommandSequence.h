@@ -22,6 +22,9 @@ using Reporter = std::function<void(const PortSettings::Command& command, const 
 // The result of the last transaction run (or of taking the port).
 LinkResult send(SignLink& link, const QList<PortSettings::Command>& commands, const Reporter& report = {});
 
+// Whether every frame was sent and acknowledged.
+bool sendAll(SignLink& link, const QList<PortSettings::Command>& commands, const Reporter& report = {});
+
 // The radio service sequence of the contact window, written raw the
 // prescribed number of times.
 LinkResult writeRadioService(SignLink& link);

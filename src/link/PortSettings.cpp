@@ -53,6 +53,9 @@ PortSettings::PortSettings(const Home& home, WriteCheck writeCheck)
     m_values.customAngleEnable = ini.readBool(kSystem, QStringLiteral("CustomAngleEnable"), false);
     m_values.synchronise = ini.readBool(kSystem, QStringLiteral("BBMode_SYNCHRONISE"), false);
     m_values.random = ini.readBool(kSystem, QStringLiteral("BBMode_RANDOM"), true);
+    // Read back, so that a store of the other values keeps the sign's correction.
+    m_values.temperature = ini.readInt(kSystem, QStringLiteral("regulateTem"), 0);
+    m_values.summerTime = ini.readBool(kSystem, QStringLiteral("DST"), true);
     m_accessCode = ini.readString(kSystem, QStringLiteral("AccessCode"), kDefaultAccessCode);
 }
 
@@ -82,6 +85,11 @@ void PortSettings::takePortValues(const Values& chosen)
     m_values.random = chosen.random;
     m_values.temperature = chosen.temperature;
     m_values.hardSN = chosen.hardSN;
+}
+
+PortSettings::Stored PortSettings::storePortChoice(const PortChoice& port)
+{
+    return store({{QStringLiteral("commport"), QString::number(port.portNumber)}}, port.devicePath, true);
 }
 
 PortSettings::Stored PortSettings::storePort(const Values& chosen, const PortChoice& port)

@@ -28,8 +28,8 @@ public:
         bool customAngleEnable = false;               // rotation offered; set by the installer
         bool synchronise = false;                     // "BBMode_SYNCHRONISE"
         bool random = true;                           // "BBMode_RANDOM"
-        int temperature = 0;                          // "regulateTem": stored, never read
-        bool summerTime = true;                       // "DST": stored, never read
+        int temperature = 0;                          // "regulateTem": the sign's correction
+        bool summerTime = true;                       // "DST"
     };
 
     // One frame a button sends and the answer it waits for.
@@ -61,8 +61,13 @@ public:
     // Tests replace the check to reach a write that the file then refuses.
     void setWriteCheck(WriteCheck writeCheck) { m_writeCheck = std::move(writeCheck); }
 
+    // The port and the typed device ("commpath", cleared when empty) alone:
+    // this computer's choice, kept whatever a sign answers.
+    Stored storePortChoice(const PortChoice& port);
+    // Each store below follows a sign's acknowledgement: nothing is kept
+    // that did not reach the sign, and every key it does not change stays.
     // "OK": takes outline, BB options, temperature and sign from chosen, and
-    // stores them with the port and the typed device ("commpath", cleared when empty).
+    // stores them with the port.
     Stored storePort(const Values& chosen, const PortChoice& port);
     // "℃": the same and the driver style.
     Stored storeTemperature(const Values& chosen, const PortChoice& port);

@@ -770,19 +770,16 @@ void TestLinkWindows::okStoresTheKeys()
         QCOMPARE(readFile(f.home.iniPath()), before);
     } else {
         QCOMPARE(f.get("commport"), QStringLiteral("3"));
-        QCOMPARE(f.get("Outline"), QStringLiteral("1"));
-        QCOMPARE(f.get("BBMode_SYNCHRONISE"), QStringLiteral("1"));
-        QCOMPARE(f.get("BBMode_RANDOM"), QStringLiteral("0"));
-        QCOMPARE(f.get("regulateTem"), QStringLiteral("-10"));
-        QCOMPARE(f.get("HardSN"), QString());
         QCOMPARE(f.get("commpath"), device);
+        // No sign was chosen, so none has the values: they are not kept.
+        for (const char* key : {"Outline", "BBMode_SYNCHRONISE", "BBMode_RANDOM", "regulateTem", "HardSN"})
+            QCOMPARE(f.get(key), QStringLiteral("<none>"));
     }
-    // The next showing shows the new values, from memory.
+    // The next showing shows the port, from memory, and the sign's values as they were.
     window->show();
     QCOMPARE(f.setformControl<RadioGroup>("rdcom")->itemIndex(), 2);
-    QCOMPARE(f.setformControl<RadioGroup>("rg1")->itemIndex(), 1);
-    QVERIFY(f.setformControl<QCheckBox>("chkSYNCHRONISE")->isChecked());
-    QVERIFY(!f.setformControl<QCheckBox>("chkRANDOM")->isChecked());
+    QCOMPARE(f.setformControl<RadioGroup>("rg1")->itemIndex(), 0);
+    QCOMPARE(f.setformControl<QSpinBox>("SpinEdit1")->value(), 0);
     QCOMPARE(f.setformControl<QLineEdit>("edtDevice")->text(), device);
 
     // An emptied device field clears the stored device.
@@ -796,7 +793,7 @@ void TestLinkWindows::okStoresTheKeys()
 void TestLinkWindows::noSignSendsNothing_data()
 {
     QTest::addColumn<QStringList>("clicks");
-    QTest::addColumn<QString>("stored"); // a key the click stores all the same
+    QTest::addColumn<QString>("stored"); // a key of the sign's the click would store after it acknowledged
     QTest::newRow("OK") << QStringList{"Button1"} << "Outline";
     QTest::newRow("temperature") << QStringList{"Button2"} << "HardStyle";
     QTest::newRow("driver style") << QStringList{"rzbtbtn1", "btn1"} << "HardStyle";
@@ -817,7 +814,7 @@ void TestLinkWindows::noSignSendsNothing()
     QVERIFY(f.setformControl<QComboBox>("cbb1")->currentText().isEmpty());
     for (const QString& click : clicks)
         f.click(qPrintable(click));
-    QVERIFY2(f.get(stored) != QLatin1String("<none>"), qPrintable(stored));
+    QCOMPARE(f.get(stored), QStringLiteral("<none>"));
     QVERIFY(!shell.statusWindow()->isVisible());
     QVERIFY(!shell.portErrorWindow()->isVisible());
     QCOMPARE(progress.count() + failed.count() + outcome.count(), 0);

@@ -6,6 +6,7 @@
 #include "SignCommands.h"
 #include "StuffedFrame.h"
 #include "support/Hex.h"
+#include "support/TestFiles.h"
 #include "support/VirtualSignProcess.h"
 #include "support/ProcessText.h"
 
@@ -184,9 +185,23 @@ void TestLinkEndToEnd::storesWhatTheWindowStores()
     QCOMPARE(ini.readInt("system", "HardStyle", -1), 1);
     QCOMPARE(crossctl(sign.link, {"rotation", "XA010-0006", "2"}, home.path()).status, 0);
     QCOMPARE(ini.readInt("system", "CustomAngle", -1), 2);
-    // Outline values not given keep what is stored.
+    // Outline values not given keep what is stored, and so does every key the outline does not change.
     QCOMPARE(crossctl(sign.link, {"outline", "XA010-0006", "1"}, home.path()).status, 0);
     QCOMPARE(sign.records().last().value(QStringLiteral("payload")).toString(), QStringLiteral("010001"));
+    QCOMPARE(ini.readInt("system", "regulateTem", 99), -3);
+
+    // Nothing is kept that did not reach the sign.
+    VirtualSignProcess silent({QStringLiteral("XA010-0006")}, {QStringLiteral("--fault"), QStringLiteral("silent")});
+    QVERIFY(silent.ready());
+    const QByteArray before = readFile(home.filePath(QStringLiteral("vivizudu.ini")));
+    for (const QStringList& command : {QStringList{"rotation", "XA010-0006", "1"},
+                                       QStringList{"temperature", "XA010-0006", "5"},
+                                       QStringList{"driver-style", "XA010-0006", "0"},
+                                       QStringList{"outline", "XA010-0006", "0"},
+                                       QStringList{"summer-time", "XA010-0006", "off"}}) {
+        QCOMPARE(crossctl(silent.link, command, home.path()).status, 1);
+        QCOMPARE(readFile(home.filePath(QStringLiteral("vivizudu.ini"))), before);
+    }
 }
 
 void TestLinkEndToEnd::aLateAnswerIsNotTakenForTheNextSign()

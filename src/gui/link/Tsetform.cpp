@@ -262,6 +262,7 @@ void Tsetform::showEvent(QShowEvent* event)
     showBBOptions(m_rg1->itemIndex());
     m_chkSynchronise->setChecked(values.synchronise);
     m_chkRandom->setChecked(values.random);
+    m_spinEdit1->setValue(values.temperature);
 
     const QStringList serials = m_settings.knownSigns();
     m_cbb1->clear();
@@ -345,29 +346,33 @@ bool Tsetform::stored(const PortSettings::Stored& result)
     return false;
 }
 
-void Tsetform::send(const QString& serial, const std::function<void()>& exchange)
+bool Tsetform::send(const QString& serial, const std::function<bool()>& exchange)
 {
     if (!PortSettings::hasSign(serial))
-        return;
+        return false;
     m_status->beginCommand();
-    exchange();
+    const bool acknowledged = exchange();
     m_status->endCommand();
+    return acknowledged;
 }
 
-void Tsetform::sendCommands(const QString& serial, const QList<PortSettings::Command>& commands)
+bool Tsetform::sendCommands(const QString& serial, const QList<PortSettings::Command>& commands)
 {
-    send(serial, [this, &commands] { CommandSequence::send(m_link, commands); });
+    return send(serial, [this, &commands] { return CommandSequence::sendAll(m_link, commands); });
 }
 
+// The port is this computer's choice and is kept at once; the values are
+// the sign's and are kept only once it has them.
 void Tsetform::Button1Click()
 {
     const PortChoice port = chosenPort();
     m_link.setPortChoice(port);
     const PortSettings::Values chosen = chosenValues();
-    if (!stored(m_settings.storePort(chosen, port)))
+    if (!stored(m_settings.storePortChoice(port)))
         return;
     close();
-    sendCommands(chosen.hardSN, PortSettings::portCommands(chosen.hardSN, m_settings.values()));
+    if (sendCommands(chosen.hardSN, PortSettings::portCommands(chosen.hardSN, chosen)))
+        stored(m_settings.storePort(chosen, port));
 }
 
 void Tsetform::Button2Click()
@@ -375,9 +380,10 @@ void Tsetform::Button2Click()
     const PortChoice port = chosenPort();
     m_link.setPortChoice(port);
     const PortSettings::Values chosen = chosenValues();
-    if (!stored(m_settings.storeTemperature(chosen, port)))
+    if (!stored(m_settings.storePortChoice(port)))
         return;
-    sendCommands(chosen.hardSN, PortSettings::temperatureCommands(chosen.hardSN, chosen.temperature));
+    if (sendCommands(chosen.hardSN, PortSettings::temperatureCommands(chosen.hardSN, chosen.temperature)))
+        stored(m_settings.storeTemperature(chosen, port));
 }
 
 void Tsetform::rzbtbtn1Click()
@@ -396,9 +402,8 @@ void Tsetform::btn1Click()
     if (style < 0)
         return;
     const QString serial = m_cbb1->currentText();
-    if (!stored(m_settings.storeStyle(style, serial)))
-        return;
-    sendCommands(serial, PortSettings::styleCommands(serial, style));
+    if (sendCommands(serial, PortSettings::styleCommands(serial, style)))
+        stored(m_settings.storeStyle(style, serial));
 }
 
 void Tsetform::edtCodeChange(const QString& text)
@@ -426,10 +431,9 @@ void Tsetform::Button3Click()
     if (MessageBox::warningOkCancel(this, m_texts.text(QStringLiteral("SystemMSG")),
                                     QStringLiteral("Are you sure you want to rotate?")) != QMessageBox::Ok)
         return;
-    if (!stored(m_settings.storeRotation(choice)))
-        return;
     const QString serial = m_cbb1->currentText();
-    sendCommands(serial, PortSettings::rotationCommands(serial, choice));
+    if (sendCommands(serial, PortSettings::rotationCommands(serial, choice)))
+        stored(m_settings.storeRotation(choice));
 }
 
 void Tsetform::Button4Click()
@@ -440,8 +444,7 @@ void Tsetform::Button4Click()
     if (PortSettings::hasSign(chosen.hardSN))
         m_discovery.discoverFor(chosen.hardSN, m_link);
     const bool wanted = m_chkDST->isChecked();
-    if (!stored(m_settings.storeSummerTime(chosen, wanted)))
-        return;
     close();
-    send(chosen.hardSN, [this, &chosen, wanted] { SummerTimeStep::run(m_link, chosen.hardSN, wanted); });
+    if (send(chosen.hardSN, [this, &chosen, wanted] { return bool(SummerTimeStep::run(m_link, chosen.hardSN, wanted)); }))
+        stored(m_settings.storeSummerTime(chosen, wanted));
 }

@@ -45,8 +45,9 @@ private:
     bool stored(const PortSettings::Stored& result);
     // The end of every sending handler: nothing without a sign, else the
     // status window around the exchange.
-    void send(const QString& serial, const std::function<void()>& exchange);
-    void sendCommands(const QString& serial, const QList<PortSettings::Command>& commands);
+    // Whether every frame was acknowledged: only then are the values stored.
+    bool send(const QString& serial, const std::function<bool()>& exchange);
+    bool sendCommands(const QString& serial, const QList<PortSettings::Command>& commands);
     void showBBOptions(int outline);
     void showRotation(bool shown);
     // The ports present, the one in use chosen.
