@@ -140,13 +140,11 @@ void sendFullProgram(benchmark::State& state)
     SignLink signLink(std::unique_ptr<SignPort>(port), std::make_unique<SystemClock>());
     useDevice(signLink, link);
 
-    AnimationLibrary animations(home.dir.path());
-    animations.rebuild(SignClass::of(kSerial), false);
     // The send as the editor takes it: a snapshot of the program, its animation codes and random lists.
     SignChoice choice;
     choice.chooseTargets({kSerial}, false);
     const SendRequest taken = SendRequest::make(home.dir.path(), home.store, ProgramKind::Normal,
-                                                SendType::ProgramWithSettings, choice, animations);
+                                                SendType::ProgramWithSettings, choice);
     HomeTransferSource source(taken.animationCodes, taken.randomLists);
     ProgramTransfer transfer(signLink, source);
 

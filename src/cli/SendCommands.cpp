@@ -1,6 +1,5 @@
 #include "SendCommands.h"
 
-#include "AnimationLibrary.h"
 #include "CancelSignals.h"
 #include "CliLink.h"
 #include "CommandLine.h"
@@ -122,8 +121,6 @@ int runSend(CommandLine::Context& c, const CliSend& send)
     // The same rules as the editor's choice of signs.
     SignChoice choice;
     choice.chooseTargets(send.targets, send.synchronise);
-    AnimationLibrary animations(home.dir());
-    animations.rebuild(choice.currentClass, choice.xdTarget);
 
     // Every question before the first frame: asked on the terminal; without one the answer is no.
     int randomAnswer = send.randomAnswer;
@@ -141,7 +138,7 @@ int runSend(CommandLine::Context& c, const CliSend& send)
     const IniFile ini(home.iniPath());
     if (!settingsReadable(c, ini, type))
         return CommandLine::UsageError;
-    SendRequest request = SendRequest::make(home.dir(), *send.store, kind, type, choice, animations);
+    SendRequest request = SendRequest::make(home.dir(), *send.store, kind, type, choice);
     if (send.opened) {
         // Checked whole before anything of it goes into the home.
         HomeTransferSource source(request.animationCodes, {});

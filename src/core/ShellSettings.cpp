@@ -38,6 +38,29 @@ QString language(const Home& home)
     return language.isEmpty() ? languageOfLocale(QLocale::system()) : language;
 }
 
+QString settleLanguage(const Home& home)
+{
+    const QString key = QStringLiteral("Language");
+    QString settled;
+    QString error;
+    const bool written = IniFile(home.iniPath()).update(key, {key}, [&](const IniFile::KeyValues& current) {
+        IniFile::KeyValues changes;
+        const std::optional<QString> stored = current.value(key);
+        if (stored && !stored->isEmpty()) {
+            settled = *stored;
+            return changes;
+        }
+        settled = languageOfLocale(QLocale::system());
+        changes.insert(key, settled);
+        return changes;
+    }, &error);
+    if (!written) {
+        qCWarning(lcConfig).noquote() << "the language was not written:" << error;
+        return language(home);
+    }
+    return settled;
+}
+
 QString languageOfLocale(const QLocale& locale)
 {
     switch (locale.language()) {

@@ -26,6 +26,11 @@ StartState startMainWindow(const Home& home, QString* error = nullptr);
 // The language of the configuration; without one (a first start) the
 // system's, when it is one of the shipped languages, else French.
 QString language(const Home& home);
+// The editor's first start writes the language it chose into the
+// configuration, so that every program on the home (crossctl under another
+// locale too) uses the same one. A language already there stays. The one
+// in force is returned; a write that fails is logged, not fatal.
+QString settleLanguage(const Home& home);
 QString languageOfLocale(const QLocale& locale);
 QString caption(const Home& home);
 

@@ -192,6 +192,27 @@ std::optional<quint8> AnimationLibrary::animationCode(const AnimationNumberList&
     return codeForLanguage(*number, languageIndex(language));
 }
 
+std::optional<AnimationLibrary::ItemAnimation> AnimationLibrary::itemAnimation(const QString& homeDir, int signClass,
+                                                                               bool xdTarget, int kindCode,
+                                                                               AnimationVariant variant)
+{
+    const Home home(homeDir);
+    const IniFile config(home.iniPath());
+    const QString language = ShellSettings::language(home);
+    const AnimationNumberList list = GetAnimationList(config, signClass, xdTarget);
+    const std::optional<quint8> code = animationCode(list, kindCode, language, xdTarget);
+    if (!code)
+        return std::nullopt;
+    ItemAnimation animation;
+    animation.code = *code;
+    animation.number = xdTarget ? quint8(kindCode) : *list.numberOfKindCode(kindCode);
+    const QString path = animationPath(animation.number, isLanguageDependent(animation.number, languageAnimations(config)),
+                                       language, variant);
+    if (!path.isEmpty())
+        animation.gifFile = QDir(homeDir).filePath(gifTwin(path));
+    return animation;
+}
+
 int AnimationLibrary::animationLimit(const IniFile& config, ProgramKind kind)
 {
     return kind == ProgramKind::Normal ? config.readInt(QStringLiteral("system"), QStringLiteral("AniTotal"), 15)

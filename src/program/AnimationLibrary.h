@@ -70,6 +70,18 @@ public:
     // adjusted for the language; nothing for a code outside the list.
     static std::optional<quint8> animationCode(const AnimationNumberList& list, int kindCode, const QString& language,
                                                bool xdTarget);
+    // What an animation item plays and sends, by the one rule every send and
+    // every preview follows: its kind code is a position in the list of the
+    // sign class (with an XD sign among the targets, the animation number
+    // itself), in the home's language. Nothing for a code outside the list.
+    struct ItemAnimation
+    {
+        quint8 number = 0;
+        quint8 code = 0;     // what the sign is sent
+        QString gifFile;     // absolute; empty when the language has no version
+    };
+    static std::optional<ItemAnimation> itemAnimation(const QString& homeDir, int signClass, bool xdTarget,
+                                                      int kindCode, AnimationVariant variant);
     // "AniTotal" (15) for the normal program, "SpeAniTotal" (2) for the special one.
     static int animationLimit(const IniFile& config, ProgramKind kind);
 

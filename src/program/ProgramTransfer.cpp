@@ -263,7 +263,7 @@ bool ProgramTransfer::checkInto(const Request& request, TransferSource& source, 
         if (!KindCode::isText(item.nameint)) {
             const bool animation = item.nameint != KindCode::kDate && item.nameint != KindCode::kClock &&
                                    item.nameint != KindCode::kTemperature;
-            if (animation && !request.xdTarget && !source.animationCode(item.nameint))
+            if (animation && !source.animationCode(item.nameint))
                 refuse(i, QStringLiteral("animation %1 is not in the animation list").arg(item.nameint));
             continue;
         }
@@ -419,8 +419,7 @@ LinkResult ProgramTransfer::sendProgram(const Request& request, const QString& s
                     else if (item.nameint == KindCode::kTemperature)
                         fields.wireKind = ItemRecord::kTemperature;
                     else {
-                        const std::optional<quint8> code = request.xdTarget ? std::optional<quint8>(item.nameint)
-                                                                            : m_source.animationCode(item.nameint);
+                        const std::optional<quint8> code = m_source.animationCode(item.nameint);
                         if (!code) {
                             // Never read outside the animation list: the item cannot be sent.
                             *failedStep = QStringLiteral("program item %1").arg(i + 1);

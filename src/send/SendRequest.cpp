@@ -9,7 +9,7 @@
 #include "TLedProgram.h"
 
 SendRequest SendRequest::make(const QString& home, const ProgramStore& store, ProgramKind kind, SendType type,
-                              const SignChoice& choice, const AnimationLibrary& animations)
+                              const SignChoice& choice)
 {
     SendRequest request;
     request.home = home;
@@ -27,8 +27,9 @@ SendRequest SendRequest::make(const QString& home, const ProgramStore& store, Pr
         const int code = table.slot(i).nameint;
         if (code >= KindCode::kFirstAnimation && code <= KindCode::kLastAnimation &&
             !request.animationCodes.contains(code)) {
-            if (const std::optional<quint8> wire = animations.animationCodeOf(code, false))
-                request.animationCodes.insert(code, *wire);
+            if (const auto animation = AnimationLibrary::itemAnimation(home, choice.currentClass, choice.xdTarget, code,
+                                                                       AnimationVariant::Moving))
+                request.animationCodes.insert(code, animation->code);
         }
     }
     const IniFile ini(Home(home).iniPath());

@@ -12,7 +12,6 @@
 #include <QStringList>
 #include <memory>
 
-class AnimationLibrary;
 class SignChoice;
 
 // Everything a send carries, captured once when it starts: a copy of the
@@ -43,10 +42,10 @@ struct SendRequest
 
     // The request of a send of `type` to the signs `choice` confirmed: a copy
     // of the program of `kind` when the type carries it, the animation codes
-    // of its items and the random lists of the home. The settings, what the
-    // history keeps of them and the random answer are the caller's.
+    // of its items for those signs and the random lists of the home. The
+    // settings, what the history keeps of them and the random answer are the caller's.
     static SendRequest make(const QString& home, const ProgramStore& store, ProgramKind kind, SendType type,
-                            const SignChoice& choice, const AnimationLibrary& animations);
+                            const SignChoice& choice);
 
     // The transfer's view of it.
     ProgramTransfer::Request transferRequest() const;

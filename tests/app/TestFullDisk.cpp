@@ -8,6 +8,7 @@
 #include "ProgramStore.h"
 #include "RenderFamily.h"
 
+#include "support/VirtualSignProcess.h"
 #include "support/PackageMaker.h"
 #include "support/ProgramItems.h"
 #include "support/SmallDisk.h"
@@ -168,8 +169,13 @@ void TestFullDisk::writersKeepTheEarlierFile_data()
                             .writeString(QStringLiteral("Setup"), QStringLiteral("Note"), QString(3000, 'x'), &error);
         return Outcome{ok, error};
     });
+    // The value is stored once the sign acknowledged it: a virtual sign outside the disk does.
     QTest::newRow("crossctl summer-time") << lockRoom << std::function<Outcome(const Layout&)>([](const Layout& l) {
-        return crossctl(l.at({QStringLiteral("summer-time"), kSign, QStringLiteral("on")}));
+        VirtualSignProcess sign({kSign});
+        if (!sign.ready())
+            return Outcome{false, QStringLiteral("the virtual sign did not start")};
+        return crossctl({QStringLiteral("--home"), l.home, QStringLiteral("--port"), sign.link,
+                         QStringLiteral("summer-time"), kSign, QStringLiteral("on")});
     });
     QTest::newRow("crossctl add-sign") << lockRoom << std::function<Outcome(const Layout&)>([](const Layout& l) {
         return crossctl(l.at({QStringLiteral("add-sign"), QStringLiteral("XA010-0007")}));

@@ -421,6 +421,16 @@ void TestShellCore::firstStartLanguageFollowsTheSystem()
     QCOMPARE(ShellSettings::language(home), system);
     QVERIFY(ini.writeString(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("ITALIANO")));
     QCOMPARE(ShellSettings::language(home), QStringLiteral("ITALIANO"));
+
+    // The editor's first start writes the system's language down, so that
+    // a program started later under another locale reads the same; once
+    // written, a later start keeps it.
+    QVERIFY(ini.removeKey(QStringLiteral("Language"), QStringLiteral("Language")));
+    QCOMPARE(ShellSettings::settleLanguage(home), system);
+    QCOMPARE(ini.readString(QStringLiteral("Language"), QStringLiteral("Language")), system);
+    QVERIFY(ini.writeString(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("NEDERLANDS")));
+    QCOMPARE(ShellSettings::settleLanguage(home), QStringLiteral("NEDERLANDS"));
+    QCOMPARE(ini.readString(QStringLiteral("Language"), QStringLiteral("Language")), QStringLiteral("NEDERLANDS"));
 }
 
 void TestShellCore::seedNeverOverwrites()

@@ -2,12 +2,14 @@
 // and questions, what reaches the sign, the status window's final outcome,
 // and the program files saved and opened through their dialogs.
 
+#include "AnimationLibrary.h"
 #include "DeviceList.h"
 #include "HistoryDatabase.h"
 #include "Home.h"
 #include "IniFile.h"
 #include "ProgramFile.h"
 #include "ProgramFolders.h"
+#include "PreviewHome.h"
 #include "ProgramStore.h"
 #include "SignLink.h"
 #include "TLedProgram.h"
@@ -182,6 +184,7 @@ private Q_SLOTS:
     void closingDuringASendAsksToCancelIt();
     void windowCommandsWaitForTheSend();
     void repeatedSendsKeepTheProgram();
+    void anAnimationGoesOutAsItsPreviewShowsIt();
 };
 
 void TestSendWizard::programSendThroughTheWizard()
@@ -577,6 +580,39 @@ void TestSendWizard::repeatedSendsKeepTheProgram()
         const QString difference = firstDifference(*first, *copy);
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("send %1: %2").arg(n).arg(difference)));
     }
+}
+
+void TestSendWizard::anAnimationGoesOutAsItsPreviewShowsIt()
+{
+    // Position 4 of an XA sign's list (7, 8, 1, 2, ...) is animation 2, the
+    // heart. Before a sign is chosen the editor holds its start-up list, whose
+    // position 4 is animation 4: the send must not take it from there.
+    Fixture f;
+    QVERIFY(f.ready);
+    QVERIFY(f.ini().writeString(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("ENGLISH")));
+    TheAnimationItem heart = clockItem();
+    heart.nameint = 4;
+    heart.XBXCarray = 2;
+    heart.datastring = QStringLiteral("Heart");
+    QVERIFY(f.shell->programs().createPending(ProgramKind::Normal, heart, heart.datastring));
+    QVERIFY(f.shell->programs().commitPending(ProgramKind::Normal));
+
+    f.startProgramSend();
+    QTRY_VERIFY(!f.shell->sendWizard().isSending());
+    QString payload;
+    for (const QJsonObject& record : f.sign.records()) {
+        if (record.value(QStringLiteral("command")).toString() == QLatin1String("01"))
+            payload = record.value(QStringLiteral("payload")).toString();
+    }
+    // The wire kind of an animation's record is its code: after the date
+    // window (15), the time flag, four zeros, standby, the effects, speed, pause and label.
+    const QByteArray bytes = QByteArray::fromHex(payload.toLatin1());
+    QVERIFY2(bytes.size() > 26, qPrintable(payload));
+    QCOMPARE(int(quint8(bytes.at(26))), 2);
+    QCOMPARE(AnimationLibrary::itemAnimation(f.home.dir(), 2, false, 4, AnimationVariant::Moving)->code, quint8(2));
+    // The preview plays the same animation.
+    const QString gif = PreviewHome(f.home.dir(), &f.shell->animations()).animationFile(heart);
+    QCOMPARE(QFileInfo(gif).fileName(), QStringLiteral("2.gif"));
 }
 
 QTEST_MAIN(TestSendWizard)

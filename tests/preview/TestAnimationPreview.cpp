@@ -100,6 +100,7 @@ TheAnimationItem animationItem(int code, int speed, int pause)
 {
     TheAnimationItem item;
     item.nameint = quint8(code);
+    item.XBXCarray = 3; // made for the signs of the home's list
     item.inmodeint = item.outmodeint = 3;
     item.inspeed = quint8(speed);
     item.stoptime = quint8(pause);

@@ -62,7 +62,7 @@ void SendWizard::send(ProgramKind program, SendType type)
         store.randomAnswer = askRandom() ? 1 : 2;
 
     // Everything the send carries, taken now: editing afterwards changes nothing of it.
-    SendRequest request = SendRequest::make(m_home.dir(), store, program, type, *m_parts.choice, *m_parts.animations);
+    SendRequest request = SendRequest::make(m_home.dir(), store, program, type, *m_parts.choice);
     request.settings = SettingsPayloads::assemble(program, m_windows.brightness->code(), m_windows.hours->hours(),
                                                   m_windows.periods->periods());
     request.kept.brightness = m_windows.brightness->kept();

@@ -468,7 +468,7 @@ void ApplicationShell::connectLink()
 void ApplicationShell::onFirstShown()
 {
     m_main->productLabel()->setText(ShellSettings::caption(m_home));
-    const QString language = ShellSettings::language(m_home);
+    const QString language = ShellSettings::settleLanguage(m_home);
     // Until a sign is chosen the animations are those of the start-up list.
     m_animations->useStartupList();
     m_qtTranslation.apply(language);
