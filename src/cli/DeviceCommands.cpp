@@ -49,7 +49,7 @@ int list(Context& c, const QStringList& args)
         return CommandLine::Ok;
     }
     for (const QString& serial : serials)
-        c.out << CommandLine::printable(serial) << ' ' << SignClass::of(serial) << '\n';
+        c.out << CommandLine::printable(serial) << "\tclass " << SignClass::of(serial) << '\n';
     return CommandLine::Ok;
 }
 

@@ -67,9 +67,11 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("crossctl"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CROSS_VERSION));
 
-    // crossctl reports every failure itself, naming the sign and the step.
+    // crossctl reports every failure itself, naming the sign and the step;
+    // the libraries' own lines come only when QT_LOGGING_RULES asks for them.
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
-        QLoggingCategory::setFilterRules(QStringLiteral("cross.*.warning=false"));
+        QLoggingCategory::setFilterRules(
+            QStringLiteral("cross.*.debug=false\ncross.*.info=false\ncross.*.warning=false"));
 
     const int status = commandLine.run(QCoreApplication::arguments().mid(1));
     out.flush();

@@ -383,7 +383,7 @@ void TestPrograms::crossctlKnownSigns()
 
     QCOMPARE(crossctl(atHome + QStringList{"add-sign", "XB010-0001"}).status, 0);
     QCOMPARE(crossctl(atHome + QStringList{"add-sign", "XA010-0006"}).status, 0);
-    QCOMPARE(crossctl(atHome + QStringList{"signs"}).out, QStringLiteral("XA010-0006 2\nXB010-0001 1\n"));
+    QCOMPARE(crossctl(atHome + QStringList{"signs"}).out, QStringLiteral("XA010-0006\tclass 2\nXB010-0001\tclass 1\n"));
     // For scripts: the same as JSON.
     QJsonParseError parsed;
     const QJsonDocument json =
@@ -392,18 +392,18 @@ void TestPrograms::crossctlKnownSigns()
     QCOMPARE(json.array(), QJsonArray({QJsonObject{{"serial", "XA010-0006"}, {"class", 2}},
                                        QJsonObject{{"serial", "XB010-0001"}, {"class", 1}}}));
     QCOMPARE(crossctl(atHome + QStringList{"remove-sign", "XB010-0001"}).status, 0);
-    QCOMPARE(crossctl(atHome + QStringList{"signs"}).out, QStringLiteral("XA010-0006 2\n"));
+    QCOMPARE(crossctl(atHome + QStringList{"signs"}).out, QStringLiteral("XA010-0006\tclass 2\n"));
 
     // A serial typed in lower case is the same sign, stored in upper case.
     QCOMPARE(crossctl(atHome + QStringList{"add-sign", "xa010-0006"}).status, 0);
     QCOMPARE(crossctl(atHome + QStringList{"add-sign", "xc210-0001"}).status, 0);
-    QCOMPARE(crossctl(atHome + QStringList{"signs"}).out, QStringLiteral("XA010-0006 2\nXC210-0001 2\n"));
+    QCOMPARE(crossctl(atHome + QStringList{"signs"}).out, QStringLiteral("XA010-0006\tclass 2\nXC210-0001\tclass 2\n"));
     QVERIFY(QFile::exists(home.filePath("Regedit/XC210-0001.ini")));
     // An entry written by hand in lower case is found and removed as well.
     QVERIFY(QFile::rename(home.filePath("Regedit/XC210-0001.ini"), home.filePath("Regedit/xc210-0001.ini")));
-    QCOMPARE(crossctl(atHome + QStringList{"signs"}).out, QStringLiteral("XA010-0006 2\nXC210-0001 2\n"));
+    QCOMPARE(crossctl(atHome + QStringList{"signs"}).out, QStringLiteral("XA010-0006\tclass 2\nXC210-0001\tclass 2\n"));
     QCOMPARE(crossctl(atHome + QStringList{"remove-sign", "XC210-0001"}).status, 0);
-    QCOMPARE(crossctl(atHome + QStringList{"signs"}).out, QStringLiteral("XA010-0006 2\n"));
+    QCOMPARE(crossctl(atHome + QStringList{"signs"}).out, QStringLiteral("XA010-0006\tclass 2\n"));
 
     // A file name cannot forge lines or reach the terminal. Windows allows
     // neither in a file name.

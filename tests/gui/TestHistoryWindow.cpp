@@ -307,6 +307,12 @@ void TestHistoryWindow::clearingEmptiesTheListAndTemp()
     f.record(SendType::ClockOnly, {kFirst});
     f.history()->showAndRaise();
     QCOMPARE(f.history()->model()->rowCount(), 2);
+    // It asks first; No keeps every record.
+    MessageBox::setNextAnswer(QMessageBox::No);
+    clickButton(f.history(), "btnBitBtn3");
+    QCOMPARE(MessageBox::lastText(), f.shell->sharedTexts().text(QStringLiteral("HISTORYCLEAR")));
+    QCOMPARE(f.history()->model()->rowCount(), 2);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
     clickButton(f.history(), "btnBitBtn3");
     QCOMPARE(f.history()->model()->rowCount(), 0);
     const QDir temp(QDir(f.home.dir()).filePath(QStringLiteral("temp")));

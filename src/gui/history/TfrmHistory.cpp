@@ -155,6 +155,11 @@ void TfrmHistory::reapplySelected()
     const QModelIndexList selected = m_grid->selectionModel()->selectedRows();
     const int row = selected.isEmpty() ? 0 : selected.first().row();
     const HistoryListRow record = m_model->row(row);
+    // A program record replaces the editing program: unsaved work is asked about first.
+    const bool program = record.ID == SendHistory::Normal || record.ID == SendHistory::Special;
+    const ProgramKind replaced = record.ID == SendHistory::Special ? ProgramKind::Special : ProgramKind::Normal;
+    if (program && m_mayReplace && !m_mayReplace(replaced))
+        return;
 
     HistoryDatabase db(m_home.dir());
     QString error;
@@ -176,6 +181,9 @@ void TfrmHistory::reapplySelected()
 void TfrmHistory::clearHistory()
 {
     if (m_sendRunning)
+        return;
+    if (MessageBox::question(this, m_texts.text(QStringLiteral("SystemMSG")), m_texts.text(QStringLiteral("HISTORYCLEAR")),
+                             QMessageBox::No) != QMessageBox::Yes)
         return;
     HistoryDatabase db(m_home.dir());
     QString error;

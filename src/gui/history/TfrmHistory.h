@@ -5,6 +5,7 @@
 #include "ProgramStore.h"
 
 #include <QDialog>
+#include <functional>
 
 class HistoryListModel;
 class QPushButton;
@@ -31,6 +32,11 @@ public:
     QPushButton* currentSpecialButton() const { return m_button3; }
     // The record restored last.
     const openHistory& SysopenHistory() const { return m_sysopenHistory; }
+
+    // Asked before a program record replaces the editing program of that
+    // kind: false when the user keeps the unsaved work (the shell gives the
+    // file dialogs' Save / Discard / Cancel question).
+    void setReplaceCheck(std::function<bool(ProgramKind)> mayReplace) { m_mayReplace = std::move(mayReplace); }
 
     void showIfHidden();
     void showAndRaise();
@@ -67,6 +73,7 @@ private:
     Home m_home;
     ProgramStore& m_store;
     const SharedTexts& m_texts;
+    std::function<bool(ProgramKind)> m_mayReplace;
     openHistory m_sysopenHistory;
     HistoryListModel* m_model;
     QTableView* m_grid;

@@ -277,6 +277,7 @@ void ApplicationShell::connectHistory()
 {
     connect(m_history, &TfrmHistory::programRestored, m_editor, &EditorActions::showRestored);
     connect(m_history, &TfrmHistory::reapplyRequested, this, &ApplicationShell::reapplyFromHistory);
+    m_history->setReplaceCheck([this](ProgramKind kind) { return m_programFiles->mayReplace(kind); });
     // A window left open shows the send that just ended.
     connect(m_sendWizard, &SendWizard::sendFinished, m_history, [this] {
         if (m_history->isVisible())
