@@ -10,6 +10,15 @@ const QString kMessage = QStringLiteral("Message");
 const QString kNewMessage = QStringLiteral("NewMessage");
 const QString kTranslations = QStringLiteral("Translations");
 
+// No text of a window is longer; a language file that holds longer ones
+// would only cost the memory and the time of every window that shows them.
+QString bounded(QString text)
+{
+    if (text.size() > TranslationFile::kMaxTextLength)
+        text.truncate(TranslationFile::kMaxTextLength);
+    return text;
+}
+
 } // namespace
 
 TranslationFile::TranslationFile(const QString& languageDir, const QString& language)
@@ -20,7 +29,7 @@ TranslationFile::TranslationFile(const QString& languageDir, const QString& lang
 
 QString TranslationFile::translation(const QString& key, const QString& current) const
 {
-    return m_ini.readString(kTranslations, key, current);
+    return bounded(m_ini.readString(kTranslations, key, current));
 }
 
 QStringList TranslationFile::languages(const QString& languageDir)
@@ -170,9 +179,9 @@ void SharedTexts::reload(const IniFile& file)
         return;
     m_loaded = loaded;
     for (const QString& key : messageKeys())
-        m_texts.insert(key, file.readString(kMessage, key, m_texts.value(key)));
+        m_texts.insert(key, bounded(file.readString(kMessage, key, m_texts.value(key))));
     for (const QString& key : newMessageKeys())
-        m_texts.insert(key, file.readString(kNewMessage, key, m_texts.value(key)));
+        m_texts.insert(key, bounded(file.readString(kNewMessage, key, m_texts.value(key))));
 }
 
 LanguageDecoration LanguageDecoration::forLanguage(const QString& language)

@@ -10,6 +10,9 @@
 class TranslationFile
 {
 public:
+    // The longest text taken from a language file; a longer one is cut there.
+    static constexpr int kMaxTextLength = 2000;
+
     TranslationFile(const QString& languageDir, const QString& language);
 
     const QString& language() const { return m_language; }

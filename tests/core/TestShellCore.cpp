@@ -230,6 +230,15 @@ void TestShellCore::sharedTextsKeepCurrentWhenKeyMissing()
     // A language without a file changes nothing.
     shared.reload(TranslationFile(dir.path(), QStringLiteral("Chinese")).ini());
     QCOMPARE(shared.text(QStringLiteral("SystemMSG")), QStringLiteral("System"));
+
+    // A text of a megabyte is cut where the file is read, in every section.
+    const QByteArray huge(1024 * 1024, 'x');
+    writeFile(dir.filePath(QStringLiteral("HUGE.ini")),
+              "[Message]\nSystemMSG=" + huge + "\n[Translations]\ntpform.Caption=" + huge + "\n");
+    const TranslationFile file(dir.path(), QStringLiteral("HUGE"));
+    shared.reload(file.ini());
+    QCOMPARE(shared.text(QStringLiteral("SystemMSG")).size(), TranslationFile::kMaxTextLength);
+    QCOMPARE(file.translation(QStringLiteral("tpform.Caption"), QString()).size(), TranslationFile::kMaxTextLength);
 }
 
 void TestShellCore::decorations_data()
