@@ -1,5 +1,7 @@
 #include "Translation.h"
 
+#include "Home.h"
+
 #include <QFileInfo>
 
 #include <QDir>
@@ -218,4 +220,20 @@ QString faqDocumentFor(const QString& language)
     if (language == QLatin1String("ITALIANO"))
         return QStringLiteral("FAQ/FAQ_it.pdf");
     return {};
+}
+
+QString faqDocumentPath(const QString& homeDir, const QString& executableDir, const QString& language)
+{
+    const QString document = faqDocumentFor(language);
+    if (document.isEmpty())
+        return {};
+    const QString inHome = QDir(homeDir).filePath(document);
+    QStringList places = {inHome, QDir(executableDir).filePath(document)};
+    if (const QString shipped = Home::shareDir(executableDir); !shipped.isEmpty())
+        places.insert(1, QDir(shipped).filePath(document));
+    for (const QString& place : std::as_const(places)) {
+        if (QFileInfo(place).isFile())
+            return place;
+    }
+    return inHome;
 }

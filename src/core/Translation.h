@@ -92,3 +92,7 @@ struct YesNoCaptions
 
 // The FAQ document of a language, relative to the home; empty for a language without one.
 QString faqDocumentFor(const QString& language);
+// Where that document lies: in the home, else with the shipped data or
+// beside the program (a build that has not filled the home with it); the
+// home's path, which a message then names, when it is nowhere.
+QString faqDocumentPath(const QString& homeDir, const QString& executableDir, const QString& language);

@@ -316,6 +316,21 @@ void TestShellCore::faqDocument()
 {
     QFETCH(QString, language);
     QTEST(faqDocumentFor(language), "document");
+
+    // A home without the guide finds it beside the program, as a build leaves it.
+    QFETCH(QString, document);
+    QTemporaryDir home;
+    QTemporaryDir program;
+    const QString beside = QDir(program.path()).filePath(document);
+    if (!document.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(beside).absolutePath()));
+        writeFile(beside, "%PDF");
+    }
+    QCOMPARE(faqDocumentPath(home.path(), program.path(), language), document.isEmpty() ? QString() : beside);
+    if (!document.isEmpty()) {
+        writeFile(QDir(home.path()).filePath(document), "%PDF");
+        QCOMPARE(faqDocumentPath(home.path(), program.path(), language), QDir(home.path()).filePath(document));
+    }
 }
 
 void TestShellCore::homeChoice_data()

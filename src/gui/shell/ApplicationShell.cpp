@@ -643,10 +643,10 @@ void ApplicationShell::onMainClosed()
 
 void ApplicationShell::openFaq()
 {
-    const QString document = faqDocumentFor(ShellSettings::language(m_home));
-    if (document.isEmpty())
+    const QString path =
+        faqDocumentPath(m_home.dir(), QCoreApplication::applicationDirPath(), ShellSettings::language(m_home));
+    if (path.isEmpty())
         return;
-    const QString path = m_home.file(document);
     if (!QFileInfo::exists(path)) {
         MessageBox::warning(m_main, m_shared.text(QStringLiteral("SystemMSG")),
                             m_shared.text(QStringLiteral("FaqMissing")).arg(QDir::toNativeSeparators(path)));
