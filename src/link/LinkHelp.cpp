@@ -21,7 +21,7 @@ QString supportMail(const QString& iniPath)
 {
     const QString address =
         IniFile(iniPath).readString(QStringLiteral("system"), QStringLiteral("SupportMail")).trimmed();
-    return address.isEmpty() ? kDefaultSupportMail : address;
+    return address;
 }
 
 QUrl mailTo(const QString& address)

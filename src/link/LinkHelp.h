@@ -14,10 +14,8 @@ enum class Language { French, English, Dutch, Italian, Other };
 // "NEDERLANDS", "ITALIANO"); any other name, in any other case, is Other.
 Language languageOf(const QString& language);
 
-// Ours, under a domain reserved for examples, until an installation sets its own.
-const QString kDefaultSupportMail = QStringLiteral("support@pharmacross.example");
-
-// "SupportMail" of section "system"; the default when it is missing or blank.
+// "SupportMail" of section "system": the installation's after-sales
+// address; empty when none is set, and the windows then show no address.
 QString supportMail(const QString& iniPath);
 
 // The address as a mailto: link; an invalid URL for a blank address.

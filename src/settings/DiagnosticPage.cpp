@@ -2,9 +2,6 @@
 
 #include "IniFile.h"
 
-const char* const DiagnosticPage::kDefaultUrl =
-    "https://service.pharmacross.example/Sav/Diagnostic?tm=cross&rp=brightness&c=editor";
-
 QUrl DiagnosticPage::url(const IniFile& ini)
 {
     const QString text = ini.readString(QStringLiteral("system"), QStringLiteral("DiagnosticUrl")).trimmed();
@@ -13,5 +10,5 @@ QUrl DiagnosticPage::url(const IniFile& ini)
     if (configured.isValid() && !configured.host().isEmpty() &&
         (scheme == QLatin1String("https") || scheme == QLatin1String("http")))
         return configured;
-    return QUrl(QString::fromLatin1(kDefaultUrl));
+    return QUrl();
 }

@@ -5,13 +5,13 @@
 class IniFile;
 
 // The after-sales diagnostic page the brightness window links to: key
-// "DiagnosticUrl" of section "system", our own page when it is missing.
+// "DiagnosticUrl" of section "system"; none while the installation sets
+// none, and the window then shows no link.
 class DiagnosticPage
 {
 public:
-    static const char* const kDefaultUrl;
-
     // Only a complete http or https address is taken from the file: the
-    // link opens in the browser and must not start anything else.
+    // link opens in the browser and must not start anything else. An
+    // invalid URL otherwise.
     static QUrl url(const IniFile& ini);
 };

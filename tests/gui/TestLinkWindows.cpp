@@ -393,8 +393,8 @@ void TestLinkWindows::supportMailLink_data()
 {
     QTest::addColumn<QString>("setting"); // empty: none
     QTest::addColumn<QString>("address");
-    QTest::newRow("ours by default") << ""
-                                     << "support@pharmacross.example";
+    QTest::newRow("none while none is set") << ""
+                                            << "";
     QTest::newRow("the installation's") << "sav@grossiste.example"
                                         << "sav@grossiste.example";
 }
@@ -410,7 +410,9 @@ void TestLinkWindows::supportMailLink()
     status->show();
     status->showOutcome(false);
     LinkLabel* link = f.find<LinkLabel>(status, "pnl3Mail");
-    QVERIFY(link->isVisible());
+    QCOMPARE(link->isVisible(), !address.isEmpty());
+    if (address.isEmpty())
+        return;
     QCOMPARE(link->text(), address);
     QVERIFY(link->font().underline());
     QTest::mouseClick(link, Qt::LeftButton);

@@ -882,11 +882,11 @@ void TestSettingsWindows::diagnosticLink()
     QCOMPARE(m_urls.opened, QList<QUrl>({QUrl(address)}));
     window->close();
 
-    // Without the setting the link goes to our own page.
+    // Without the setting there is no page to go to, and no link shows.
     IniFile(f.home.iniPath()).removeKey("system", "DiagnosticUrl");
     window->showFromMenu();
-    QVERIFY(window->diagnosticUrl().toString().contains(QStringLiteral("/Sav/Diagnostic?tm=")));
-    QCOMPARE(link->toolTip(), window->diagnosticUrl().toString());
+    QVERIFY(!window->diagnosticUrl().isValid());
+    QVERIFY(!link->isVisible());
     window->close();
 }
 

@@ -548,8 +548,9 @@ void TestLinkWindowRules::supportMail_data()
 {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<QString>("address");
-    QTest::newRow("no file") << QByteArray() << LinkHelp::kDefaultSupportMail;
-    QTest::newRow("blank") << QByteArray("[system]\nSupportMail=  \n") << LinkHelp::kDefaultSupportMail;
+    // No address is made up: none set shows none.
+    QTest::newRow("no file") << QByteArray() << QString();
+    QTest::newRow("blank") << QByteArray("[system]\nSupportMail=  \n") << QString();
     QTest::newRow("set") << QByteArray("[System]\nsupportmail=sav@pharmacie.example\n") << "sav@pharmacie.example";
 }
 
@@ -559,7 +560,8 @@ void TestLinkWindowRules::supportMail()
     QFETCH(QString, address);
     HomeFixture f(ini);
     QCOMPARE(LinkHelp::supportMail(f.home.iniPath()), address);
-    QCOMPARE(LinkHelp::mailTo(address).toString(), QStringLiteral("mailto:") + address);
+    if (!address.isEmpty())
+        QCOMPARE(LinkHelp::mailTo(address).toString(), QStringLiteral("mailto:") + address);
     QVERIFY(!LinkHelp::mailTo(QStringLiteral(" ")).isValid());
 }
 

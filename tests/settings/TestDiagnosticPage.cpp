@@ -17,10 +17,10 @@ private Q_SLOTS:
 
 void TestDiagnosticPage::address_data()
 {
-    const QString ours = QString::fromLatin1(DiagnosticPage::kDefaultUrl);
+    const QString ours; // none: the window shows no link
     QTest::addColumn<QString>("stored"); // "-": no key
     QTest::addColumn<QString>("expected");
-    QTest::newRow("no key: ours") << "-" << ours;
+    QTest::newRow("no key: none") << "-" << ours;
     QTest::newRow("configured") << "https://sav.example.org/Sav/Diagnostic?tm=1&rp=2&c=3"
                                 << "https://sav.example.org/Sav/Diagnostic?tm=1&rp=2&c=3";
     QTest::newRow("plain http") << "http://10.0.0.5/Sav/Diagnostic?tm=a"

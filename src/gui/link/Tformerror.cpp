@@ -146,8 +146,10 @@ void Tformerror::applyShowingRules()
     m_failures->clear();
     m_failures->hide();
     const QString mail = LinkHelp::supportMail(m_home.iniPath());
-    for (LanguagePanel* panel : std::as_const(m_panels))
+    for (LanguagePanel* panel : std::as_const(m_panels)) {
         panel->link()->setText(mail);
+        panel->link()->setVisible(!mail.isEmpty());
+    }
 
     const LinkHelp::Language language = LinkHelp::languageOf(ShellSettings::language(m_home));
     if (language == LinkHelp::Language::Other)

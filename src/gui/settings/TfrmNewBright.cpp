@@ -201,6 +201,7 @@ void TfrmNewBright::showLinks()
 {
     for (LinkLabel* link : m_links) {
         link->setToolTip(m_url.toString());
+        link->setVisible(m_url.isValid());
         elide(link);
     }
 }
