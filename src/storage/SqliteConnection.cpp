@@ -51,11 +51,12 @@ bool SqliteConnection::open(QString* error)
     }
     if (m_mode != Mode::Untrusted)
         return true;
-    QSqlQuery query(db);
     for (const char* pragma : {"PRAGMA trusted_schema = OFF", "PRAGMA query_only = ON"}) {
+        QSqlQuery query(db);
         if (!query.exec(QLatin1String(pragma))) {
             if (error)
                 *error = query.lastError().text();
+            query.finish();
             close();
             return false;
         }
