@@ -143,8 +143,8 @@ void sendFullProgram(benchmark::State& state)
     // The send as the editor takes it: a snapshot of the program, its animation codes and random lists.
     SignChoice choice;
     choice.chooseTargets({kSerial}, false);
-    const SendRequest taken = SendRequest::make(home.dir.path(), home.store, ProgramKind::Normal,
-                                                SendType::ProgramWithSettings, choice);
+    const SendRequest taken =
+        SendRequest::make(home.dir.path(), home.store, ProgramKind::Normal, SendType::ProgramWithSettings, choice);
     HomeTransferSource source(taken.animationCodes, taken.randomLists);
     ProgramTransfer transfer(signLink, source);
 

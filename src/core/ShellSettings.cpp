@@ -43,17 +43,21 @@ QString settleLanguage(const Home& home)
     const QString key = QStringLiteral("Language");
     QString settled;
     QString error;
-    const bool written = IniFile(home.iniPath()).update(key, {key}, [&](const IniFile::KeyValues& current) {
-        IniFile::KeyValues changes;
-        const std::optional<QString> stored = current.value(key);
-        if (stored && !stored->isEmpty()) {
-            settled = *stored;
-            return changes;
-        }
-        settled = languageOfLocale(QLocale::system());
-        changes.insert(key, settled);
-        return changes;
-    }, &error);
+    const bool written = IniFile(home.iniPath())
+                             .update(
+                                 key, {key},
+                                 [&](const IniFile::KeyValues& current) {
+                                     IniFile::KeyValues changes;
+                                     const std::optional<QString> stored = current.value(key);
+                                     if (stored && !stored->isEmpty()) {
+                                         settled = *stored;
+                                         return changes;
+                                     }
+                                     settled = languageOfLocale(QLocale::system());
+                                     changes.insert(key, settled);
+                                     return changes;
+                                 },
+                                 &error);
     if (!written) {
         qCWarning(lcConfig).noquote() << "the language was not written:" << error;
         return language(home);

@@ -206,8 +206,8 @@ std::optional<AnimationLibrary::ItemAnimation> AnimationLibrary::itemAnimation(c
     ItemAnimation animation;
     animation.code = *code;
     animation.number = xdTarget ? quint8(kindCode) : *list.numberOfKindCode(kindCode);
-    const QString path = animationPath(animation.number, isLanguageDependent(animation.number, languageAnimations(config)),
-                                       language, variant);
+    const QString path = animationPath(
+        animation.number, isLanguageDependent(animation.number, languageAnimations(config)), language, variant);
     if (!path.isEmpty())
         animation.gifFile = QDir(homeDir).filePath(gifTwin(path));
     return animation;

@@ -77,8 +77,8 @@ public:
     struct ItemAnimation
     {
         quint8 number = 0;
-        quint8 code = 0;     // what the sign is sent
-        QString gifFile;     // absolute; empty when the language has no version
+        quint8 code = 0; // what the sign is sent
+        QString gifFile; // absolute; empty when the language has no version
     };
     static std::optional<ItemAnimation> itemAnimation(const QString& homeDir, int signClass, bool xdTarget,
                                                       int kindCode, AnimationVariant variant);

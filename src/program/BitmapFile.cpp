@@ -200,4 +200,3 @@ QImage BitmapFile::decode(const QByteArray& bytes, const QString& name, QString*
     QImageReader reader(&buffer, "bmp");
     return readBounded(reader, name, error);
 }
-

@@ -22,8 +22,8 @@ std::optional<QByteArray> HomeTransferSource::signBytes(const TheAnimationItem& 
 {
     const QString path = RenderFamily::bitmapPath(item.dirstr, family);
     const auto given = pictures.constFind(path);
-    const QByteArray bytes = given == pictures.constEnd() ? SignBitmap::fromFile(path, error)
-                                                          : SignBitmap::fromBytes(*given, path, error);
+    const QByteArray bytes =
+        given == pictures.constEnd() ? SignBitmap::fromFile(path, error) : SignBitmap::fromBytes(*given, path, error);
     if (bytes.isEmpty())
         return std::nullopt;
     return bytes;

@@ -223,8 +223,8 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
         result.failures.append({received.join(QLatin1Char(' ')), QStringLiteral("start (Startdisplay)"),
                                 QStringLiteral("received, not started: %1").arg(started.message())});
     else if (!started)
-        result.failures.append({targets.join(QLatin1Char(' ')), QStringLiteral("start (Startdisplay)"),
-                                started.message()});
+        result.failures.append(
+            {targets.join(QLatin1Char(' ')), QStringLiteral("start (Startdisplay)"), started.message()});
     return result;
 }
 

@@ -154,7 +154,7 @@ std::optional<QVector<ProgramRow>> ProgramFile::read(const QString& path, QStrin
 }
 
 std::optional<OpenedProgram> ProgramFile::load(const QString& path, const ProgramStore& store, ProgramKind kind,
-                                              const ProgramFileContext& context, QString* error)
+                                               const ProgramFileContext& context, QString* error)
 {
     QString why;
     auto failed = [&](const QString& text) {
@@ -175,7 +175,8 @@ std::optional<OpenedProgram> ProgramFile::load(const QString& path, const Progra
     // The open writes the settings of the file there; a configuration it
     // could not read back would lose the pharmacy's own.
     if (const QString refused = IniFile(Home(context.home).iniPath()).refusal(); !rows->isEmpty() && !refused.isEmpty())
-        return failed(QStringLiteral("Cannot open the program file %1: %2").arg(QDir::toNativeSeparators(path), refused));
+        return failed(
+            QStringLiteral("Cannot open the program file %1: %2").arg(QDir::toNativeSeparators(path), refused));
     return ProgramRowMapping::fromRows(*rows, context.home, store.table(kind), placeholderPicture(context.home),
                                        store.bitmapCounter);
 }
@@ -195,12 +196,12 @@ bool ProgramFile::writeToHome(const OpenedProgram& opened, ProgramKind kind, Pro
     // Both keys, even for automatic brightness (Brightness::save keeps
     // the level then): the file's level comes back with it.
     const bool normal = kind == ProgramKind::Normal;
-    if (!ini.writeStrings(QStringLiteral("bright"),
-                          {{normal ? QStringLiteral("brightauto") : QStringLiteral("Sbrightauto"),
-                            QString::number(opened.bright / 16)},
-                           {normal ? QStringLiteral("bright") : QStringLiteral("Sbright"),
-                            QString::number(opened.bright % 16)}},
-                          error))
+    if (!ini.writeStrings(
+            QStringLiteral("bright"),
+            {{normal ? QStringLiteral("brightauto") : QStringLiteral("Sbrightauto"),
+              QString::number(opened.bright / 16)},
+             {normal ? QStringLiteral("bright") : QStringLiteral("Sbright"), QString::number(opened.bright % 16)}},
+            error))
         return false;
     if (context.restoreHours && normal) {
         // A TimeSect that is not a snapshot changes no key.

@@ -34,8 +34,7 @@ public:
     // `takeInto` puts the program into the store.
     static std::optional<OpenedProgram> load(const QString& path, const ProgramStore& store, ProgramKind kind,
                                              const ProgramFileContext& context, QString* error);
-    static bool writeToHome(const OpenedProgram& opened, ProgramKind kind, ProgramFileContext& context,
-                            QString* error);
+    static bool writeToHome(const OpenedProgram& opened, ProgramKind kind, ProgramFileContext& context, QString* error);
     static void takeInto(const OpenedProgram& opened, ProgramStore& store, ProgramKind kind,
                          ProgramFileContext& context);
 

@@ -8,12 +8,12 @@
 #include "ProgramStore.h"
 #include "RenderFamily.h"
 
-#include "support/VirtualSignProcess.h"
 #include "support/PackageMaker.h"
+#include "support/ProcessText.h"
 #include "support/ProgramItems.h"
 #include "support/SmallDisk.h"
 #include "support/TestFiles.h"
-#include "support/ProcessText.h"
+#include "support/VirtualSignProcess.h"
 
 #include <QDirIterator>
 #include <QImage>
@@ -81,8 +81,7 @@ Outcome crossctl(const QStringList& arguments,
         process.waitForFinished();
         return {true, QStringLiteral("crossctl hung")};
     }
-    const QString said =
-        processText(process.readAllStandardOutput()) + processText(process.readAllStandardError());
+    const QString said = processText(process.readAllStandardOutput()) + processText(process.readAllStandardError());
     return {process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, said};
 }
 

@@ -94,7 +94,8 @@ const QString kDemoSerial = QStringLiteral("XA099-9999");
 // With the demonstration sign, which acknowledges what it is sent.
 QStringList atHomeWithDemo(const QTemporaryDir& home, const QStringList& command)
 {
-    return QStringList{QStringLiteral("--home"), home.path(), QStringLiteral("--port"), QStringLiteral("demo")} + command;
+    return QStringList{QStringLiteral("--home"), home.path(), QStringLiteral("--port"), QStringLiteral("demo")} +
+           command;
 }
 
 QString nativeIniPath(const QTemporaryDir& home)

@@ -36,7 +36,6 @@ Q_DECLARE_METATYPE(StartDecision::Block)
 Q_DECLARE_METATYPE(StartDecision)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
-
 class TestShellCore : public QObject
 {
     Q_OBJECT

@@ -6,9 +6,9 @@
 #include "SignCommands.h"
 #include "StuffedFrame.h"
 #include "support/Hex.h"
+#include "support/ProcessText.h"
 #include "support/TestFiles.h"
 #include "support/VirtualSignProcess.h"
-#include "support/ProcessText.h"
 
 #include <QTest>
 
@@ -194,11 +194,10 @@ void TestLinkEndToEnd::storesWhatTheWindowStores()
     VirtualSignProcess silent({QStringLiteral("XA010-0006")}, {QStringLiteral("--fault"), QStringLiteral("silent")});
     QVERIFY(silent.ready());
     const QByteArray before = readFile(home.filePath(QStringLiteral("vivizudu.ini")));
-    for (const QStringList& command : {QStringList{"rotation", "XA010-0006", "1"},
-                                       QStringList{"temperature", "XA010-0006", "5"},
-                                       QStringList{"driver-style", "XA010-0006", "0"},
-                                       QStringList{"outline", "XA010-0006", "0"},
-                                       QStringList{"summer-time", "XA010-0006", "off"}}) {
+    for (const QStringList& command :
+         {QStringList{"rotation", "XA010-0006", "1"}, QStringList{"temperature", "XA010-0006", "5"},
+          QStringList{"driver-style", "XA010-0006", "0"}, QStringList{"outline", "XA010-0006", "0"},
+          QStringList{"summer-time", "XA010-0006", "off"}}) {
         QCOMPARE(crossctl(silent.link, command, home.path()).status, 1);
         QCOMPARE(readFile(home.filePath(QStringLiteral("vivizudu.ini"))), before);
     }

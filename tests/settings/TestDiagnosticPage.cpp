@@ -17,7 +17,7 @@ private Q_SLOTS:
 
 void TestDiagnosticPage::address_data()
 {
-    const QString ours; // none: the window shows no link
+    const QString ours;                  // none: the window shows no link
     QTest::addColumn<QString>("stored"); // "-": no key
     QTest::addColumn<QString>("expected");
     QTest::newRow("no key: none") << "-" << ours;

@@ -9,9 +9,9 @@
 #include "ProgramStore.h"
 #include "RenderFamily.h"
 #include "TLedProgram.h"
+#include "support/ProcessText.h"
 #include "support/TestFiles.h"
 #include "support/VirtualSignProcess.h"
-#include "support/ProcessText.h"
 
 #include <QImage>
 #include <QSqlDatabase>

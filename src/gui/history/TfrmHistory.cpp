@@ -182,8 +182,8 @@ void TfrmHistory::clearHistory()
 {
     if (m_sendRunning)
         return;
-    if (MessageBox::question(this, m_texts.text(QStringLiteral("SystemMSG")), m_texts.text(QStringLiteral("HISTORYCLEAR")),
-                             QMessageBox::No) != QMessageBox::Yes)
+    if (MessageBox::question(this, m_texts.text(QStringLiteral("SystemMSG")),
+                             m_texts.text(QStringLiteral("HISTORYCLEAR")), QMessageBox::No) != QMessageBox::Yes)
         return;
     HistoryDatabase db(m_home.dir());
     QString error;

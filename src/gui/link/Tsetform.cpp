@@ -445,6 +445,7 @@ void Tsetform::Button4Click()
         m_discovery.discoverFor(chosen.hardSN, m_link);
     const bool wanted = m_chkDST->isChecked();
     close();
-    if (send(chosen.hardSN, [this, &chosen, wanted] { return bool(SummerTimeStep::run(m_link, chosen.hardSN, wanted)); }))
+    if (send(chosen.hardSN,
+             [this, &chosen, wanted] { return bool(SummerTimeStep::run(m_link, chosen.hardSN, wanted)); }))
         stored(m_settings.storeSummerTime(chosen, wanted));
 }
