@@ -42,23 +42,16 @@ QString settleLanguage(const Home& home)
 {
     const QString key = QStringLiteral("Language");
     QString settled;
+    auto keepOrWrite = [&](const IniFile::KeyValues& current) {
+        IniFile::KeyValues changes;
+        const std::optional<QString> stored = current.value(key);
+        settled = stored && !stored->isEmpty() ? *stored : languageOfLocale(QLocale::system());
+        if (!stored || stored->isEmpty())
+            changes.insert(key, settled);
+        return changes;
+    };
     QString error;
-    const bool written = IniFile(home.iniPath())
-                             .update(
-                                 key, {key},
-                                 [&](const IniFile::KeyValues& current) {
-                                     IniFile::KeyValues changes;
-                                     const std::optional<QString> stored = current.value(key);
-                                     if (stored && !stored->isEmpty()) {
-                                         settled = *stored;
-                                         return changes;
-                                     }
-                                     settled = languageOfLocale(QLocale::system());
-                                     changes.insert(key, settled);
-                                     return changes;
-                                 },
-                                 &error);
-    if (!written) {
+    if (!IniFile(home.iniPath()).update(key, {key}, keepOrWrite, &error)) {
         qCWarning(lcConfig).noquote() << "the language was not written:" << error;
         return language(home);
     }
