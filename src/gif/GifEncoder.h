@@ -21,6 +21,8 @@ public:
 
     // `pixels` holds width x height palette indices, row by row.
     void addFrame(const std::vector<std::uint8_t>& pixels, int delayCentiseconds);
+    // The frames the file holds: repeats that lengthened a frame are not counted.
+    int frameCount() const { return int(m_frames.size()); }
     // The whole file; an animation of one frame is written as a still picture.
     std::vector<std::uint8_t> bytes() const;
     bool save(const std::string& path, std::string* error) const;

@@ -120,6 +120,11 @@ void PreviewGif::flush(qint64 untilMs)
     m_pendingAt = -1;
 }
 
+int PreviewGif::frameCount() const
+{
+    return m_encoder ? m_encoder->frameCount() : 0;
+}
+
 bool PreviewGif::save(const QString& path, qint64 endMs, QString* error)
 {
     // A last frame at the very end was never on the screen, unless it is the only one.

@@ -32,7 +32,8 @@ public:
     // Ends the last frame at endMs and writes the file atomically.
     bool save(const QString& path, qint64 endMs, QString* error);
 
-    int frameCount() const { return m_frameCount; }
+    // The frames the file holds (a picture that repeats the one before only lengthens it).
+    int frameCount() const;
 
 private:
     void flush(qint64 untilMs);

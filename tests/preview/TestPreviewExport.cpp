@@ -151,6 +151,13 @@ void TestPreviewExport::everyTickGifHoldsTheModelFrames()
     const auto gif = readGif(path);
     QCOMPARE(gif.size(), model.size());
     QCOMPARE(summary.frames, model.size());
+    // Without every tick, repeated pictures lengthen a frame: the count says what the file holds.
+    const QString merged = dir.filePath(QStringLiteral("merged.gif"));
+    PreviewExport::Summary mergedSummary;
+    QVERIFY2(PreviewExport::save(items, PreviewExport::kWholeProgram, dir.path(), kNow, false, merged, &error,
+                                 &mergedSummary),
+             qPrintable(error));
+    QCOMPARE(mergedSummary.frames, int(readGif(merged).size()));
     int shownCs = 0;
     for (int i = 0; i < model.size(); ++i) {
         QVERIFY2(gif.at(i).first == model.at(i).image, qPrintable(QStringLiteral("frame %1").arg(i)));
