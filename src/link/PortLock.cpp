@@ -70,6 +70,11 @@ QString PortLock::defaultCommand()
 
 QString PortLock::portOf(const QString& devicePath, PortSystem system)
 {
+    // A sign inside a program is that program's alone: another program's
+    // sign of the same name is another sign, and the name is no file to
+    // resolve against the working folder.
+    if (PortChoice::isInProcessPath(devicePath))
+        return QStringLiteral("%1@%2").arg(devicePath).arg(QCoreApplication::applicationPid());
     if (system == PortSystem::Windows) {
         const QString com = PortChoice::comName(devicePath);
         return com.isEmpty() ? devicePath.toUpper() : com;

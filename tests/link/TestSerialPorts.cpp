@@ -163,9 +163,9 @@ void TestSerialPorts::windowsPortNames_data()
     QTest::newRow("no COM0") << "COM0"
                              << "COM0"
                              << "COM0";
-    QTest::newRow("not a COM port") << "demo:XA010-0006"
-                                    << "demo:XA010-0006"
-                                    << "DEMO:XA010-0006";
+    QTest::newRow("not a COM port") << "\\\\.\\COMx"
+                                    << "\\\\.\\COMx"
+                                    << "\\\\.\\COMX";
     QTest::newRow("COM within a name") << "\\\\.\\COM12x"
                                        << "\\\\.\\COM12x"
                                        << "\\\\.\\COM12X";
@@ -178,6 +178,12 @@ void TestSerialPorts::windowsPortNames()
     QTEST(PortLock::portOf(path, PortSystem::Windows), "port");
     // Elsewhere a path opens as it is.
     QCOMPARE(PortChoice::openPath(path, PortSystem::Unix), path);
+
+    // A sign inside the program is locked as this program's own, wherever it runs from.
+    const QString demo = PortChoice::inProcessPath(QStringLiteral("XA099-9999"));
+    const QString own = demo + QLatin1Char('@') + QString::number(QCoreApplication::applicationPid());
+    QCOMPARE(PortLock::portOf(demo, PortSystem::Windows), own);
+    QCOMPARE(PortLock::portOf(demo, PortSystem::Unix), own);
 }
 
 // A transmitter is a USB adapter of FTDI's; on Windows it is reached by its
