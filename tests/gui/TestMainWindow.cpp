@@ -306,23 +306,36 @@ void TestMainWindow::guideAsksWhichProgram()
         folder = in;
         return QString();
     });
-    WhenShown special(guide, [&] { guide->close(); });
-    clickButton(f.main(), "btn13");
-    QCOMPARE(special.runs(), 1);
-    QCOMPARE(f.store().editing, ProgramKind::Special);
-    QVERIFY2(folder.endsWith(QStringLiteral("Data2/XC")), qPrintable(folder));
-    // The special group is the one given to the user (Area_C itself waits for an item).
+    f.addItems(ProgramKind::Normal, {"A", "B"});
+    f.addItems(ProgramKind::Special, {"G"});
+    f.editor().setEnableof(true);
     QWidget* areaC = control<QWidget>(f.main(), "Area_C");
-    QVERIFY(f.list(ProgramKind::Special)->isEnabledTo(areaC));
-    QVERIFY(!f.list(ProgramKind::Normal)->isEnabledTo(areaC));
-    QVERIFY(f.button("btn5")->isEnabled());
-    // Text2 is offered for a sign of class 2.
-    QVERIFY(f.button("btn6")->isEnabled());
+    auto unchanged = [&] {
+        QCOMPARE(f.store().editing, ProgramKind::Normal);
+        QCOMPARE(f.store().itemCount(ProgramKind::Normal), 2);
+        QCOMPARE(f.store().itemCount(ProgramKind::Special), 1);
+        QVERIFY(f.list(ProgramKind::Normal)->isEnabledTo(areaC));
+    };
 
-    WhenShown normal(guide, [&] { clickButton(guide, "Button1"); });
+    // Closed by its close box: nothing is asked further and nothing changes.
+    WhenShown closed(guide, [&] { guide->close(); });
     clickButton(f.main(), "btn13");
-    QCOMPARE(f.store().editing, ProgramKind::Normal);
+    QCOMPARE(closed.runs(), 1);
+    QVERIFY(folder.isEmpty());
+    unchanged();
+
+    // Each program is offered from its folder, once its unsaved work is
+    // answered for; a cancelled file dialog changes nothing all the same.
+    WhenShown special(guide, [&] { clickButton(guide, "Button2"); });
+    MessageBox::setNextAnswer(QMessageBox::Discard);
+    clickButton(f.main(), "btn13");
+    QVERIFY2(folder.endsWith(QStringLiteral("Data2/XC")), qPrintable(folder));
+    unchanged();
+    WhenShown normal(guide, [&] { clickButton(guide, "Button1"); });
+    MessageBox::setNextAnswer(QMessageBox::Discard);
+    clickButton(f.main(), "btn13");
     QVERIFY2(folder.endsWith(QStringLiteral("Data1/XC")), qPrintable(folder));
+    unchanged();
 }
 
 void TestMainWindow::previewHidesTheEditingControls()

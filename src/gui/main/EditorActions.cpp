@@ -257,15 +257,19 @@ void EditorActions::guide()
     ProgramStore& store = *m_parts.store;
     if (!m_parts.chooser->hasSigns())
         return;
-    // A question closed any other way than by its first button opens the special program.
-    const ProgramKind program = m_parts.guide->ask();
-    store.editing = program;
-    if (!m_parts.chooser->chooseAtCreation())
+    // A closed question, a cancelled choice of signs or of a file change
+    // nothing: the program is replaced only by the file once it is open.
+    const std::optional<ProgramKind> program = m_parts.guide->ask();
+    if (!program)
         return;
-    setEnableof(program == ProgramKind::Normal);
-    if (store.itemCount(program) > 0)
-        clearProgram(program, true);
-    m_parts.files->OpenNewDATA(ProgramFolders::relative(program, m_parts.choice->currentClass));
+    const ProgramKind before = store.editing;
+    store.editing = *program;
+    if (!m_parts.chooser->chooseAtCreation() || !m_parts.files->mayReplace(*program) ||
+        !m_parts.files->OpenNewDATA(ProgramFolders::relative(*program, m_parts.choice->currentClass))) {
+        store.editing = before;
+        return;
+    }
+    setEnableof(*program == ProgramKind::Normal);
     enableKinds();
     pressKind(Animation);
 }

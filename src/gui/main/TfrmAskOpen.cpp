@@ -17,11 +17,14 @@ TfrmAskOpen::TfrmAskOpen(QWidget* parent)
     auto* special = new QPushButton(QStringLiteral("CREER UN PROGRAMME DE GARDE"), this);
     special->setObjectName(QStringLiteral("Button2"));
     connect(normal, &QPushButton::clicked, this, [this] {
-        m_normal = true;
+        m_answer = ProgramKind::Normal;
         accept();
     });
-    connect(special, &QPushButton::clicked, this, &QDialog::reject);
-    // Enter takes the normal program; Escape, as any other way out, the on-duty one.
+    connect(special, &QPushButton::clicked, this, [this] {
+        m_answer = ProgramKind::Special;
+        accept();
+    });
+    // Enter takes the normal program; Escape, as any other way out, nothing.
     normal->setDefault(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(question);
@@ -29,9 +32,9 @@ TfrmAskOpen::TfrmAskOpen(QWidget* parent)
     layout->addWidget(special);
 }
 
-ProgramKind TfrmAskOpen::ask()
+std::optional<ProgramKind> TfrmAskOpen::ask()
 {
-    m_normal = false;
+    m_answer.reset();
     exec();
-    return m_normal ? ProgramKind::Normal : ProgramKind::Special;
+    return m_answer;
 }

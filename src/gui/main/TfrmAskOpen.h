@@ -3,6 +3,7 @@
 #include "ProgramStore.h"
 
 #include <QDialog>
+#include <optional>
 
 // The Guide window (objectName "frmAskOpen"): which program to open.
 class TfrmAskOpen : public QDialog
@@ -11,10 +12,10 @@ class TfrmAskOpen : public QDialog
 public:
     explicit TfrmAskOpen(QWidget* parent = nullptr);
 
-    // Modal. The first button answers the normal program; any other way of
-    // closing the window, the special one.
-    ProgramKind ask();
+    // Modal. The first button answers the normal program, the second the
+    // special one; a window closed any other way answers nothing.
+    std::optional<ProgramKind> ask();
 
 private:
-    bool m_normal = false;
+    std::optional<ProgramKind> m_answer;
 };
