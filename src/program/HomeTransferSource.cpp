@@ -81,3 +81,9 @@ bool HomeTransferSource::recordHistory(QString* error)
 {
     return onRecordHistory ? onRecordHistory(error) : true;
 }
+
+void HomeTransferSource::progress(int percent)
+{
+    if (onProgress)
+        onProgress(percent);
+}

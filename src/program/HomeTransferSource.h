@@ -18,6 +18,7 @@ public:
     std::function<void(const QString& serial)> onBeforeSign;
     std::function<bool(QString* error)> onRecordHistory;
     std::function<void(const QString& serial, const QString& step, int attempt)> onStep;
+    std::function<void(int percent)> onProgress;
     // Bitmap files given as their bytes, by path, read instead of the disk:
     // a program checked before it is taken into the home.
     QHash<QString, QByteArray> pictures;
@@ -29,6 +30,7 @@ public:
     void beforeSign(const QString& serial) override;
     bool recordHistory(QString* error) override;
     void stepStarted(const QString& serial, const QString& step, int attempt) override;
+    void progress(int percent) override;
 
     // The key of section "AnimationList" a sign class reads its random list from; empty for class 3.
     static QString randomListKey(int signClass);

@@ -11,6 +11,7 @@
 #include "TLedProgram.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 namespace {
 
@@ -123,12 +124,32 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
     if (stopIfCancelled(result, 0, request.targets))
         return result;
 
+    const bool normal = request.program == ProgramKind::Normal;
+    // One measure for the whole send: the steps of every sign, each moving
+    // the bar by its share as the link reports its own progress. It is full
+    // only when everything went out.
+    const int hoursSteps = normal ? 3 : 1;
+    const qsizetype signs = request.targets.size();
+    const qsizetype total = type == SendType::ClockOnly || type == SendType::BrightnessOnly ? signs
+                            : type == SendType::WorkingHoursOnly
+                                ? signs * hoursSteps
+                                : signs * (1 + 2 + hoursSteps + (normal ? 2 : 0) + 1) + 1;
+    qsizetype done = 0;
+    auto announce = [&](int stepPercent) {
+        const int percent = total > 0 ? int((done * 100 + qBound(0, stepPercent, 100)) / total) : 0;
+        m_source.progress(qMin(percent, 99));
+    };
+    const QMetaObject::Connection linkProgress =
+        QObject::connect(&m_link, &SignLink::progressChanged, &m_link, announce, Qt::DirectConnection);
+    const auto disconnect = qScopeGuard([&] { QObject::disconnect(linkProgress); });
     // Each step is announced before it runs, then its outcome reported.
     auto step = [&](const QString& serial, const QString& name, const std::function<LinkResult()>& send) {
         m_source.stepStarted(serial, name, 1);
+        announce(0);
         report(result, serial, name, send());
+        ++done;
+        announce(0);
     };
-    const bool normal = request.program == ProgramKind::Normal;
     const quint8 hoursCommand = normal ? SignCommands::WorkingHours : SignCommands::SpecialPeriods;
     const char* hoursName = normal ? "working hours" : "special periods";
     auto sendHours = [&](const QString& serial) {
@@ -152,16 +173,22 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
             step(targets.at(i), stepName("clock", SignCommands::SetClock), [&] { return sendClock(targets.at(i)); });
         }
         stopIfCancelled(result, int(targets.size()) - 1, targets);
+        if (result.ok())
+            m_source.progress(100);
         return result;
     case SendType::BrightnessOnly:
         for (int i = 0; i < targets.size() && !stopIfCancelled(result, i, targets); ++i)
             step(targets.at(i), brightnessStep, [&] { return sendBrightness(targets.at(i), settings.brightnessCode); });
         stopIfCancelled(result, int(targets.size()) - 1, targets);
+        if (result.ok())
+            m_source.progress(100);
         return result;
     case SendType::WorkingHoursOnly:
         for (int i = 0; i < targets.size() && !stopIfCancelled(result, i, targets); ++i)
             sendHours(targets.at(i));
         stopIfCancelled(result, int(targets.size()) - 1, targets);
+        if (result.ok())
+            m_source.progress(100);
         return result;
     case SendType::ProgramWithSettings:
         break;
@@ -199,6 +226,7 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
         QString failedStep = QStringLiteral("program");
         const LinkResult program = sendProgram(request, serial, &failedStep);
         report(result, serial, failedStep, program);
+        ++done;
         if (result.failures.size() == failuresBefore && program)
             received << serial;
     }
@@ -219,6 +247,8 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
     m_link.setCancelFlag(nullptr);
     const LinkResult started = m_link.WriteRaw("Startdisplay");
     m_link.setCancelFlag(cancel);
+    if (started && result.ok())
+        m_source.progress(100);
     if (!started && !received.isEmpty())
         result.failures.append({received.join(QLatin1Char(' ')), QStringLiteral("start (Startdisplay)"),
                                 QStringLiteral("received, not started: %1").arg(started.message())});

@@ -39,6 +39,9 @@ public:
         Q_UNUSED(step)
         Q_UNUSED(attempt)
     }
+    // How far the whole send is, every sign and step together, 0 to 100;
+    // 100 only once everything went out.
+    virtual void progress(int percent) { Q_UNUSED(percent) }
     // Records the send in the history before anything is sent; a failure stops the send.
     virtual bool recordHistory(QString* error)
     {

@@ -41,12 +41,12 @@ SendSession::Outcome SendSession::run(SignLink& link, const SendRequest& request
     source.onStep = [this](const QString& serial, const QString& step, int attempt) {
         Q_EMIT stepStarted(serial, step, attempt);
     };
+    // The whole send's measure, not the current step's.
+    source.onProgress = [this](int percent) { Q_EMIT progressChanged(percent); };
     const ProgramTransfer::Request transferRequest = request.transferRequest();
     SendHistory history(request.home);
     source.onRecordHistory = [&](QString* error) { return history.record(transferRequest, request.kept, error); };
 
-    const QMetaObject::Connection progress =
-        connect(&link, &SignLink::progressChanged, this, &SendSession::progressChanged, Qt::DirectConnection);
     const QMetaObject::Connection openFailed =
         connect(&link, &SignLink::portOpenFailed, this, &SendSession::portOpenFailed, Qt::DirectConnection);
     const QMetaObject::Connection refusal =
@@ -55,7 +55,6 @@ SendSession::Outcome SendSession::run(SignLink& link, const SendRequest& request
     ProgramTransfer transfer(link, source);
     outcome.report = transfer.SendRecord(transferRequest);
 
-    disconnect(progress);
     disconnect(openFailed);
     disconnect(refusal);
     link.setCancelFlag(nullptr);

@@ -104,6 +104,9 @@ struct FakeSource : TransferSource
         looked.append({serial, received()});
         between();
     }
+    // The whole send's measure, as reported.
+    QList<int> percents;
+    void progress(int percent) override { percents << percent; }
     bool recordHistory(QString* error) override
     {
         if (historyFails)
@@ -208,6 +211,8 @@ private Q_SLOTS:
     void cancelStopsTheSendAndNamesTheSignsNotDone_data();
     void cancelStopsTheSendAndNamesTheSignsNotDone();
     void homeSource();
+    void oneMeasureForTheWholeSend_data();
+    void oneMeasureForTheWholeSend();
 };
 
 void TestProgramTransfer::workedExample()
@@ -659,6 +664,36 @@ void TestProgramTransfer::cancelStopsTheSendAndNamesTheSignsNotDone()
         if (cancelAtSign >= 0 && !sent.contains(r.serial))
             QCOMPARE(r.command, quint8(0xA0));
     }
+}
+
+void TestProgramTransfer::oneMeasureForTheWholeSend_data()
+{
+    QTest::addColumn<SendType>("type");
+    QTest::addColumn<QString>("silent"); // a sign that never answers; empty for none
+    QTest::newRow("program, both signs served") << SendType::ProgramWithSettings << QString();
+    QTest::newRow("program, one sign silent") << SendType::ProgramWithSettings << QStringLiteral("XA010-0006");
+    QTest::newRow("hours alone") << SendType::WorkingHoursOnly << QString();
+}
+
+// One bar for every sign and step: it never goes back, and it is full only
+// when everything went out.
+void TestProgramTransfer::oneMeasureForTheWholeSend()
+{
+    QFETCH(SendType, type);
+    QFETCH(QString, silent);
+    Fixture f;
+    f.add(ProgramKind::Normal, 2);
+    f.add(ProgramKind::Normal, 3);
+    f.sign.answers = [&](const Received& r, int) { return r.serial != silent; };
+    const TransferReport report = f.send(ProgramKind::Normal, {"XA010-0006", "XA010-0007"}, type);
+    const QList<int>& percents = f.source.percents;
+    QVERIFY(!percents.isEmpty());
+    for (int i = 1; i < percents.size(); ++i)
+        QVERIFY2(percents.at(i) >= percents.at(i - 1),
+                 qPrintable(QStringLiteral("%1 after %2 at %3").arg(percents.at(i)).arg(percents.at(i - 1)).arg(i)));
+    QCOMPARE(report.ok(), silent.isEmpty());
+    QCOMPARE(percents.last() == 100, report.ok());
+    QCOMPARE(percents.count(100), report.ok() ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestProgramTransfer)
