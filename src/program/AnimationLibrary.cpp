@@ -285,11 +285,6 @@ QString AnimationLibrary::gifFileAt(int index, AnimationVariant variant) const
     return path.isEmpty() ? QString() : QDir(m_homeDir).filePath(gifTwin(path));
 }
 
-std::optional<quint8> AnimationLibrary::animationCodeOf(int kindCode, bool xdTarget) const
-{
-    return animationCode(m_list, kindCode, m_language, xdTarget);
-}
-
 int AnimationLibrary::limitOf(ProgramKind kind) const
 {
     return animationLimit(IniFile(configPath()), kind);

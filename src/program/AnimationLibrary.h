@@ -105,7 +105,6 @@ public:
     // Absolute paths under the home; empty when there is none.
     QString animationFileAt(int index, AnimationVariant variant) const;
     QString gifFileAt(int index, AnimationVariant variant) const;
-    std::optional<quint8> animationCodeOf(int kindCode, bool xdTarget) const;
     int limitOf(ProgramKind kind) const;
 
 Q_SIGNALS:

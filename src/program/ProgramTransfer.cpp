@@ -166,30 +166,28 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
         stepName("brightness", quint8(settings.brightnessCode.isEmpty() ? 0 : settings.brightnessCode.at(0)));
 
     const QStringList& targets = request.targets;
+    // A send of settings alone ends after its last sign: full when every step went out.
+    auto settingsSent = [&] {
+        stopIfCancelled(result, int(targets.size()) - 1, targets);
+        if (result.ok())
+            m_source.progress(100);
+        return result;
+    };
     switch (type) {
     case SendType::ClockOnly:
         for (int i = 0; i < targets.size() && !stopIfCancelled(result, i, targets); ++i) {
             m_source.beforeSign(targets.at(i));
             step(targets.at(i), stepName("clock", SignCommands::SetClock), [&] { return sendClock(targets.at(i)); });
         }
-        stopIfCancelled(result, int(targets.size()) - 1, targets);
-        if (result.ok())
-            m_source.progress(100);
-        return result;
+        return settingsSent();
     case SendType::BrightnessOnly:
         for (int i = 0; i < targets.size() && !stopIfCancelled(result, i, targets); ++i)
             step(targets.at(i), brightnessStep, [&] { return sendBrightness(targets.at(i), settings.brightnessCode); });
-        stopIfCancelled(result, int(targets.size()) - 1, targets);
-        if (result.ok())
-            m_source.progress(100);
-        return result;
+        return settingsSent();
     case SendType::WorkingHoursOnly:
         for (int i = 0; i < targets.size() && !stopIfCancelled(result, i, targets); ++i)
             sendHours(targets.at(i));
-        stopIfCancelled(result, int(targets.size()) - 1, targets);
-        if (result.ok())
-            m_source.progress(100);
-        return result;
+        return settingsSent();
     case SendType::ProgramWithSettings:
         break;
     }

@@ -333,10 +333,8 @@ void TestAnimationLibrary::animationCodes()
     QFETCH(int, kindCode);
     QFETCH(int, code);
     Home home("[AnimationList]\nXAList=6,11,17,29,130,5,200\n", language);
-    AnimationLibrary library(home.dir.path());
-    library.rebuild(2, false);
-    const std::optional<quint8> sent = library.animationCodeOf(kindCode, xd);
-    QCOMPARE(sent ? int(*sent) : -1, code);
+    const auto sent = AnimationLibrary::itemAnimation(home.dir.path(), 2, xd, kindCode, AnimationVariant::Moving);
+    QCOMPARE(sent ? int(sent->code) : -1, code);
 }
 
 void TestAnimationLibrary::selectionMirrorsTheProgram()
