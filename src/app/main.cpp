@@ -109,8 +109,14 @@ int main(int argc, char* argv[])
     if (decision.restoreByWindow)
         PeerWindow(block.handle()).restore();
     // The first instance may have taken the lock an instant ago: it answers once it listens.
-    if (decision.restoreBySocket && !instance.askRunningInstanceToRestore(5000))
+    if (decision.restoreBySocket && !instance.askRunningInstanceToRestore(5000)) {
         qCWarning(lcShell) << "another instance holds" << SingleInstance::lockPath(home.dir()) << "but does not answer";
+        // Ending in silence would look like an editor that does not start.
+        if (decision.end) {
+            ApplicationShell::reportSilentInstance(home);
+            return 1;
+        }
+    }
     if (decision.end)
         return 0;
     if (decision.storeOwnWindow && messages.handle() != 0)

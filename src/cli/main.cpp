@@ -3,6 +3,7 @@
 
 #include "CommandLine.h"
 #include "Console.h"
+#include "ConsoleOutput.h"
 #include "DeviceCommands.h"
 #include "HistoryCommands.h"
 #include "LinkCommands.h"
@@ -49,8 +50,10 @@ std::unique_ptr<QCoreApplication> newApplication(int& argc, char* argv[], bool d
 int main(int argc, char* argv[])
 {
     Console::useUtf8();
-    QTextStream out(stdout);
-    QTextStream err(stderr);
+    ConsoleOutput standardOutput(stdout);
+    ConsoleOutput standardError(stderr);
+    QTextStream out(&standardOutput);
+    QTextStream err(&standardError);
     CommandLine commandLine(out, err);
     addLinkCommands(commandLine);
     addRenderCommands(commandLine);

@@ -1,6 +1,7 @@
 #include "QtTranslation.h"
 
 #include "Logging.h"
+#include "Translation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,12 +10,52 @@
 
 #include <utility>
 
+namespace {
+
+// Answers for the contexts Qt's own translations of this version lack, from
+// the language file: the kind of entry a file dialog lists (Folder, Drive).
+class GapTranslator : public QTranslator
+{
+public:
+    explicit GapTranslator(const SharedTexts* texts)
+        : m_texts(texts)
+    {
+    }
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0 || !sourceText)
+            return {};
+        // An empty answer leaves the text to the next translator, or to Qt's English.
+        return m_texts->text(QStringLiteral("Qt") + QString::fromLatin1(sourceText).remove(QLatin1Char(' ')));
+    }
+
+private:
+    const SharedTexts* m_texts;
+};
+
+} // namespace
+
 QtTranslation::QtTranslation() = default;
 
 QtTranslation::~QtTranslation()
 {
     if (m_translator)
         QCoreApplication::removeTranslator(m_translator.get());
+    if (m_gaps)
+        QCoreApplication::removeTranslator(m_gaps.get());
+}
+
+void QtTranslation::fillGapsFrom(const SharedTexts* texts)
+{
+    if (m_gaps) {
+        QCoreApplication::removeTranslator(m_gaps.get());
+        m_gaps.reset();
+    }
+    if (!texts)
+        return;
+    m_gaps = std::make_unique<GapTranslator>(texts);
+    QCoreApplication::installTranslator(m_gaps.get());
 }
 
 QString QtTranslation::localeOf(const QString& language)

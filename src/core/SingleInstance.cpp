@@ -1,5 +1,6 @@
 #include "SingleInstance.h"
 
+#include "HeldFileLock.h"
 #include "Logging.h"
 #include "PeerWindow.h"
 #include "SharedWindowBlock.h"
@@ -9,18 +10,12 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QPointer>
 #include <QThread>
 
 #ifdef Q_OS_UNIX
-#include <cerrno>
-#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
-#endif
-#ifdef Q_OS_WIN
-#include <windows.h>
 #endif
 
 namespace {
@@ -57,30 +52,6 @@ QString socketIn(const QString& folder, const QString& homeDir)
 QString lockIn(const QString& folder, const QString& homeDir)
 {
     return QDir(folder).filePath(baseName(homeDir) + QStringLiteral(".lock"));
-}
-
-// Whether the process named in the lock file still runs: a socket left by an
-// editor that died refuses connections just as a busy one does.
-bool lockHolderRuns(const QString& lockPath)
-{
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    if (!QLockFile(lockPath).getLockInfo(&pid, &host, &application) || pid <= 0)
-        return false;
-#if defined(Q_OS_UNIX)
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-#elif defined(Q_OS_WIN)
-    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
-    if (!process)
-        return ::GetLastError() == ERROR_ACCESS_DENIED; // there, but not ours to look at
-    DWORD code = 0;
-    const bool running = ::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
-    ::CloseHandle(process);
-    return running;
-#else
-    return true;
-#endif
 }
 
 // Only the user's own programs may command the editor.
@@ -199,7 +170,8 @@ SingleInstance::Delivery SingleInstance::sendText(const QString& homeDir, const 
         if (socket.waitForConnected(kAttemptMs) && writeLine(socket, bytes))
             return Delivery::Sent;
         socket.abort();
-        if (!lockHolderRuns(lock))
+        // A socket left by an editor that died refuses connections just as a busy one does.
+        if (!HeldFileLock::isHeld(lock))
             return Delivery::NoEditor;
         if (deadline.hasExpired())
             return Delivery::Busy;
@@ -240,13 +212,15 @@ SingleInstance::Claim SingleInstance::claim()
         qCWarning(lcShell).noquote() << "running without single-instance protection:" << m_problem.message();
         return Claim::Unprotected;
     }
-    auto lock = std::make_unique<QLockFile>(m_lockPath);
-    // An editor runs for days: only a lock whose process is gone is stale.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        if (lock->error() == QLockFile::LockFailedError)
-            return Claim::AnotherRuns;
-        qCWarning(lcShell) << "running without single-instance protection: cannot create" << m_lockPath;
+    auto lock = std::make_unique<HeldFileLock>(m_lockPath);
+    switch (lock->tryLock()) {
+    case HeldFileLock::Result::Taken:
+        break;
+    case HeldFileLock::Result::HeldElsewhere:
+        return Claim::AnotherRuns;
+    case HeldFileLock::Result::Failed:
+        qCWarning(lcShell).noquote() << "running without single-instance protection: cannot lock" << m_lockPath
+                                     << lock->errorString();
         return Claim::Unprotected;
     }
     m_lock = std::move(lock);

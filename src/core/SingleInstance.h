@@ -7,13 +7,12 @@
 #include <memory>
 
 class QLocalServer;
-class QLockFile;
+class HeldFileLock;
 
-// One editor per home folder. The first instance holds a lock file named after
-// the home and listens on a local socket of the same name, both in the user's
-// private runtime folder; a later start asks it to restore its window, and
-// other programs send it command texts, one UTF-8 line each. A lock or socket
-// of another user is never trusted.
+// One editor per home folder. The first instance holds a lock on a file named
+// after the home (the system releases it when that editor ends) and listens on a local socket of the same name, both in
+// the user's private runtime folder; a later start asks it to restore its window, and other programs send it command
+// texts, one UTF-8 line each. A lock or socket of another user is never trusted.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -35,7 +34,7 @@ public:
         Refused,     // the folder, lock or socket is not trusted: see problem()
     };
     // Takes the home's lock, then listens: of two starts at the same moment
-    // exactly one is first. A lock left by an instance that died is taken over.
+    // exactly one is first. An instance that died holds nothing.
     Claim claim();
     bool isListening() const;
     // Why the claim was refused or is unprotected.
@@ -71,6 +70,6 @@ private:
     QString m_name;
     QString m_lockPath;
     RuntimeFolder::Problem m_problem;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<HeldFileLock> m_lock;
     QLocalServer* m_server = nullptr;
 };

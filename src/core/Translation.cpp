@@ -118,6 +118,42 @@ const QStringList& SharedTexts::newMessageKeys()
         // Why the editor does not trust its lock or socket and does not start.
         QStringLiteral("InstanceForeignOwner"),
         QStringLiteral("InstanceOpenFolder"),
+        // Another editor holds the data folder and does not answer.
+        QStringLiteral("InstanceNoAnswer"),
+        // The steps of a send and what went wrong, in the user's words.
+        QStringLiteral("StepSynchronisation"),
+        QStringLiteral("StepClock"),
+        QStringLiteral("StepBrightness"),
+        QStringLiteral("StepWorkingHours"),
+        QStringLiteral("StepSpecialPeriods"),
+        QStringLiteral("StepSwitchOffTime"),
+        QStringLiteral("StepSwitchOnTime"),
+        QStringLiteral("StepRandomList"),
+        QStringLiteral("StepRandomPlay"),
+        QStringLiteral("StepItemPage"),
+        QStringLiteral("StepItem"),
+        QStringLiteral("StepItemAlone"),
+        QStringLiteral("StepProgram"),
+        QStringLiteral("StepStart"),
+        QStringLiteral("StepPort"),
+        QStringLiteral("StepHistory"),
+        QStringLiteral("CausePortMissing"),
+        QStringLiteral("CausePortInUse"),
+        QStringLiteral("CauseSignNotRunning"),
+        QStringLiteral("CauseNoAnswer"),
+        QStringLiteral("CauseWrongAnswer"),
+        QStringLiteral("CauseOverflow"),
+        QStringLiteral("CausePortLost"),
+        QStringLiteral("CauseBusy"),
+        QStringLiteral("CauseCancelled"),
+        QStringLiteral("CauseNotStarted"),
+        QStringLiteral("CauseOther"),
+        // A text item that shows cut on the sign with its effect.
+        QStringLiteral("TextCut"),
+        // The kinds of entry a file dialog lists, which Qt's own translations lack.
+        QStringLiteral("QtFolder"),
+        QStringLiteral("QtDrive"),
+        QStringLiteral("QtAlias"),
         // A USB adapter slow to pass on answers: its port, its timer, how to lower it.
         QStringLiteral("LatencyHint"),
     };
@@ -169,6 +205,16 @@ SharedTexts::SharedTexts()
     m_texts.insert(QStringLiteral("InstanceOpenFolder"),
                    QStringLiteral("Other users can enter the folder %1. The editor does not trust it and does not "
                                   "start."));
+}
+
+QString SharedTexts::text(const LocalText& text) const
+{
+    if (text.key.isEmpty())
+        return text.args.join(QStringLiteral(": "));
+    QString said = m_texts.value(text.key);
+    for (const QString& arg : text.args)
+        said = said.arg(arg);
+    return said;
 }
 
 void SharedTexts::reload(const IniFile& file)

@@ -32,6 +32,14 @@ private:
 
 // The texts shared by many windows (status texts, question captions, ...),
 // reloaded at each translation with the current text as the default.
+// A text of the language files and what fills its places; without a key,
+// the places alone, as they are (a system's message).
+struct LocalText
+{
+    QString key;
+    QStringList args;
+};
+
 class SharedTexts
 {
 public:
@@ -43,6 +51,7 @@ public:
     static const QStringList& exportedMessageKeys();
 
     QString text(const QString& key) const { return m_texts.value(key); }
+    QString text(const LocalText& text) const;
     void setText(const QString& key, const QString& value)
     {
         m_texts.insert(key, value);

@@ -18,9 +18,19 @@ struct LinkResult
         Cancelled,       // the user stopped the exchange
     };
 
+    // Why a port could not be opened: the user's way out differs for each.
+    enum class PortProblem {
+        None,
+        Missing,        // no such port: the transmitter is unplugged or has no driver
+        InUse,          // another program holds it, or this user may not open it
+        SignNotRunning, // the port of a sign inside a program, which is not running
+        Other,
+    };
+
     Code code = Ok;
     QString detail;
-    QByteArray answer; // what was read, for messages and logs
+    QByteArray answer;                           // what was read, for messages and logs
+    PortProblem portProblem = PortProblem::None; // with PortUnavailable
 
     explicit operator bool() const { return code == Ok; }
     QString message() const;

@@ -9,12 +9,15 @@ QtSignPort::QtSignPort(SerialLatency::Driver& driver)
 
 bool QtSignPort::open(const QString& devicePath, QString* error)
 {
+    m_openProblem = LinkResult::PortProblem::Other;
     if (devicePath.isEmpty()) {
+        m_openProblem = LinkResult::PortProblem::Missing;
         if (error)
             *error = QStringLiteral("no serial port is chosen");
         return false;
     }
     if (PortChoice::isInProcessPath(devicePath)) {
+        m_openProblem = LinkResult::PortProblem::SignNotRunning;
         if (error)
             *error = QStringLiteral("%1: the demonstration sign runs inside the editor only; crossctl reaches a "
                                     "sign of its own with --port demo")
@@ -23,6 +26,16 @@ bool QtSignPort::open(const QString& devicePath, QString* error)
     }
     m_port.setPortName(PortChoice::openPath(devicePath));
     if (!m_port.open(QIODevice::ReadWrite)) {
+        switch (m_port.error()) {
+        case QSerialPort::DeviceNotFoundError:
+            m_openProblem = LinkResult::PortProblem::Missing;
+            break;
+        case QSerialPort::PermissionError: // held by another program, or not this user's
+            m_openProblem = LinkResult::PortProblem::InUse;
+            break;
+        default:
+            break;
+        }
         if (error)
             *error = QStringLiteral("%1: %2").arg(devicePath, m_port.errorString());
         return false;

@@ -21,8 +21,10 @@ public:
     QByteArray read(qint64 maxSize) override;
     void waitForData(int ms) override;
     bool isHealthy() const override;
+    LinkResult::PortProblem openProblem() const override { return m_openProblem; }
 
 private:
     QSerialPort m_port;
+    LinkResult::PortProblem m_openProblem = LinkResult::PortProblem::None;
     SerialLatency m_latency;
 };

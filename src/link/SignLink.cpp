@@ -166,8 +166,10 @@ LinkResult SignLink::runTransaction(Clear clear, const std::function<LinkResult(
         m_busy = false;
         unlockPortsUnlessHeld();
         qCWarning(lcLink) << "cannot open" << path << error;
-        Q_EMIT portOpenFailed(path, error);
-        return LinkResult::fail(LinkResult::PortUnavailable, error);
+        LinkResult failed = LinkResult::fail(LinkResult::PortUnavailable, error);
+        failed.portProblem = m_port->openProblem();
+        Q_EMIT portOpenFailed(path, error, failed.portProblem);
+        return failed;
     }
     m_portOpen = true;
     LinkTransaction transaction(*this);

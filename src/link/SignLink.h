@@ -129,7 +129,7 @@ Q_SIGNALS:
     void progressChanged(int percent);
     // The port could not be opened or configured: the status window closes and
     // the port error window comes up.
-    void portOpenFailed(const QString& devicePath, const QString& error);
+    void portOpenFailed(const QString& devicePath, const QString& error, LinkResult::PortProblem problem);
     // An exchange was refused: this link was busy with another one, or
     // another program holds the port (its device path, and the holder's
     // process and command when its note could be read).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LinkResult.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -26,4 +28,6 @@ public:
     virtual void waitForData(int ms) = 0;
     // False once the device has gone (unplugged) while open.
     virtual bool isHealthy() const { return true; }
+    // Why the last open failed.
+    virtual LinkResult::PortProblem openProblem() const { return LinkResult::PortProblem::Other; }
 };

@@ -13,6 +13,23 @@
 
 namespace ItemPreview {
 
+bool textIsCut(const TheAnimationItem& item, const PreviewHome& home)
+{
+    if (!KindCode::isText(item.nameint) || item.dirstr.isEmpty() ||
+        SignPreview::textScrolls(item.inmodeint, item.nameint == KindCode::kText2))
+        return false;
+    const QString base = QDir(home.dir).filePath(item.dirstr);
+    const PreviewPicture picture = PreviewPicture::fromFile(RenderFamily::bitmapPath(base, kFamily), 0, nullptr);
+    // Lit dots beyond the sign's columns are the ones that never show.
+    for (int column = DisplayBuffer::kShownColumns; column < picture.width(); ++column) {
+        for (int row = 0; row < PreviewPicture::kRows; ++row) {
+            if (picture.cell(row, column))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool start(SignPreview& preview, const TheAnimationItem& item, const PreviewHome& home, const QDateTime& now,
            qint64 nowMs, QString* error)
 {

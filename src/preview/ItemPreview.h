@@ -20,6 +20,10 @@ namespace ItemPreview {
 // The family whose bitmap a text item previews with.
 inline const QString kFamily = QStringLiteral("XA0");
 
+// Whether a text item shows cut: its picture is wider than the sign and its
+// effect does not scroll it through. False for any other item.
+bool textIsCut(const TheAnimationItem& item, const PreviewHome& home);
+
 bool start(SignPreview& preview, const TheAnimationItem& item, const PreviewHome& home, const QDateTime& now,
            qint64 nowMs, QString* error = nullptr);
 

@@ -22,8 +22,7 @@ void SignPreview::previewTextItem(int entryEffect, const QString& bitmapPath, in
                                   qint64 nowMs, QString* error)
 {
     stop();
-    const bool scrolls = !text2 && (entryEffect == 3 || entryEffect == 4);
-    if (scrolls) {
+    if (textScrolls(entryEffect, text2)) {
         const PreviewPicture picture = PreviewPicture::fromFile(bitmapPath, 0, error);
         clear();
         startScroll(picture, entryEffect == 3 ? 0 : 1, speedCode * kTextFactor);

@@ -38,6 +38,9 @@ public:
     // scrolls the whole bitmap (text items only); effect 2 blinks its first
     // 48 columns; any other code shows them still for the pause. A missing or
     // unreadable file previews as an empty window; `error` names the file.
+    // Whether a text item's effect scrolls its whole picture through; any
+    // other shows the first columns the sign has, and no more.
+    static bool textScrolls(int entryEffect, bool text2) { return !text2 && (entryEffect == 3 || entryEffect == 4); }
     void previewTextItem(int entryEffect, const QString& bitmapPath, int pauseCode, int speedCode, bool text2,
                          qint64 nowMs, QString* error = nullptr);
     // The continuous scroll (step mode 0 or 1) of a picture, one tick per intervalMs.

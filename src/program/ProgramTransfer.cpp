@@ -9,21 +9,14 @@
 #include "SignCommands.h"
 #include "SignLink.h"
 #include "TLedProgram.h"
+#include "TransferWording.h"
 
 #include <QDateTime>
 #include <QScopeGuard>
 
 namespace {
 
-QString hexByte(quint8 byte)
-{
-    return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-}
-
-QString stepName(const char* what, quint8 command)
-{
-    return QStringLiteral("%1 (%2)").arg(QLatin1String(what), hexByte(command));
-}
+using Command = TransferWording::Command;
 
 } // namespace
 
@@ -79,7 +72,15 @@ void ProgramTransfer::report(TransferReport& report, const QString& serial, cons
 {
     // A step the cancel stopped did not fail: its sign is reported as cancelled.
     if (!result && result.code != LinkResult::Cancelled && !m_link.cancelRequested())
-        report.failures.append({serial, step, result.message()});
+        report.failures.append(failureOf(serial, step, result));
+}
+
+TransferFailure ProgramTransfer::failureOf(const QString& serial, const QString& step, const LinkResult& result) const
+{
+    TransferFailure failure{serial, step, result.message(), result.code, result.portProblem, QString(), false};
+    if (result.code == LinkResult::PortUnavailable)
+        failure.port = m_link.devicePath();
+    return failure;
 }
 
 bool ProgramTransfer::stopIfCancelled(TransferReport& report, int signIndex, const QStringList& targets)
@@ -110,13 +111,13 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
     if (!hold && stopIfCancelled(result, 0, request.targets))
         return result;
     if (!hold) {
-        result.failures.append({QString(), QStringLiteral("port"), hold.result().message()});
+        result.failures.append(failureOf(QString(), TransferWording::port(), hold.result()));
         return result;
     }
 
     QString error;
     if (!m_source.recordHistory(&error)) {
-        result.failures.append({QString(), QStringLiteral("history"), error});
+        result.failures.append({QString(), TransferWording::history(), error});
         result.refused = true;
         return result;
     }
@@ -151,19 +152,19 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
         announce(0);
     };
     const quint8 hoursCommand = normal ? SignCommands::WorkingHours : SignCommands::SpecialPeriods;
-    const char* hoursName = normal ? "working hours" : "special periods";
+    const Command hoursName = normal ? Command::WorkingHours : Command::SpecialPeriods;
     auto sendHours = [&](const QString& serial) {
-        step(serial, stepName(hoursName, hoursCommand),
+        step(serial, TransferWording::command(hoursName, hoursCommand),
              [&] { return sendSettingsRecord(serial, hoursCommand, settings.workingHoursPayload); });
         if (!normal)
             return;
-        step(serial, stepName("switch-off time", SignCommands::SwitchOffTime),
+        step(serial, TransferWording::command(Command::SwitchOffTime, SignCommands::SwitchOffTime),
              [&] { return sendSettingsRecord(serial, SignCommands::SwitchOffTime, settings.switchOffPayload); });
-        step(serial, stepName("switch-on time", SignCommands::SwitchOnTime),
+        step(serial, TransferWording::command(Command::SwitchOnTime, SignCommands::SwitchOnTime),
              [&] { return sendSettingsRecord(serial, SignCommands::SwitchOnTime, settings.switchOnPayload); });
     };
-    const QString brightnessStep =
-        stepName("brightness", quint8(settings.brightnessCode.isEmpty() ? 0 : settings.brightnessCode.at(0)));
+    const QString brightnessStep = TransferWording::command(
+        Command::Brightness, quint8(settings.brightnessCode.isEmpty() ? 0 : settings.brightnessCode.at(0)));
 
     const QStringList& targets = request.targets;
     // A send of settings alone ends after its last sign: full when every step went out.
@@ -177,7 +178,8 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
     case SendType::ClockOnly:
         for (int i = 0; i < targets.size() && !stopIfCancelled(result, i, targets); ++i) {
             m_source.beforeSign(targets.at(i));
-            step(targets.at(i), stepName("clock", SignCommands::SetClock), [&] { return sendClock(targets.at(i)); });
+            step(targets.at(i), TransferWording::command(Command::Clock, SignCommands::SetClock),
+                 [&] { return sendClock(targets.at(i)); });
         }
         return settingsSent();
     case SendType::BrightnessOnly:
@@ -198,7 +200,7 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
     for (int i = 0; i < targets.size(); ++i) {
         if (stopIfCancelled(result, 0, targets))
             return result;
-        step(targets.at(i), stepName("synchronisation", SignCommands::SetMaster),
+        step(targets.at(i), TransferWording::command(Command::Synchronisation, SignCommands::SetMaster),
              [&] { return sendSynchronisation(targets.at(i), request.masterPayload); });
     }
 
@@ -211,17 +213,18 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
         const qsizetype failuresBefore = result.failures.size();
         Q_EMIT m_link.progressChanged(0);
         m_source.beforeSign(serial);
-        step(serial, stepName("clock", SignCommands::SetClock), [&] { return sendClock(serial); });
+        step(serial, TransferWording::command(Command::Clock, SignCommands::SetClock),
+             [&] { return sendClock(serial); });
         step(serial, brightnessStep, [&] { return sendBrightness(serial, settings.brightnessCode); });
         sendHours(serial);
         if (normal) {
             const QByteArray entries = m_source.randomList(SignClass::of(serial));
-            step(serial, stepName("random list", SignCommands::RandomList),
+            step(serial, TransferWording::command(Command::RandomList, SignCommands::RandomList),
                  [&] { return sendRandomList(serial, entries); });
-            step(serial, stepName("random play", SignCommands::RandomPlay),
+            step(serial, TransferWording::command(Command::RandomPlay, SignCommands::RandomPlay),
                  [&] { return sendRandomEnable(serial, request.randomAnswer == 1); });
         }
-        QString failedStep = QStringLiteral("program");
+        QString failedStep = TransferWording::program();
         const LinkResult program = sendProgram(request, serial, &failedStep);
         report(result, serial, failedStep, program);
         ++done;
@@ -247,12 +250,16 @@ TransferReport ProgramTransfer::SendRecord(const Request& request)
     m_link.setCancelFlag(cancel);
     if (started && result.ok())
         m_source.progress(100);
-    if (!started && !received.isEmpty())
-        result.failures.append({received.join(QLatin1Char(' ')), QStringLiteral("start (Startdisplay)"),
-                                QStringLiteral("received, not started: %1").arg(started.message())});
-    else if (!started)
-        result.failures.append(
-            {targets.join(QLatin1Char(' ')), QStringLiteral("start (Startdisplay)"), started.message()});
+    if (!started) {
+        TransferFailure failure =
+            failureOf(received.isEmpty() ? targets.join(QLatin1Char(' ')) : received.join(QLatin1Char(' ')),
+                      TransferWording::start(), started);
+        if (!received.isEmpty()) {
+            failure.detail = QStringLiteral("received, not started: %1").arg(started.message());
+            failure.notStarted = true;
+        }
+        result.failures.append(failure);
+    }
     return result;
 }
 
@@ -283,7 +290,7 @@ bool ProgramTransfer::checkInto(const Request& request, TransferSource& source, 
             families << family;
     }
     auto refuse = [&](int position, const QString& detail) {
-        report.failures.append({QString(), QStringLiteral("item %1").arg(position + 1), detail});
+        report.failures.append({QString(), TransferWording::refusedItem(position), detail});
         report.refused = true;
     };
     for (int i = 0; i < count; ++i) {
@@ -403,9 +410,9 @@ LinkResult ProgramTransfer::sendProgram(const Request& request, const QString& s
             int itemNumber = normal ? 0 : 99;
             int done = 1;
 
-            auto sendRecord = [&](const ItemRecord::Fields& fields, int position, const QString& page) -> LinkResult {
+            auto sendRecord = [&](const ItemRecord::Fields& fields, int position, int page, int pages) -> LinkResult {
                 const QByteArray record = ItemRecord::build(serial, fields);
-                const QString name = QStringLiteral("program item %1/%2%3").arg(position + 1).arg(count).arg(page);
+                const QString name = TransferWording::itemRecord(position, count, page, pages);
                 const LinkResult last = t.retry(kAttempts, [&](int attempt) {
                     m_source.stepStarted(serial, name, attempt);
                     if (!t.write(record, true))
@@ -419,7 +426,7 @@ LinkResult ProgramTransfer::sendProgram(const Request& request, const QString& s
                     t.setProgress(share * done++);
                     return last;
                 }
-                *failedStep = QStringLiteral("program item %1 (number %2)").arg(position + 1).arg(fields.itemNumber);
+                *failedStep = TransferWording::item(position, fields.itemNumber);
                 t.setProgress(100);
                 return last;
             };
@@ -450,7 +457,7 @@ LinkResult ProgramTransfer::sendProgram(const Request& request, const QString& s
                         const std::optional<quint8> code = m_source.animationCode(item.nameint);
                         if (!code) {
                             // Never read outside the animation list: the item cannot be sent.
-                            *failedStep = QStringLiteral("program item %1").arg(i + 1);
+                            *failedStep = TransferWording::item(i);
                             return LinkResult::fail(
                                 LinkResult::WrongAnswer,
                                 QStringLiteral("animation %1 is not in the animation list").arg(item.nameint));
@@ -458,7 +465,7 @@ LinkResult ProgramTransfer::sendProgram(const Request& request, const QString& s
                         fields.wireKind = *code;
                     }
                     fields.data = QByteArray(1, char(fields.wireKind));
-                    const LinkResult sent = sendRecord(fields, i, QString());
+                    const LinkResult sent = sendRecord(fields, i, 0, 0);
                     if (!sent)
                         return sent;
                     continue;
@@ -470,7 +477,7 @@ LinkResult ProgramTransfer::sendProgram(const Request& request, const QString& s
                                                             ? m_signBytes.value(bitmapFamily).value(i)
                                                             : m_source.signBytes(item, bitmapFamily, &error);
                 if (!bytes || bytes->isEmpty()) {
-                    *failedStep = QStringLiteral("program item %1").arg(i + 1);
+                    *failedStep = TransferWording::item(i);
                     return LinkResult::fail(LinkResult::WrongAnswer, error);
                 }
                 fields.entryEffect = fields.exitEffect = ItemRecord::textEffect(item.inmodeint);
@@ -483,8 +490,7 @@ LinkResult ProgramTransfer::sendProgram(const Request& request, const QString& s
                                                  : (k < 8 ? ItemRecord::kTextFirstPages : ItemRecord::kTextMorePages);
                     fields.pageByte = quint8((pages * 16 + k) % 256);
                     fields.data = SignBitmap::page(*bytes, k, pageSize);
-                    const LinkResult sent = sendRecord(
-                        fields, i, pages > 1 ? QStringLiteral(", page %1/%2").arg(k + 1).arg(pages) : QString());
+                    const LinkResult sent = sendRecord(fields, i, k, pages);
                     if (!sent)
                         return sent;
                 }

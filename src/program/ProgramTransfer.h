@@ -56,6 +56,11 @@ struct TransferFailure
     QString serial;
     QString step;
     QString detail;
+    // What went wrong, for the user's words (TransferWording::cause).
+    LinkResult::Code code = LinkResult::Ok;
+    LinkResult::PortProblem portProblem = LinkResult::PortProblem::None;
+    QString port = {};       // the port that could not be opened
+    bool notStarted = false; // received whole, but the start did not go out
 };
 
 // The outcome of a whole send: a success only when every step of every sign succeeded.
@@ -133,6 +138,7 @@ private:
                           QHash<QString, QHash<int, QByteArray>>* signBytes);
     LinkResult sendFrameAwaiting(const QByteArray& frame, quint8 expected);
     void report(TransferReport& report, const QString& serial, const QString& step, const LinkResult& result);
+    TransferFailure failureOf(const QString& serial, const QString& step, const LinkResult& result) const;
     // After a cancel: the signs not yet done are cancelled, and nothing more is sent.
     bool stopIfCancelled(TransferReport& report, int signIndex, const QStringList& targets);
 

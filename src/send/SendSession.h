@@ -74,7 +74,7 @@ Q_SIGNALS:
     void stepStarted(const QString& serial, const QString& step, int attempt);
     void progressChanged(int percent);
     // As the link says them (SignLink::portOpenFailed, SignLink::refused).
-    void portOpenFailed(const QString& devicePath, const QString& error);
+    void portOpenFailed(const QString& devicePath, const QString& error, LinkResult::PortProblem problem);
     void refused(SignLink::Refusal reason, const QString& port, const QString& holder);
     void finished(const SendSession::Outcome& outcome);
 

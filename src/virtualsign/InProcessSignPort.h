@@ -26,6 +26,7 @@ public:
     QByteArray read(qint64 maxSize) override;
     void waitForData(int ms) override;
     bool isHealthy() const override;
+    LinkResult::PortProblem openProblem() const override { return LinkResult::PortProblem::SignNotRunning; }
 
 private:
     std::shared_ptr<InProcessSign> m_sign;

@@ -29,6 +29,11 @@ bool RoutedSignPort::open(const QString& devicePath, QString* error)
     return m_current->open(devicePath, error);
 }
 
+LinkResult::PortProblem RoutedSignPort::openProblem() const
+{
+    return m_current ? m_current->openProblem() : LinkResult::PortProblem::Other;
+}
+
 void RoutedSignPort::close()
 {
     if (m_current && m_current->isOpen())

@@ -27,6 +27,7 @@ public:
     QByteArray read(qint64 maxSize) override;
     void waitForData(int ms) override;
     bool isHealthy() const override;
+    LinkResult::PortProblem openProblem() const override;
 
 private:
     std::shared_ptr<const InProcessSigns> m_signs;

@@ -4,6 +4,7 @@
 #include "CopyDataCommand.h"
 #include "Home.h"
 #include "IniFile.h"
+#include "QtTranslation.h"
 #include "ShellSettings.h"
 #include "SingleInstance.h"
 #include "StartDecision.h"
@@ -13,9 +14,9 @@
 #include "support/DeadLockFile.h"
 #include "support/TestFiles.h"
 
+#include <QAbstractFileIconProvider>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -41,6 +42,7 @@ class TestShellCore : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void qtsMissingTextsComeFromTheLanguageFile();
     void copyDataCommand_data();
     void copyDataCommand();
     void copyDataBlock_data();
@@ -65,6 +67,7 @@ private Q_SLOTS:
     void singleInstanceHandOver();
     void singleInstanceIsPerHome();
     void singleInstanceClaimIsExclusive();
+    void singleInstanceTakesOverADeadInstancesLock_data();
     void singleInstanceTakesOverADeadInstancesLock();
     void burstOfCommandsWhileTheEditorIsBusy();
 };
@@ -543,10 +546,25 @@ void TestShellCore::singleInstanceClaimIsExclusive()
     QVERIFY(third.isListening());
 }
 
+void TestShellCore::singleInstanceTakesOverADeadInstancesLock_data()
+{
+    QTest::addColumn<bool>("ownNumber");
+    QTest::newRow("its file names a process that ended") << false;
+    // The system hands a dead editor's process number out again (Wine at once).
+    QTest::newRow("its file names this very process") << true;
+}
+
 void TestShellCore::singleInstanceTakesOverADeadInstancesLock()
 {
+    QFETCH(bool, ownNumber);
     QTemporaryDir dir;
-    leaveLockOfDeadProcess(SingleInstance::lockPath(dir.path()));
+    const QString lockPath = SingleInstance::lockPath(dir.path());
+    leaveLockOfDeadProcess(lockPath);
+    if (ownNumber) {
+        QFile file(lockPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::number(QCoreApplication::applicationPid()) + "\ncrossedit\n\n");
+    }
     SingleInstance next(dir.path());
     QCOMPARE(next.claim(), SingleInstance::Claim::First);
     QCOMPARE(besideTheEventLoop([&] { return SingleInstance::sendText(dir.path(), QStringLiteral("HistoryShow")); }),
@@ -579,6 +597,26 @@ void TestShellCore::burstOfCommandsWhileTheEditorIsBusy()
         QVERIFY(sender->wait());
     QCOMPARE(std::count(deliveries.begin(), deliveries.end(), SingleInstance::Delivery::Sent), kSenders);
     QTRY_COMPARE(texts.count(), kSenders);
+}
+
+// Qt's own Dutch, French and Italian lack the kinds of entry a file dialog
+// lists: a Dutch file dialog said "Folder".
+void TestShellCore::qtsMissingTextsComeFromTheLanguageFile()
+{
+    QTemporaryDir dir;
+    const QFileInfo folder(dir.path());
+    SharedTexts texts;
+    texts.setText(QStringLiteral("QtFolder"), QStringLiteral("Map"));
+    {
+        QtTranslation translation;
+        translation.apply(QStringLiteral("NEDERLANDS"));
+        translation.fillGapsFrom(&texts);
+        QCOMPARE(QAbstractFileIconProvider().type(folder), QStringLiteral("Map"));
+        // What the language file does not say stays as Qt says it.
+        QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Drive"), QStringLiteral("Drive"));
+    }
+    // Gone with the translation.
+    QCOMPARE(QAbstractFileIconProvider().type(folder), QStringLiteral("Folder"));
 }
 
 QTEST_GUILESS_MAIN(TestShellCore)

@@ -2,6 +2,7 @@
 // keeps them: folder modes, owners and the peers' credentials. Windows keeps
 // neither modes nor Unix sockets; its single instance has tests of its own.
 
+#include "HeldFileLock.h"
 #include "SingleInstance.h"
 
 #include "support/DeadLockFile.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
-#include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -275,11 +275,11 @@ void TestUnixRuntimeFolder::busyEditorIsNotAnAbsentOne()
     QTemporaryDir runtime;
     const RuntimeFolderOverride override(runtime.path());
     QVERIFY(::chmod(QFile::encodeName(runtime.path()).constData(), 0700) == 0);
-    QLockFile lock(SingleInstance::lockPath(home.path()));
+    HeldFileLock lock(SingleInstance::lockPath(home.path()));
     QueueFullListener listener(SingleInstance::serverName(home.path()));
     QVERIFY(listener.ok());
     if (editorAlive) {
-        QVERIFY(lock.tryLock(0)); // this process is the editor
+        QCOMPARE(lock.tryLock(), HeldFileLock::Result::Taken); // this process is the editor
     } else {
         leaveLockOfDeadProcess(SingleInstance::lockPath(home.path()));
         listener.close();

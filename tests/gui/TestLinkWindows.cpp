@@ -240,6 +240,7 @@ private Q_SLOTS:
     void hereLinkOpensTheFaq();
     void faqEntryOpensTheLanguagesDocument_data();
     void faqEntryOpensTheLanguagesDocument();
+    void portFailureClosesStatusAndShowsPortError_data();
     void portFailureClosesStatusAndShowsPortError();
 
     // The port settings window: showing and storing
@@ -597,24 +598,48 @@ void TestLinkWindows::faqEntryOpensTheLanguagesDocument()
     QVERIFY2(!MessageBox::lastText().contains(f.home.dir()), qPrintable(MessageBox::lastText()));
 }
 
+void TestLinkWindows::portFailureClosesStatusAndShowsPortError_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("cause"); // empty: the driver's window speaks
+    QTest::newRow("no such device: the driver") << "FRANCAIS"
+                                                << "no-such-device" << QString();
+    QTest::newRow("the demonstration sign is not running") << "NEDERLANDS"
+                                                           << "demo:XA099-9999"
+                                                           << "het demonstratiekruis draait niet";
+}
+
 void TestLinkWindows::portFailureClosesStatusAndShowsPortError()
 {
-    Fixture f(QStringLiteral("FRANCAIS"), {kSerial});
-    f.set(QStringLiteral("commpath"), f.home.file(QStringLiteral("no-such-device")));
+    QFETCH(QString, language);
+    QFETCH(QString, port);
+    QFETCH(QString, cause);
+    Fixture f(language, {kSerial});
+    f.set(QStringLiteral("commpath"), port.startsWith(QLatin1String("demo:")) ? port : f.home.file(port));
     ApplicationShell& shell = f.start();
     QSignalSpy failed(&shell.link(), &SignLink::portOpenFailed);
     QSignalSpy outcome(&shell.link(), &SignLink::statusChanged);
     f.setform();
     f.click("Button1");
 
-    // The first frame found no port: the second is not tried, the status window
-    // went although it was closable, and the port error window is up.
+    // The first frame found no port: the second is not tried.
     QCOMPARE(failed.count(), 1);
     QCOMPARE(outcome.count(), 0);
     QVERIFY(!shell.portSettingsWindow()->isVisible());
-    QVERIFY(!shell.statusWindow()->isVisible());
-    QVERIFY(shell.portErrorWindow()->isVisible());
-    QVERIFY(shell.portErrorWindow()->windowFlags() & Qt::WindowStaysOnTopHint);
+    if (cause.isEmpty()) {
+        // The status window went although it was closable, and the port error window is up.
+        QVERIFY(!shell.statusWindow()->isVisible());
+        QVERIFY(shell.portErrorWindow()->isVisible());
+        QVERIFY(shell.portErrorWindow()->windowFlags() & Qt::WindowStaysOnTopHint);
+        return;
+    }
+    // Not a driver's fault: the status window names the cause first, without the advice on the antenna.
+    QVERIFY(!shell.portErrorWindow()->isVisible());
+    QVERIFY(shell.statusWindow()->isVisible());
+    QVERIFY2(shell.statusWindow()->statusLabel()->text().startsWith(cause),
+             qPrintable(shell.statusWindow()->statusLabel()->text()));
+    QVERIFY(!shell.statusWindow()->findChild<QWidget*>(QStringLiteral("Panel1"))->isVisible());
 }
 
 void TestLinkWindows::showingHidesTheHiddenControls()

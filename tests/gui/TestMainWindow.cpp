@@ -48,8 +48,11 @@ namespace {
 
 struct Fixture : ShellFixture
 {
-    explicit Fixture(const QStringList& signs = {QStringLiteral("XA010-0006")}, const QString& port = {})
+    explicit Fixture(const QStringList& signs = {QStringLiteral("XA010-0006")}, const QString& port = {},
+                     const QString& language = {})
     {
+        if (!language.isEmpty())
+            setLanguage(language);
         // A typed device: a single sign runs no discovery.
         ini().writeString(QStringLiteral("system"), QStringLiteral("commpath"),
                           port.isEmpty() ? dir.filePath(QStringLiteral("none")) : port);
@@ -134,6 +137,8 @@ private Q_SLOTS:
     void previewSavedAsGif();
     void startMakesATextItem();
     void selectingDropsThePendingItem();
+    void nothingMovesAsItemsAreShown_data();
+    void nothingMovesAsItemsAreShown();
     void kindButtons_data();
     void kindButtons();
     void theLedViewShowsTheItem();
@@ -420,6 +425,52 @@ void TestMainWindow::selectingDropsThePendingItem()
     QVERIFY(!f.button("OK")->isEnabled());
     QCOMPARE(f.store().editing, ProgramKind::Special);
     QCOMPARE(f.main()->propertyPanel()->page(), 2); // the date item's page
+}
+
+void TestMainWindow::nothingMovesAsItemsAreShown_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("Dutch") << "NEDERLANDS";
+    QTest::newRow("Italian") << "ITALIANO";
+}
+
+// Showing an item of another kind made the window grow under the pointer (the
+// next click once landed on SEND), and the Text panel pushed OK off a
+// 1366 x 768 screen, whose taskbar leaves 728.
+void TestMainWindow::nothingMovesAsItemsAreShown()
+{
+    QFETCH(QString, language);
+    Fixture f({QStringLiteral("XA010-0006")}, {}, language);
+    QWidget* send = f.button("button6");
+    QWidget* ok = f.button("OK");
+    const QRect screen(0, 0, 1366, 728);
+    const QSize size = f.main()->size();
+    QVERIFY2(screen.contains(f.main()->frameGeometry().translated(-f.main()->frameGeometry().topLeft())),
+             qPrintable(QStringLiteral("%1 x %2").arg(f.main()->width()).arg(f.main()->height())));
+    const QPoint sendAt = send->mapTo(f.main(), QPoint());
+    auto unmoved = [&](const char* step) {
+        QVERIFY2(f.main()->size() == size, qPrintable(QStringLiteral("%1: %2 x %3, was %4 x %5")
+                                                          .arg(QLatin1String(step))
+                                                          .arg(f.main()->width())
+                                                          .arg(f.main()->height())
+                                                          .arg(size.width())
+                                                          .arg(size.height())));
+        QVERIFY2(send->mapTo(f.main(), QPoint()) == sendAt, step);
+        // OK stays on the screen, whatever the panel shows.
+        QVERIFY2(ok->mapTo(f.main(), QPoint(0, ok->height())).y() <= screen.height(), step);
+    };
+    clickButton(f.main(), "btn11");
+    for (const char* kind : {"btn1", "btn2", "btn3", "btn4", "btn5", "btn6"}) {
+        clickButton(f.main(), kind);
+        unmoved(kind);
+        clickButton(f.main(), "OK");
+        unmoved(kind);
+    }
+    f.editor().setEnableALL(true);
+    for (int row = 0; row < f.store().itemCount(ProgramKind::Normal); ++row) {
+        f.click(ProgramKind::Normal, row);
+        unmoved(qPrintable(QStringLiteral("row %1").arg(row)));
+    }
 }
 
 void TestMainWindow::kindButtons_data()

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -102,6 +103,8 @@ class TestPropertyPanel : public QObject
 private Q_SLOTS:
     void typingRendersEveryFamily();
     void textWiderThanTheSignIsCut();
+    void aTextTheSignShowsCutIsSaid_data();
+    void aTextTheSignShowsCutIsSaid();
     void effectPosition16StoresCode18();
     void barsStoreTheirMappings();
     void choicesStoreTheirBits();
@@ -175,6 +178,36 @@ void TestPropertyPanel::textWiderThanTheSignIsCut()
     QTest::keyClicks(memo, QStringLiteral("WW"));
     QCOMPARE(int(memo->toPlainText().size()), kept);
     QCOMPARE(item.datastring.size(), kept);
+}
+
+void TestPropertyPanel::aTextTheSignShowsCutIsSaid_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("effect");
+    QTest::addColumn<bool>("said");
+    QTest::newRow("wider, still") << "Apotheek" << 1 << true;
+    QTest::newRow("wider, blinking") << "Apotheek" << 2 << true;
+    QTest::newRow("wider, scrolling through") << "Apotheek" << 3 << false;
+    QTest::newRow("narrow, still") << "Apo" << 1 << false;
+}
+
+void TestPropertyPanel::aTextTheSignShowsCutIsSaid()
+{
+    QFETCH(QString, text);
+    QFETCH(int, effect);
+    QFETCH(bool, said);
+    Fixture f;
+    f.panel.setCutWarningText(QStringLiteral("cut"));
+    TheAnimationItem bare = newText(f.dir.filePath(QStringLiteral("Texte.1_1.bmp")));
+    bare.inmodeint = bare.outmodeint = quint8(effect);
+    f.show(bare);
+    auto* warning = f.find<QLabel>("lblTextCut");
+    auto* memo = f.find<QTextEdit>("Memo2");
+    const QPoint memoAt = memo->mapTo(&f.panel, QPoint());
+    memo->setPlainText(text);
+    QCOMPARE(warning->isVisible(), said);
+    // Said or not, nothing in the panel moves.
+    QCOMPARE(memo->mapTo(&f.panel, QPoint()), memoAt);
 }
 
 void TestPropertyPanel::effectPosition16StoresCode18()

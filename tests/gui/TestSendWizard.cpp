@@ -296,15 +296,17 @@ void TestSendWizard::aFailedSignIsListedAtTheEnd()
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 3 * SignLink::kAnswerByteWait);
     QCOMPARE(chosen.runs(), 1);
     QCOMPARE(f.commandsTo(kServed), QStringList({"DC"}));
-    QCOMPARE(f.status()->statusLabel()->text(), f.text("AnswerError"));
+    // The cause first, in the user's words: the sign did not answer.
+    QCOMPARE(f.status()->statusLabel()->text(), kSilent + QStringLiteral(": ") + f.text("CauseNoAnswer"));
     // Each sign by its serial number with its result, in the order they were sent to.
     QListWidget* failures = f.status()->failureList();
     QVERIFY(failures->isVisibleTo(f.status()));
     QCOMPARE(failures->count(), 2);
     QCOMPARE(failures->item(0)->text(), kServed + QStringLiteral(": ") + f.text("HISTORYOK"));
-    const QString failed = f.text("HISTORYFAILED").arg(QStringLiteral("brightness (DC)"));
-    QVERIFY2(failures->item(1)->text().startsWith(kSilent + QStringLiteral(": ") + failed),
-             qPrintable(failures->item(1)->text()));
+    const QString failed =
+        f.text("HISTORYFAILED")
+            .arg(f.text("StepBrightness").arg(QStringLiteral("DC")) + QStringLiteral(": ") + f.text("CauseNoAnswer"));
+    QCOMPARE(failures->item(1)->text(), kSilent + QStringLiteral(": ") + failed);
     QVERIFY(control<Panel>(f.status(), "Panel1")->isVisibleTo(f.status()));
     QVERIFY(control<QPushButton>(f.status(), "Button1")->isEnabled());
     QVERIFY(!f.shell->sendWizard().lastReport().ok());

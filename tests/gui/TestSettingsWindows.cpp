@@ -838,8 +838,8 @@ void TestSettingsWindows::brightnessPageFollowsTheLanguage_data()
     QTest::newRow("FRANCAIS") << "FRANCAIS" << 0 << "Si votre croix est trop lumineuse";
     QTest::newRow("ENGLISH") << "ENGLISH" << 1 << "If your cross is too bright";
     QTest::newRow("ITALIANO") << "ITALIANO" << 2 << "Se la tua croce è troppo luminosa";
-    QTest::newRow("NEDERLANDS") << "NEDERLANDS" << 3 << "Als je kruis te helder";
-    QTest::newRow("no file: the Dutch page") << "Chinese" << 3 << "Als je kruis te helder";
+    QTest::newRow("NEDERLANDS") << "NEDERLANDS" << 3 << "Als uw kruis te helder";
+    QTest::newRow("no file: the Dutch page") << "Chinese" << 3 << "Als uw kruis te helder";
 }
 
 void TestSettingsWindows::brightnessPageFollowsTheLanguage()

@@ -117,7 +117,11 @@ void TestShell::windowsExistOnceInOrder()
         "FRegeditShow", "frmNewBright",      "frmdel",         "frmMessage",   "frmNonStopMsg"};
     QCOMPARE(names, expected);
     QVERIFY(shell.mainWindow()->isVisible());
-    QCOMPARE(shell.mainWindow()->size(), QSize(708, 561));
+    // 708 x 561, made as high as the LED view and the animation beside it
+    // need, so that showing them never makes the window grow later.
+    QCOMPARE(shell.mainWindow()->width(), 708);
+    QCOMPARE(shell.mainWindow()->height(), qMax(561, shell.mainWindow()->minimumSizeHint().height()));
+    QVERIFY(shell.mainWindow()->height() <= 728 - 40);
     for (QWidget* w : shell.windows()) {
         QVERIFY2(w->isWindow(), qPrintable(w->objectName()));
         if (w != shell.mainWindow())

@@ -11,6 +11,8 @@
 #include "ProgramTransfer.h"
 #include "SignLink.h"
 #include "TLedProgram.h"
+#include "TransferWording.h"
+#include "Translation.h"
 #include "support/Hex.h"
 #include "support/MemoryLink.h"
 
@@ -104,6 +106,9 @@ struct FakeSource : TransferSource
         looked.append({serial, received()});
         between();
     }
+    // Every step announced, as named.
+    QStringList steps;
+    void stepStarted(const QString&, const QString& step, int) override { steps << step; }
     // The whole send's measure, as reported.
     QList<int> percents;
     void progress(int percent) override { percents << percent; }
@@ -211,6 +216,7 @@ private Q_SLOTS:
     void cancelStopsTheSendAndNamesTheSignsNotDone_data();
     void cancelStopsTheSendAndNamesTheSignsNotDone();
     void homeSource();
+    void everyStepAndFailureIsWorded();
     void oneMeasureForTheWholeSend_data();
     void oneMeasureForTheWholeSend();
 };
@@ -497,6 +503,63 @@ void TestProgramTransfer::unreadableItemsAreReportedNotSent()
     // Nothing reached the line, not even the settings, and no history was kept.
     QVERIFY(f.port->writes.isEmpty());
     QCOMPARE(f.source.historyRecorded, 0);
+}
+
+// The windows show each step and failure from the language files: every name
+// a send gives has its text there, and the cause is the one that happened.
+void TestProgramTransfer::everyStepAndFailureIsWorded()
+{
+    QStringList names;
+    QList<TransferFailure> failures;
+    auto collect = [&](Fixture& f, const TransferReport& report) {
+        names += f.source.steps;
+        for (const TransferFailure& failure : report.failures) {
+            names << failure.step;
+            failures << failure;
+        }
+    };
+    for (const ProgramKind kind : {ProgramKind::Normal, ProgramKind::Special}) {
+        Fixture f;
+        f.source.pages = 2;
+        f.add(kind, 2);
+        f.add(kind, KindCode::kClock);
+        // The second sign falls silent inside the program.
+        auto answered = std::make_shared<int>(0);
+        f.sign.answers = [answered](const Received& r, int) {
+            return r.serial != QLatin1String("XA010-0007") || ++*answered <= 6;
+        };
+        collect(f, f.send(kind, {"XA010-0006", "XA010-0007"}));
+        for (const SendType type : {SendType::ClockOnly, SendType::BrightnessOnly, SendType::WorkingHoursOnly})
+            collect(f, f.send(kind, {"XA010-0006"}, type));
+    }
+    Fixture refused;
+    refused.add(ProgramKind::Normal, 2);
+    refused.add(ProgramKind::Normal, 99);
+    collect(refused, refused.send(ProgramKind::Normal, {"XA010-0006"}));
+    Fixture history;
+    history.add(ProgramKind::Normal, 2);
+    history.source.historyFails = true;
+    collect(history, history.send(ProgramKind::Normal, {"XA010-0006"}));
+
+    const QStringList keys = TransferWording::keys();
+    for (const QString& key : keys)
+        QVERIFY2(SharedTexts::newMessageKeys().contains(key), qPrintable(key + " is not read from the language files"));
+    names.removeDuplicates();
+    for (const QString& name : std::as_const(names)) {
+        const LocalText text = TransferWording::step(name);
+        QVERIFY2(keys.contains(text.key), qPrintable(QStringLiteral("no words for the step \"%1\"").arg(name)));
+    }
+    QCOMPARE(TransferWording::step(QStringLiteral("program item 3/7, page 2/3")).args,
+             QStringList({"3", "7", "2", "3"}));
+    QCOMPARE(TransferWording::step(QStringLiteral("clock (DA)")).args, QStringList({"DA"}));
+
+    QStringList causes;
+    for (const TransferFailure& failure : std::as_const(failures))
+        causes << TransferWording::cause(failure).key;
+    QVERIFY2(causes.contains(QStringLiteral("CauseNoAnswer")), qPrintable(causes.join(' ')));
+    QVERIFY2(causes.contains(QStringLiteral("CauseOther")), qPrintable(causes.join(' ')));
+    for (const QString& cause : std::as_const(causes))
+        QVERIFY2(keys.contains(cause), qPrintable(cause));
 }
 
 void TestProgramTransfer::historyFailureStopsTheSend()

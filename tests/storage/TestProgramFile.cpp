@@ -1066,6 +1066,9 @@ void TestProgramFile::nothingBesideTheFileIsRead()
     context.home = m_home->path();
     QVERIFY2(ProgramFile::open(program, store, ProgramKind::Normal, context, &error), qPrintable(error));
     QCOMPARE(store.itemCount(ProgramKind::Normal), 7);
+    // Back in the build's folder before crossctl starts: under Wine a program
+    // path without a drive is taken on the current folder's drive.
+    QVERIFY(QDir::setCurrent(previous));
     QProcess crossctl;
     crossctl.setWorkingDirectory(working.path());
     crossctl.start(QDir(QStringLiteral(CROSS_BIN_DIR)).filePath("crossctl"),

@@ -363,7 +363,10 @@ void TestInProcessSign::aLinkExchangesWithIt()
     // Switched off: the next exchange fails at the opening, as with a device that has gone.
     sign->stop();
     QSignalSpy openFailed(&link, &SignLink::portOpenFailed);
-    QVERIFY(!link.SendFrameAwaitEcho(CommandFrame::body(kSerial, SignCommands::ReadCounter)));
+    const LinkResult stopped = link.SendFrameAwaitEcho(CommandFrame::body(kSerial, SignCommands::ReadCounter));
+    QCOMPARE(stopped.code, LinkResult::PortUnavailable);
+    // Said as a sign that is not running, not as a transmitter without its driver.
+    QCOMPARE(stopped.portProblem, LinkResult::PortProblem::SignNotRunning);
     QCOMPARE(openFailed.count(), 1);
 }
 

@@ -18,6 +18,7 @@
 #include "ProgramStore.h"
 #include "SendHistory.h"
 #include "TLedProgram.h"
+#include "TransferWording.h"
 #include "Translation.h"
 #include "history/TfrmHistory.h"
 #include "link/Tformerror.h"
@@ -25,6 +26,7 @@
 #include "link/TfrmUpgrade.h"
 #include "link/Tsetform.h"
 #include "main/EditorActions.h"
+#include "main/SendWizard.h"
 #include "main/Ttpform.h"
 #include "settings/TfrmNewBright.h"
 #include "settings/TnewTime.h"
@@ -221,14 +223,16 @@ bool renderLanguage(const QString& language, const QDir& out, const QString& doc
     status->setProgress(100);
     status->finishTransfer();
     const SharedTexts& texts = shell.sharedTexts();
-    status->showSendOutcome({kSerial + QStringLiteral(": ") + texts.text(QStringLiteral("HISTORYOK"))}, true, false);
+    TransferReport report;
+    report.targets = {kSerial};
+    SendWizard::showOutcome(*status, report, texts);
     save(status, path(QStringLiteral("status-sent")), problems, keys);
     status->beginTransfer();
     status->finishTransfer();
-    status->showSendOutcome(
-        {kSerial + QStringLiteral(": ") +
-         texts.text(QStringLiteral("HISTORYFAILED")).arg(QStringLiteral("program item 2 (number 2): no answer"))},
-        false, false);
+    TransferFailure silent{kSerial, TransferWording::item(1, 2), QStringLiteral("no answer")};
+    silent.code = LinkResult::NoAnswer;
+    report.failures.append(silent);
+    SendWizard::showOutcome(*status, report, texts);
     save(status, path(QStringLiteral("status-failed")), problems, keys);
 
     if (!docs.isEmpty() && language == QLatin1String("ENGLISH")) {

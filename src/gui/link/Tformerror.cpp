@@ -61,6 +61,8 @@ Tformerror::Tformerror(const Home& home, const SharedTexts& texts, QWidget* pare
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label1->setAlignment(Qt::AlignCenter);
     m_label1->setMinimumWidth(440);
+    m_label1->setMaximumWidth(440);
+    m_label1->setWordWrap(true); // a cause may take a few lines
     QFont big = m_label1->font();
     big.setPointSize(big.pointSize() + 4);
     big.setBold(true);
@@ -82,6 +84,9 @@ Tformerror::Tformerror(const Home& home, const SharedTexts& texts, QWidget* pare
     m_failures->setProperty("crossLiteral", true); // serials and step names
     m_failures->setSelectionMode(QAbstractItemView::NoSelection);
     m_failures->setFixedHeight(96);
+    // Each line whole, without scrolling sideways.
+    m_failures->setWordWrap(true);
+    m_failures->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_failures->hide();
     m_ok->setObjectName(QStringLiteral("Button1"));
     connect(m_ok, &QPushButton::clicked, this, &QWidget::close);
@@ -229,7 +234,15 @@ void Tformerror::showOutcome(bool succeeded)
     }
 }
 
-void Tformerror::showSendOutcome(const QStringList& signs, bool succeeded, bool cancelled)
+void Tformerror::showPortCause(const QString& cause)
+{
+    showUp();
+    setStatus(cause, kRed);
+    m_panel1->hide();
+}
+
+void Tformerror::showSendOutcome(const QStringList& signs, bool succeeded, bool cancelled, const QString& cause,
+                                 bool antennaMayHelp)
 {
     m_failures->clear();
     m_failures->addItems(signs);
@@ -240,7 +253,9 @@ void Tformerror::showSendOutcome(const QStringList& signs, bool succeeded, bool 
         return;
     }
     showOutcome(succeeded);
-    if (succeeded)
+    if (!succeeded && !cause.isEmpty())
+        setStatus(cause, kRed);
+    if (succeeded || !antennaMayHelp)
         m_panel1->hide();
 }
 

@@ -42,7 +42,12 @@ public:
     // The end of a whole send, with one line per sign and its result:
     // "SendingOk" only when every sign was sent; "SendCancelled" when a
     // cancel stopped it and nothing failed; otherwise "AnswerError" and the panel.
-    void showSendOutcome(const QStringList& signs, bool succeeded, bool cancelled);
+    // A failed send names its cause first; the advice on the antenna shows
+    // only where the signs were out of reach.
+    void showSendOutcome(const QStringList& signs, bool succeeded, bool cancelled, const QString& cause = {},
+                         bool antennaMayHelp = true);
+    // Why the port could not be opened, in place of the advice on the antenna.
+    void showPortCause(const QString& cause);
     // The port could not be opened: the window goes whatever StatusClosable says.
     void forceClose();
 

@@ -338,6 +338,7 @@ void EditorActions::loadPanelTexts(const TranslationFile& language)
     const EffectNames effects = EffectNames::load(IniFile(m_parts.iniPath), language.ini());
     m_parts.panel->setEffectNames(effects.entry, effects.exit);
     m_parts.panel->setHintText(text("Typetext"));
+    m_parts.panel->setCutWarningText(text("TextCut"));
 }
 
 void EditorActions::commit()

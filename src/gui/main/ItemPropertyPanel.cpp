@@ -1,5 +1,6 @@
 #include "ItemPropertyPanel.h"
 
+#include "ItemPreview.h"
 #include "ProgramStore.h"
 #include "TLedProgram.h"
 #include "Text2Renderer.h"
@@ -154,6 +155,17 @@ ItemPropertyPanel::ItemPropertyPanel(ProgramStore& store, const QString& homeDir
     QWidget* lineFields = section(this, lines);
     m_sections[sectionIndex(LineFields)] = lineFields;
     textArea->addWidget(lineFields, 0, 0);
+    m_cutWarning = new QLabel(this);
+    m_cutWarning->setObjectName(QStringLiteral("lblTextCut"));
+    m_cutWarning->setProperty("crossLiteral", true); // a shared message of the translation file
+    m_cutWarning->setWordWrap(true);
+    m_cutWarning->setStyleSheet(QStringLiteral("color: #b00000"));
+    // Its room stays when it is hidden: nothing below moves as the text grows.
+    QSizePolicy keep = m_cutWarning->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_cutWarning->setSizePolicy(keep);
+    m_cutWarning->hide();
+    textArea->addWidget(m_cutWarning, 1, 0);
     add(TextField, section(this, textArea));
 
     m_cbb1 = new QComboBox(this);
@@ -219,6 +231,10 @@ ItemPropertyPanel::ItemPropertyPanel(ProgramStore& store, const QString& homeDir
     m_lst2 = new QListWidget(this);
     m_lst2->setObjectName(QStringLiteral("lst2"));
     m_lst2->setProperty("crossLiteral", true); // the effect names of the ini file
+    // A long name takes two lines rather than losing its end.
+    m_lst2->setWordWrap(true);
+    m_lst2->setTextElideMode(Qt::ElideNone);
+    m_lst2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_lst2, &QListWidget::currentRowChanged, this, &ItemPropertyPanel::onEffect);
     // A click on the entry already chosen still stores its code: code 17 becomes 18.
     connect(m_lst2, &QListWidget::itemClicked, this, [this](QListWidgetItem* clicked) {
@@ -387,6 +403,7 @@ void ItemPropertyPanel::applyView(const PanelView& view, bool texts)
     const QScopedValueRollback<bool> loading(m_loading, true);
     for (int i = 0; i < kSectionCount; ++i)
         m_sections[i]->setVisible(view.sections.testFlag(Section(1 << i)));
+    updateCutWarning();
 
     fillEffectList(view.effectCount, view.effectPosition);
     m_lst2->setEnabled(view.effectListEnabled);
@@ -612,6 +629,19 @@ void ItemPropertyPanel::onLineChanged(int field)
     renderText(text);
     if (!m_preview)
         moveCaret(caretMove(m_edt5->text(), m_edt6->text(), field, edit->cursorPosition(), CaretEvent::Changed));
+}
+
+void ItemPropertyPanel::setCutWarningText(const QString& text)
+{
+    m_cutWarning->setText(text);
+    // Two lines at the panel's width, whatever the language.
+    m_cutWarning->setMinimumHeight(2 * m_cutWarning->fontMetrics().lineSpacing());
+}
+
+void ItemPropertyPanel::updateCutWarning()
+{
+    const TheAnimationItem* item = currentItem();
+    m_cutWarning->setVisible(item && ItemPreview::textIsCut(*item, PreviewHome(m_homeDir)));
 }
 
 void ItemPropertyPanel::renderText(QString text)

@@ -32,6 +32,8 @@ public:
     void setAnimationNames(const QStringList& names);
     // The hint line above the text field.
     void setHintText(const QString& text);
+    // What the panel says under the text field when the text is wider than the sign for its effect.
+    void setCutWarningText(const QString& text);
 
     // Shows page 0 to 5 (larger values do nothing) in edit mode (flag 1) or new-item mode (flag 0).
     void ItemsVisable(int page, int flag);
@@ -72,6 +74,8 @@ private:
     void fillEffectList(int count, int selected);
     void setTextFieldFont(const ItemProperties::PanelView& view);
     void setMemoText(const QString& text);
+    // Says whether the current text item shows cut on the sign.
+    void updateCutWarning();
 
     // Handlers: each stores into the current item.
     void onEffect(int position);
@@ -114,6 +118,7 @@ private:
     QWidget* m_sections[14] = {};
     QListWidget* m_lst1 = nullptr;
     QTextEdit* m_memo1 = nullptr;
+    QLabel* m_cutWarning = nullptr;
     QPushButton* m_sizeButtons[3] = {};
     RadioGroup* m_rg1 = nullptr;
     QCheckBox* m_chk1 = nullptr;

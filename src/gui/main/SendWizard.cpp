@@ -6,6 +6,7 @@
 #include "SettingsPayloads.h"
 #include "SignChoice.h"
 #include "SignLink.h"
+#include "TransferWording.h"
 #include "Translation.h"
 #include "link/Tformerror.h"
 #include "settings/TfrmNewBright.h"
@@ -82,7 +83,8 @@ void SendWizard::send(ProgramKind program, SendType type)
 
 void SendWizard::showStep(const QString& serial, const QString& step, int attempt)
 {
-    QString text = m_parts.texts->text(QStringLiteral("SendStep")).arg(serial, step);
+    QString text =
+        m_parts.texts->text(QStringLiteral("SendStep")).arg(serial, m_parts.texts->text(TransferWording::step(step)));
     if (attempt > 1)
         text += QLatin1Char(' ') + m_parts.texts->text(QStringLiteral("SendAttempt")).arg(attempt);
     m_windows.status->showStep(text);
@@ -103,7 +105,8 @@ QStringList SendWizard::outcomeLines(const TransferReport& report, const SharedT
         case TransferReport::SignOutcome::Failed: {
             QStringList steps;
             for (const TransferFailure& failure : report.failuresOf(serial))
-                steps << QStringLiteral("%1: %2").arg(failure.step, failure.detail);
+                steps << QStringLiteral("%1: %2").arg(texts.text(TransferWording::step(failure.step)),
+                                                      texts.text(TransferWording::cause(failure)));
             result = texts.text(QStringLiteral("HISTORYFAILED")).arg(steps.join(QStringLiteral("; ")));
             break;
         }
@@ -111,6 +114,21 @@ QStringList SendWizard::outcomeLines(const TransferReport& report, const SharedT
         lines << QStringLiteral("%1: %2").arg(serial, result);
     }
     return lines;
+}
+
+void SendWizard::showOutcome(Tformerror& status, const TransferReport& report, const SharedTexts& texts)
+{
+    const TransferFailure* cause = TransferWording::firstCause(report);
+    QString headline;
+    if (cause) {
+        const QString said = texts.text(TransferWording::cause(*cause));
+        // A failure of one sign names it; one of several, or of none, speaks for the send.
+        headline = cause->serial.isEmpty() || cause->serial.contains(QLatin1Char(' '))
+                       ? said
+                       : QStringLiteral("%1: %2").arg(cause->serial, said);
+    }
+    status.showSendOutcome(outcomeLines(report, texts), report.ok(), report.cancelled() && report.failures.isEmpty(),
+                           headline, cause && TransferWording::antennaMayHelp(*cause));
 }
 
 void SendWizard::finish(const SendSession::Outcome& outcome)
@@ -123,8 +141,7 @@ void SendWizard::finish(const SendSession::Outcome& outcome)
     if (!status->isVisible())
         status->show();
     status->setProgress(100);
-    status->showSendOutcome(outcomeLines(m_lastReport, *m_parts.texts), m_lastReport.ok(),
-                            m_lastReport.cancelled() && m_lastReport.failures.isEmpty());
+    showOutcome(*status, m_lastReport, *m_parts.texts);
     status->finishTransfer();
     if (!outcome.notice.isEmpty())
         MessageBox::warning(m_windows.main, m_parts.texts->text(QStringLiteral("SystemMSG")), outcome.notice);

@@ -75,6 +75,8 @@ public:
 
     // One line per target sign with its result, in the language of the texts.
     static QStringList outcomeLines(const TransferReport& report, const SharedTexts& texts);
+    // The end of a send in the status window: the cause first, then each sign's line.
+    static void showOutcome(Tformerror& status, const TransferReport& report, const SharedTexts& texts);
 
 Q_SIGNALS:
     // A send started (true) or ended (false): the editor locks what it must not change.

@@ -21,7 +21,7 @@ struct ContactLine
 const ContactLine kContact[] = {
     {"lblCompany", "", "Lumicroix Distribution"},
     {"lblAddress", "", "12 rue des Tilleuls, 69000 Lyon"},
-    {"lblPhone", "Tél. / Tel.", "+33 1 99 00 12 34"},
+    {"lblPhone", "Tél.", "+33 1 99 00 12 34"},
     {"lblMail", "E-mail", "contact@lumicroix.example"},
 };
 
@@ -56,8 +56,9 @@ Tardmoor::Tardmoor(SignLink& link, QWidget* parent)
             value->setFont(bold);
         }
         if (*line.caption) {
+            // Said in the user's language, as the window's other texts.
             auto* caption = new QLabel(QString::fromUtf8(line.caption), this);
-            caption->setProperty("crossLiteral", true);
+            caption->setObjectName(QLatin1String(line.name) + QStringLiteral("Caption"));
             grid->addWidget(caption, row, 0);
         }
         grid->addWidget(value, row, 1);

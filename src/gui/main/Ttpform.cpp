@@ -18,12 +18,15 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -71,6 +74,10 @@ Ttpform::Ttpform(QWidget* parent)
     m_flagButton = button(QStringLiteral("BitBtn4"), QString(), central);
     m_flagButton->setProperty("crossLiteral", true);
     m_flagButton->setIconSize(QSize(24, 16));
+    // A blank flag until the language is known: the row is as high before as after.
+    QPixmap blank(m_flagButton->iconSize());
+    blank.fill(Qt::transparent);
+    m_flagButton->setIcon(QIcon(blank));
     m_flagButton->setFlat(true);
     // The flag shows the language; pressing it offers another.
     connect(m_flagButton, &QPushButton::clicked, this, &Ttpform::languageRequested);
@@ -125,6 +132,9 @@ QWidget* Ttpform::buildAreaA()
     m_ledImage->hide();
     layout->addWidget(m_ledImage);
     layout->addStretch(1);
+    // Both may show at once (a picture beside the cross): the area is always
+    // as high as that, so that neither showing makes the window grow under the pointer.
+    area->setMinimumHeight(layout->minimumSize().height() + layout->spacing() + m_ledImage->height());
     return area;
 }
 
@@ -341,9 +351,18 @@ void Ttpform::attachPropertyPanel(ProgramStore& store, const QString& homeDir)
 {
     if (m_panel)
         return;
-    m_panel = new ItemPropertyPanel(store, homeDir, m_panelLayout->parentWidget());
+    // In a scrolled place of its own: what one kind of item shows never
+    // makes the window grow, so nothing moves under the pointer, and the
+    // window keeps to a small screen whatever is open.
+    auto* place = new QScrollArea(m_panelLayout->parentWidget());
+    place->setObjectName(QStringLiteral("sbPanel"));
+    place->setFrameShape(QFrame::NoFrame);
+    place->setWidgetResizable(true);
+    place->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_panel = new ItemPropertyPanel(store, homeDir, place);
     m_panel->setYesNoCaptions(m_yesNo.first, m_yesNo.second);
-    m_panelLayout->addWidget(m_panel);
+    place->setWidget(m_panel);
+    m_panelLayout->addWidget(place);
 }
 
 void Ttpform::attachProgramFiles(ProgramFileDialogs& files)

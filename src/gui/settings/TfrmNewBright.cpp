@@ -57,11 +57,11 @@ const QList<Page>& pages()
           QStringLiteral("Possiamo calibrare la luminosità."), QString(),
           QStringLiteral("Manterrai le 4 opzioni sopra."), QString(),
           QStringLiteral("Questa operazione è completamente gratuita e richiede solo 5 minuti."), QString(),
-          QStringLiteral("Per una calibrazione della luminosità della vostra croce, contattate %1.")
+          QStringLiteral("Per una calibrazione della luminosità della tua croce, contatta %1.")
               .arg(Tardmoor::companyName())}},
         {"Neerlandais",
          "NEDERLANDS",
-         {QStringLiteral("Als je kruis te helder en vervelend is voor je buurt."),
+         {QStringLiteral("Als uw kruis te helder is en hinderlijk voor uw buurt."),
           QStringLiteral("We kunnen de helderheid kalibreren."), QString(),
           QStringLiteral("U behoudt de 4 bovenstaande opties."), QString(),
           QStringLiteral("Deze bewerking is volledig gratis en duurt slechts 5 minuten."), QString(),

@@ -20,6 +20,7 @@
 #include "TemplateHotKey.h"
 #include "TfrmStart.h"
 #include "TlanguageForm.h"
+#include "TransferWording.h"
 #include "WindowTranslator.h"
 #include "history/TfrmHistory.h"
 #include "link/TForm1.h"
@@ -115,6 +116,7 @@ ApplicationShell::ApplicationShell(const Home& home, ShellOptions options, QObje
     , m_animations(std::make_unique<AnimationLibrary>(home.dir()))
     , m_programs(std::make_unique<ProgramStore>())
 {
+    m_qtTranslation.fillGapsFrom(&m_shared);
 }
 
 std::unique_ptr<SignPort> ApplicationShell::makePort() const
@@ -448,12 +450,19 @@ void ApplicationShell::connectLink()
     connect(link, &SignLink::statusChanged, m_formerror,
             [this](SignLink::Status status) { m_formerror->showOutcome(status == SignLink::Status::Succeeded); });
     connect(link, &SignLink::progressChanged, m_formerror, &Tformerror::setProgress);
-    connect(link, &SignLink::portOpenFailed, this, [this](const QString& path, const QString& error) {
-        qCWarning(lcShell) << "port" << path << "not opened:" << error;
-        m_formerror->forceClose();
-        m_portErr->show();
-        m_portErr->raise();
-    });
+    connect(link, &SignLink::portOpenFailed, this,
+            [this](const QString& path, const QString& error, LinkResult::PortProblem problem) {
+                qCWarning(lcShell) << "port" << path << "not opened:" << error;
+                const LocalText cause = TransferWording::portCause(problem, QDir::toNativeSeparators(path));
+                // The driver's window only where a missing driver may be the cause.
+                if (problem != LinkResult::PortProblem::Missing && !cause.key.isEmpty()) {
+                    m_formerror->showPortCause(m_shared.text(cause));
+                    return;
+                }
+                m_formerror->forceClose();
+                m_portErr->show();
+                m_portErr->raise();
+            });
     connect(link, &SignLink::refused, this,
             [this](SignLink::Refusal reason, const QString& port, const QString& holder) {
                 const QString message = reason == SignLink::Refusal::LinkBusy
@@ -615,6 +624,14 @@ void ApplicationShell::reportUntrustedInstance(const Home& home, const RuntimeFo
                              ? texts.text(QStringLiteral("InstanceForeignOwner")).arg(problem.path, problem.owner)
                              : texts.text(QStringLiteral("InstanceOpenFolder")).arg(problem.path);
     MessageBox::warning(nullptr, texts.text(QStringLiteral("SystemMSG")), text);
+}
+
+void ApplicationShell::reportSilentInstance(const Home& home)
+{
+    SharedTexts texts;
+    texts.reload(TranslationFile(home.languageDir(), ShellSettings::language(home)).ini());
+    MessageBox::warning(nullptr, texts.text(QStringLiteral("SystemMSG")),
+                        texts.text(QStringLiteral("InstanceNoAnswer")).arg(QDir::toNativeSeparators(home.dir())));
 }
 
 bool ApplicationShell::restartIntoUpgradeIfRequested()

@@ -160,6 +160,8 @@ public:
     // Before any window: the editor's lock or socket is not trusted, said in
     // the home's language.
     static void reportUntrustedInstance(const Home& home, const RuntimeFolder::Problem& problem);
+    // Another editor holds the home but did not answer the request to show itself.
+    static void reportSilentInstance(const Home& home);
     static QString upgradeProgramPath(const Home& home);
 
 protected:

@@ -1,6 +1,9 @@
 #include "MessageBox.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QQueue>
 
 namespace {
@@ -21,6 +24,12 @@ QMessageBox::StandardButton MessageBox::show(QWidget* parent, QMessageBox::Icon 
         return defaultButton;
     QMessageBox box(icon, caption, text, buttons, parent);
     box.setDefaultButton(defaultButton);
+    // A short question under a long caption: the box is made wide enough for
+    // the caption to show whole in its title bar (the window's buttons beside it).
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        const int title = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(caption);
+        label->setMinimumWidth(qMax(label->minimumWidth(), title + 80));
+    }
     for (auto it = captions.begin(); it != captions.end(); ++it) {
         if (QAbstractButton* button = box.button(it.key()))
             button->setText(it.value());
