@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -308,6 +309,7 @@ void TestSendWizard::aFailedSignIsListedAtTheEnd()
             .arg(f.text("StepBrightness").arg(QStringLiteral("DC")) + QStringLiteral(": ") + f.text("CauseNoAnswer"));
     QCOMPARE(failures->item(1)->text(), kSilent + QStringLiteral(": ") + failed);
     QVERIFY(control<Panel>(f.status(), "Panel1")->isVisibleTo(f.status()));
+    QVERIFY(control<QProgressBar>(f.status(), "ProgressBar1")->value() < 100);
     QVERIFY(control<QPushButton>(f.status(), "Button1")->isEnabled());
     QVERIFY(!f.shell->sendWizard().lastReport().ok());
     const auto history = f.history();
@@ -479,6 +481,7 @@ void TestSendWizard::cancelStopsASendToASilentSign()
 
     QCOMPARE(f.shell->sendWizard().lastReport().cancelledSigns, QStringList{kServed});
     QCOMPARE(f.status()->statusLabel()->text(), f.text("SendCancelled"));
+    QVERIFY(control<QProgressBar>(f.status(), "ProgressBar1")->value() < 100);
     QCOMPARE(f.status()->failureList()->item(0)->text(), kServed + QStringLiteral(": ") + f.text("HISTORYCANCELLED"));
     QVERIFY(!f.status()->cancelButton()->isVisible());
     const auto history = f.history();

@@ -140,7 +140,9 @@ void SendWizard::finish(const SendSession::Outcome& outcome)
     // The outcome of the whole send, even when a port error took the window away.
     if (!status->isVisible())
         status->show();
-    status->setProgress(100);
+    // Full only when everything went out; a failure or a cancel leaves it where the send stopped.
+    if (m_lastReport.ok())
+        status->setProgress(100);
     showOutcome(*status, m_lastReport, *m_parts.texts);
     status->finishTransfer();
     if (!outcome.notice.isEmpty())

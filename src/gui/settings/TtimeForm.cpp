@@ -246,7 +246,7 @@ void TtimeForm::validate()
 
 void TtimeForm::explain()
 {
-    MessageBox::information(this, QString(), m_shared.text(QStringLiteral("AskTimeClose")));
+    MessageBox::information(this, windowTitle(), m_shared.text(QStringLiteral("AskTimeClose")));
 }
 
 bool TtimeForm::Writeini(const QString& timestring)

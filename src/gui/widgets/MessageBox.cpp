@@ -22,13 +22,15 @@ QMessageBox::StandardButton MessageBox::show(QWidget* parent, QMessageBox::Icon 
         return g_nextAnswers.dequeue();
     if (g_unattended)
         return defaultButton;
-    QMessageBox box(icon, caption, text, buttons, parent);
+    // Without a caption Qt would show the program's file name: the window's own title speaks instead.
+    const QString title = caption.isEmpty() && parent ? parent->window()->windowTitle() : caption;
+    QMessageBox box(icon, title, text, buttons, parent);
     box.setDefaultButton(defaultButton);
     // A short question under a long caption: the box is made wide enough for
     // the caption to show whole in its title bar (the window's buttons beside it).
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-        const int title = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(caption);
-        label->setMinimumWidth(qMax(label->minimumWidth(), title + 80));
+        const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(title);
+        label->setMinimumWidth(qMax(label->minimumWidth(), titleWidth + 80));
     }
     for (auto it = captions.begin(); it != captions.end(); ++it) {
         if (QAbstractButton* button = box.button(it.key()))
