@@ -137,7 +137,8 @@ int main(int argc, char* argv[])
             terminationPending = true;
     };
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &shell, terminate);
-    QObject::connect(&messages, &WindowMessages::sessionEnding, &shell, terminate);
+    // Synchronous: Windows may end the process as soon as the message has been answered.
+    QObject::connect(&messages, &WindowMessages::sessionEnding, &shell, &ApplicationShell::endSession);
     shell.start();
     // How long a start takes on a slow PC, the splash included.
     qCDebug(lcShell) << "main window shown" << sinceStart.elapsed() << "ms after the start";

@@ -123,6 +123,8 @@ int upgradeCommand(Context& c, const QStringList& arguments)
         progress.setStep(command == StuffedFrame::kUpgradeData ? QStringLiteral("firmware")
                                                                : QStringLiteral("animations"));
     });
+    // Each sign's transmitter, before its blocks.
+    session.setDiscovery([&cli](const QString& serial, SignLink&) { cli.discoverFor(serial); });
     const CancelSignals signals(session.cancelFlag());
     const UpgradeRun::Result result = session.run(cli.link(), request);
     progress.finish();

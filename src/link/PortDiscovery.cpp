@@ -36,27 +36,26 @@ QList<PortDiscovery::KnownPort> PortDiscovery::KnownPorts() const
     return m_knownPorts;
 }
 
-void PortDiscovery::remember(const QString& name, const QString& port)
+void PortDiscovery::remember(const KnownPort& found)
 {
     QWriteLocker lock(&m_lock);
     for (KnownPort& known : m_knownPorts) {
-        if (known.first == name) {
-            known.second = port;
+        if (known.serial == found.serial) {
+            known = found;
             return;
         }
     }
-    m_knownPorts.append({name, port});
+    m_knownPorts.append(found);
 }
 
 void PortDiscovery::discoverFor(const QString& serial, SignLink& link)
 {
     if (!link.portChoice().discoveryWanted())
         return;
-    SetDeviceSN(serial);
-    DiscoverPort(link);
+    discover(serial, link);
 }
 
-bool PortDiscovery::DiscoverPort(SignLink& link)
+bool PortDiscovery::discover(const QString& serial, SignLink& link)
 {
     const QList<SerialDevice> devices = m_devices.devices();
     QStringList names;
@@ -69,41 +68,44 @@ bool PortDiscovery::DiscoverPort(SignLink& link)
         if (!device.name.split(QLatin1Char('\\')).value(2).contains(QLatin1String("VCP")))
             continue;
         log(QStringLiteral("1_"), device.port);
-        bool known = false;
-        {
-            QReadLocker lock(&m_lock);
-            for (const KnownPort& entry : std::as_const(m_knownPorts))
-                known = known ||
-                        (entry.first == device.name && entry.second.compare(device.port, Qt::CaseInsensitive) == 0);
-        }
-        if (known) {
-            // Still where it was: no need to ask again.
-            UsePort(link);
-            log(QStringLiteral("1_"), device.name + QLatin1Char('=') + device.port);
-            return true;
-        }
         candidates.append(device);
+    }
+    // The transmitter that answered for this sign, still where it was: no need to ask again.
+    for (const KnownPort& known : KnownPorts()) {
+        if (known.serial != serial)
+            continue;
+        for (const SerialDevice& device : std::as_const(candidates)) {
+            if (known.deviceName == device.name && known.port.compare(device.port, Qt::CaseInsensitive) == 0) {
+                log(QStringLiteral("1_"), device.name + QLatin1Char('=') + device.port);
+                UsePort(link, device.port);
+                return true;
+            }
+        }
     }
 
     if (candidates.isEmpty())
         return false;
     if (candidates.size() == 1) {
-        remember(candidates.first().name, candidates.first().port);
-        UsePort(link);
+        remember({serial, candidates.first().name, candidates.first().port});
+        UsePort(link, candidates.first().port);
         return true;
     }
 
     QElapsedTimer timer;
     timer.start();
-    const qint64 deadline = kGroupLimitMs;
-    m_lockFolder = link.lockFolder();
-    m_commandText = link.commandText();
+    // The probes get copies of what they need: one still running after the
+    // wait touches nothing of this call or of this object.
     QList<QFuture<bool>> jobs;
     for (const SerialDevice& candidate : std::as_const(candidates)) {
-        const bool held = link.holdsPort(candidate.port);
-        jobs << QtConcurrent::run([this, candidate, deadline, timer, held] {
-            return ProbePort(candidate.name, candidate.port, deadline - timer.elapsed(), held);
-        });
+        Probe probe;
+        probe.serial = serial;
+        probe.deviceName = candidate.name;
+        probe.port = candidate.port;
+        probe.deadlineMs = kGroupLimitMs;
+        probe.portHeld = link.holdsPort(candidate.port);
+        probe.lockFolder = link.lockFolder();
+        probe.commandText = link.commandText();
+        jobs << QtConcurrent::run([probe, ports = m_portFactory, log = m_log] { return ProbePort(probe, ports, log); });
     }
     // The window stays responsive while the probes run.
     auto allDone = [&jobs] {
@@ -116,32 +118,44 @@ bool PortDiscovery::DiscoverPort(SignLink& link)
     while (!allDone() && timer.elapsed() < kUiWaitMs)
         link.clock().processEvents(5);
 
-    if (KnownPorts().isEmpty())
-        return false;
-    UsePort(link);
-    return true;
+    // The first transmitter, in the system's order, that answered for the sign.
+    for (int i = 0; i < jobs.size(); ++i) {
+        if (jobs.at(i).isFinished() && jobs.at(i).result()) {
+            remember({serial, candidates.at(i).name, candidates.at(i).port});
+            UsePort(link, candidates.at(i).port);
+            return true;
+        }
+    }
+    return false;
 }
 
-bool PortDiscovery::ProbePort(const QString& name, const QString& port, qint64 remainingMs, bool portHeld)
+bool PortDiscovery::ProbePort(const Probe& probe, const PortFactory& ports, DiagnosticLog* log)
 {
-    log(QStringLiteral("2"), name + QLatin1Char('-') + port);
+    auto note = [log](const QString& line) {
+        if (log)
+            log->write(QStringLiteral("2"), line);
+    };
+    const QString name = probe.deviceName;
+    const QString port = probe.port;
+    note(name + QLatin1Char('-') + port);
     QElapsedTimer timer;
     timer.start();
     // A port another program is sending through is not asked: the question
     // would land in the middle of its send. Discovery goes on without it.
-    PortLock lock(port, m_lockFolder.isEmpty() ? PortLock::defaultFolder() : m_lockFolder);
+    PortLock lock(port, probe.lockFolder.isEmpty() ? PortLock::defaultFolder() : probe.lockFolder);
     QString busy;
-    if (!portHeld && lock.acquire(m_commandText, nullptr, 0, &busy) == PortLock::Outcome::HeldElsewhere) {
-        log(QStringLiteral("2"), name + QLatin1Char('-') + port + QStringLiteral(": ") + busy);
+    if (!probe.portHeld && lock.acquire(probe.commandText, nullptr, 0, &busy) == PortLock::Outcome::HeldElsewhere) {
+        note(name + QLatin1Char('-') + port + QStringLiteral(": ") + busy);
         return false;
     }
-    std::unique_ptr<SignPort> device = m_portFactory();
+    std::unique_ptr<SignPort> device = ports();
     QString error;
     if (!device->open(port, &error))
         return false;
     device->clear(true);
     const QByteArray frame =
-        StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromPc, m_deviceSN.toLatin1(), StuffedFrame::kVersion);
+        StuffedFrame::BuildStuffedFrame(StuffedFrame::kFromPc, probe.serial.toLatin1(), StuffedFrame::kVersion);
+    const qint64 remainingMs = probe.deadlineMs;
     for (int attempt = 0; attempt < kProbeAttempts && timer.elapsed() < remainingMs; ++attempt) {
         for (qsizetype i = 0; i < frame.size(); ++i) {
             // What came before the frame was whole is no answer to it.
@@ -158,7 +172,6 @@ bool PortDiscovery::ProbePort(const QString& name, const QString& port, qint64 r
                 const bool valid =
                     StuffedFrame::AnswersFrame(answer, frame) && answer.back() == StuffedFrame::kDelimiter;
                 if (valid) {
-                    remember(name, port);
                     device->close();
                     return true;
                 }
@@ -171,13 +184,10 @@ bool PortDiscovery::ProbePort(const QString& name, const QString& port, qint64 r
     return false;
 }
 
-void PortDiscovery::UsePort(SignLink& link)
+void PortDiscovery::UsePort(SignLink& link, const QString& port)
 {
-    const QList<KnownPort> known = KnownPorts();
-    if (known.isEmpty())
-        return;
     PortChoice choice = link.portChoice();
-    choice.portName = known.first().second;
+    choice.portName = port;
     const int number = PortChoice::numberOfName(choice.portName);
     // A port without a number (a device path) is reached by its name alone.
     if (number > 0)

@@ -28,7 +28,9 @@ bool SessionThread::start(std::function<void()> job, const QString& name)
         return false;
     m_thread = QThread::create([this, job = std::move(job)] {
         job();
-        QMetaObject::invokeMethod(this, &SessionThread::finish, Qt::QueuedConnection);
+        // Posted after everything the job told on the way, so it comes after them.
+        QMetaObject::invokeMethod(
+            this, [this] { finish(false); }, Qt::QueuedConnection);
     });
     m_thread->setObjectName(name);
     m_thread->start();
@@ -37,10 +39,10 @@ bool SessionThread::start(std::function<void()> job, const QString& name)
 
 void SessionThread::waitForFinished()
 {
-    finish();
+    finish(true);
 }
 
-void SessionThread::finish()
+void SessionThread::finish(bool deliverTold)
 {
     // Once, by the queued call or by waitForFinished(), whichever comes first.
     if (!m_thread)
@@ -48,7 +50,10 @@ void SessionThread::finish()
     m_thread->wait();
     delete m_thread;
     m_thread = nullptr;
-    // What the job told before it ended reaches its receivers before its end does.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    // Waited for: what the job told before it ended reaches its receivers
+    // before its end does. (Queued, the end comes after them by itself, and
+    // calls queued by others stay for their turn.)
+    if (deliverTold)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     Q_EMIT ended();
 }

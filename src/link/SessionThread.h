@@ -30,7 +30,7 @@ Q_SIGNALS:
     void ended();
 
 private:
-    void finish();
+    void finish(bool deliverTold);
 
     QThread* m_thread = nullptr;
 };

@@ -178,6 +178,8 @@ UpgradeRun::Result UpgradeRun::load(const QList<UpgradeRow>& rows)
             continue;
         }
         ++upgraded;
+        if (beforeSign)
+            beforeSign(row.serial);
         const int base = 2 * p * q;
         QString error;
 

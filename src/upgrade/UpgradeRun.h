@@ -63,6 +63,8 @@ public:
     std::function<void(quint8 command, const QByteArray& frame)> onFrame;
     // Told when the run turns to a sign (its row).
     std::function<void(int row)> onSign;
+    // Before the first block to a sign that takes the package: its port is found here.
+    std::function<void(const QString& serial)> beforeSign;
     // Asked between blocks and after waits: true ends the run. The link's
     // cancel flag (SignLink::setCancelFlag) ends it too, and within its waits.
     std::function<bool()> isCancelled;

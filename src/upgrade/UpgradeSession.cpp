@@ -33,6 +33,10 @@ UpgradeRun::Result UpgradeSession::run(SignLink& link, const Request& request)
     upgrade.onProgress = [this](int percent) { Q_EMIT progressChanged(percent); };
     upgrade.onFrame = [this](quint8 command, const QByteArray& frame) { Q_EMIT frameSent(command, frame); };
     upgrade.onSign = [this](int row) { Q_EMIT signReached(row); };
+    upgrade.beforeSign = [this, &link](const QString& serial) {
+        if (m_discovery)
+            m_discovery(serial, link);
+    };
     const UpgradeRun::Result result = upgrade.load(request.rows);
     link.setCancelFlag(nullptr);
     return result;

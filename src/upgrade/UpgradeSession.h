@@ -23,6 +23,8 @@ class UpgradeSession : public QObject
     Q_OBJECT
 public:
     using PortFactory = std::function<std::unique_ptr<SignPort>()>;
+    // Finds the port of a sign before its blocks; runs on the run's thread with its link.
+    using Discovery = std::function<void(const QString& serial, SignLink& link)>;
 
     struct Request
     {
@@ -38,6 +40,8 @@ public:
     explicit UpgradeSession(QObject* parent = nullptr);
     // Cancels a run still going and waits for its thread.
     ~UpgradeSession() override;
+
+    void setDiscovery(Discovery discovery) { m_discovery = std::move(discovery); }
 
     // The run on the calling thread through `link`, with the same signals.
     UpgradeRun::Result run(SignLink& link, const Request& request);
@@ -62,6 +66,7 @@ Q_SIGNALS:
 private:
     void finishStarted();
 
+    Discovery m_discovery;
     std::atomic_bool m_cancel{false};
     Request m_request;
     SessionThread m_worker;

@@ -182,6 +182,7 @@ private Q_SLOTS:
     void openingProgramFiles();
     void aSendCarriesTheProgramAsItWasWhileTheEditorIsLocked();
     void cancelStopsASendToASilentSign();
+    void theSessionsEndDuringASendRecordsItsOutcome();
     void closingDuringASendAsksToCancelIt();
     void windowCommandsWaitForTheSend();
     void repeatedSendsKeepTheProgram();
@@ -487,6 +488,30 @@ void TestSendWizard::cancelStopsASendToASilentSign()
     const auto history = f.history();
     QCOMPARE(history.size(), 1);
     QCOMPARE(history.at(0).first.outcome, HistoryOutcome::Cancelled);
+}
+
+// Windows ends the session during a send: the process may end as soon as the
+// message is answered, so the outcome is recorded before, with no question;
+// a send still queued never starts.
+void TestSendWizard::theSessionsEndDuringASendRecordsItsOutcome()
+{
+    Fixture f({kServed}, {QStringLiteral("--fault"), QStringLiteral("silent")});
+    QVERIFY(f.ready);
+    f.addClockItem();
+    f.startProgramSend();
+    QTRY_VERIFY(f.status()->stepLabel()->text().contains(kServed));
+    // Unsaved work and a running send: a close would ask twice.
+    QVERIFY(f.shell->programs().isModified(ProgramKind::Normal));
+    f.shell->endSession();
+    MessageBox::setUnattended(true);
+
+    QVERIFY(!f.shell->sendWizard().isSending());
+    QVERIFY(!f.shell->mainWindow()->isVisible());
+    const auto history = f.history();
+    QCOMPARE(history.size(), 1);
+    QCOMPARE(history.at(0).first.outcome, HistoryOutcome::Cancelled);
+    f.shell->sendWizard().send(ProgramKind::Normal, SendType::BrightnessOnly);
+    QVERIFY(!f.shell->sendWizard().isSending());
 }
 
 void TestSendWizard::closingDuringASendAsksToCancelIt()

@@ -14,6 +14,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void aPortInUseIsNotAsked_data();
     void aPortInUseIsNotAsked();
     void nothingWithoutTransmitters();
+    void eachSignKeepsItsOwnTransmitter();
+    void twoDiscoveriesAtOnceDoNotMix();
 };
 
 void TestPortDiscovery::theAnsweringTransmitterIsTaken()
@@ -54,12 +57,12 @@ void TestPortDiscovery::theAnsweringTransmitterIsTaken()
                   {QStringLiteral("\\Device\\Serial0"), QStringLiteral("/dev/null")},
                   {QStringLiteral("\\Device\\VCP1"), wanted.link}};
     QSignalSpy taken(&f.discovery, &PortDiscovery::portTaken);
-    f.discovery.SetDeviceSN(QStringLiteral("XA010-0006"));
-    QVERIFY(f.discovery.DiscoverPort(f.link));
+    QVERIFY(f.discovery.discover(QStringLiteral("XA010-0006"), f.link));
     QCOMPARE(f.link.portChoice().portName, wanted.link);
     QCOMPARE(f.link.devicePath(), wanted.link);
     QCOMPARE(taken.count(), 1);
-    QCOMPARE(f.discovery.KnownPorts(), QList<PortDiscovery::KnownPort>({{"\\Device\\VCP1", wanted.link}}));
+    QCOMPARE(f.discovery.KnownPorts(),
+             QList<PortDiscovery::KnownPort>({{"XA010-0006", "\\Device\\VCP1", wanted.link}}));
     // Both transmitters heard the question; only the wanted sign answered.
     QCOMPARE(other.records().size() >= 1, true);
     QCOMPARE(wanted.records().first().value(QStringLiteral("command")).toString(), QStringLiteral("E4"));
@@ -69,7 +72,7 @@ void TestPortDiscovery::theAnsweringTransmitterIsTaken()
 
     // Next time the known transmitter is taken without asking again.
     const int heard = int(wanted.records().size());
-    QVERIFY(f.discovery.DiscoverPort(f.link));
+    QVERIFY(f.discovery.discover(QStringLiteral("XA010-0006"), f.link));
     QCOMPARE(int(wanted.records().size()), heard);
 }
 
@@ -79,8 +82,7 @@ void TestPortDiscovery::aLoneTransmitterIsTakenWithoutAsking()
     QVERIFY(sign.ready());
     Fixture f;
     f.map.list = {{QStringLiteral("\\Device\\VCP0"), sign.link}};
-    f.discovery.SetDeviceSN(QStringLiteral("XA010-0006"));
-    QVERIFY(f.discovery.DiscoverPort(f.link));
+    QVERIFY(f.discovery.discover(QStringLiteral("XA010-0006"), f.link));
     QCOMPARE(f.link.devicePath(), sign.link);
     QCOMPARE(sign.settle(), 0); // no probe frame was sent
 }
@@ -101,7 +103,6 @@ void TestPortDiscovery::aPortInUseIsNotAsked()
     QVERIFY(wanted.ready());
     Fixture f;
     f.map.list = {{QStringLiteral("\\Device\\VCP0"), other.link}, {QStringLiteral("\\Device\\VCP1"), wanted.link}};
-    f.discovery.SetDeviceSN(QStringLiteral("XA010-0006"));
 
     PortLock otherProgram(wanted.link, f.link.lockFolder());
     PortChoice choice;
@@ -115,7 +116,7 @@ void TestPortDiscovery::aPortInUseIsNotAsked()
         QCOMPARE(otherProgram.acquire(QStringLiteral("crossctl send"), nullptr, 0, nullptr), PortLock::Outcome::Taken);
     }
 
-    QCOMPARE(f.discovery.DiscoverPort(f.link), byThisProgram);
+    QCOMPARE(f.discovery.discover(QStringLiteral("XA010-0006"), f.link), byThisProgram);
     QCOMPARE(wanted.settle() == 0, !byThisProgram);
     if (byThisProgram)
         QCOMPARE(f.link.portChoice().portName, wanted.link);
@@ -126,8 +127,59 @@ void TestPortDiscovery::nothingWithoutTransmitters()
     Fixture f;
     f.map.list = {{QStringLiteral("\\Device\\Serial0"), QStringLiteral("/dev/ttyS0")}};
     PortChoice before = f.link.portChoice();
-    QVERIFY(!f.discovery.DiscoverPort(f.link));
+    QVERIFY(!f.discovery.discover(QStringLiteral("XA010-0006"), f.link));
     QCOMPARE(f.link.devicePath(), before.path());
+}
+
+// Two transmitters with a sign behind each.
+struct TwoTransmitters
+{
+    VirtualSignProcess first{{QStringLiteral("XA010-0006")}};
+    VirtualSignProcess second{{QStringLiteral("XA010-0007")}};
+    Fixture f;
+    TwoTransmitters()
+    {
+        f.map.list = {{QStringLiteral("\\Device\\VCP0"), first.link}, {QStringLiteral("\\Device\\VCP1"), second.link}};
+    }
+};
+
+// Two transmitters, a sign behind each: the second sign is not sent to the
+// transmitter found first, and each is taken again without asking.
+void TestPortDiscovery::eachSignKeepsItsOwnTransmitter()
+{
+    TwoTransmitters t;
+    QVERIFY(t.first.ready() && t.second.ready());
+    Fixture& f = t.f;
+    const QString& first = t.first.link;
+    const QString& second = t.second.link;
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(f.discovery.discover(QStringLiteral("XA010-0006"), f.link));
+        QCOMPARE(f.link.devicePath(), first);
+        QVERIFY(f.discovery.discover(QStringLiteral("XA010-0007"), f.link));
+        QCOMPARE(f.link.devicePath(), second);
+    }
+    QCOMPARE(f.discovery.KnownPorts().size(), 2);
+}
+
+// The send's thread and a window discover at the same moment, for two signs.
+void TestPortDiscovery::twoDiscoveriesAtOnceDoNotMix()
+{
+    TwoTransmitters t;
+    QVERIFY(t.first.ready() && t.second.ready());
+    Fixture& f = t.f;
+    const QString& first = t.first.link;
+    const QString& second = t.second.link;
+    SignLink other{testPort(), std::make_unique<SystemClock>()};
+    other.setLockFolder(f.link.lockFolder());
+    bool otherFound = false;
+    std::unique_ptr<QThread> thread(
+        QThread::create([&] { otherFound = f.discovery.discover(QStringLiteral("XA010-0007"), other); }));
+    thread->start();
+    const bool found = f.discovery.discover(QStringLiteral("XA010-0006"), f.link);
+    QVERIFY(thread->wait(10000));
+    QVERIFY(found && otherFound);
+    QCOMPARE(f.link.devicePath(), first);
+    QCOMPARE(other.devicePath(), second);
 }
 
 QTEST_GUILESS_MAIN(TestPortDiscovery)

@@ -226,9 +226,7 @@ void TestSerialPorts::aTransmitterAboveCom9IsTakenByItsName()
         map, [] { return std::make_unique<QtSignPort>(); }, nullptr, ini);
     SignLink link(std::make_unique<QtSignPort>(), std::make_unique<SystemClock>());
     link.setLockFolder(home.filePath(QStringLiteral("locks")));
-    discovery.SetDeviceSN(QStringLiteral("XA010-0006"));
-
-    QVERIFY(discovery.DiscoverPort(link));
+    QVERIFY(discovery.discover(QStringLiteral("XA010-0006"), link));
     QCOMPARE(link.portChoice().portName, QStringLiteral("COM12"));
     QCOMPARE(link.portChoice().portNumber, 12);
     QCOMPARE(link.portChoice().path(PortSystem::Windows), QStringLiteral("\\\\.\\COM12"));

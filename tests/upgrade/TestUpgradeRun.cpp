@@ -83,12 +83,15 @@ struct Run
     UpgradeRun run;
     QList<int> progress;
     int e2Frames = 0;
+    // The signs whose port was looked for, with the blocks already sent then.
+    QList<QPair<QString, int>> looked;
 
     Run(SimulatedSign& sign, const Fixture& f)
         : run(sign.link(), f.home, UpgradePackage(f.package))
     {
         run.onProgress = [this](int percent) { progress << percent; };
         run.onFrame = [this](quint8 command, const QByteArray&) { e2Frames += command == 0xE2; };
+        run.beforeSign = [this, &sign](const QString& serial) { looked.append({serial, int(sign.steps().size())}); };
     }
 };
 
@@ -207,6 +210,11 @@ void TestUpgradeRun::skipRules()
     const UpgradeRun::Result result = r.run.load(rows);
     QCOMPARE(result.outcome, outcome);
     QCOMPARE(sign.steps(), steps);
+    // A sign's port is looked for before its first block, and only for a sign that takes the package.
+    if (steps.isEmpty())
+        QVERIFY(r.looked.isEmpty());
+    else
+        QCOMPARE(r.looked, (QList<QPair<QString, int>>{{kSerial, 0}}));
     QCOMPARE(r.progress.last(), 100);
     for (int i = 1; i < r.progress.size(); ++i)
         QVERIFY(r.progress.at(i) >= r.progress.at(i - 1));

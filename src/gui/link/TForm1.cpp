@@ -21,15 +21,15 @@ TForm1::TForm1(PortDiscovery& discovery, SignLink& link, QWidget* parent)
 
 void TForm1::SetDeviceSN(const QString& serial)
 {
-    m_discovery.SetDeviceSN(serial);
+    m_deviceSN = serial;
 }
 
 QString TForm1::DeviceSN() const
 {
-    return m_discovery.DeviceSN();
+    return m_deviceSN;
 }
 
 bool TForm1::DiscoverPort()
 {
-    return m_discovery.DiscoverPort(m_link);
+    return m_discovery.discover(m_deviceSN, m_link);
 }

@@ -21,4 +21,5 @@ public:
 private:
     PortDiscovery& m_discovery;
     SignLink& m_link;
+    QString m_deviceSN;
 };

@@ -87,6 +87,8 @@ TfrmUpgrade::TfrmUpgrade(Parts parts, QWidget* parent)
         activateWindow();
     });
     connect(&m_session, &UpgradeSession::finished, this, &TfrmUpgrade::loadFinished);
+    // Each sign's transmitter is found before its blocks, on the run's own link.
+    m_session.setDiscovery(m_parts.discover);
 }
 
 QString TfrmUpgrade::text(const QString& key, const QString& fallback) const
@@ -134,7 +136,7 @@ void TfrmUpgrade::btn1Click()
     bool answered = false;
     for (int i = 0; i < m_rows.size(); ++i) {
         if (m_parts.discover)
-            m_parts.discover(m_rows.at(i).serial);
+            m_parts.discover(m_rows.at(i).serial, *m_parts.link);
         UpgradeCheck::queryVersion(*m_parts.link, &m_rows[i]);
         answered = answered || m_rows.at(i).answered;
         showRow(i);
@@ -228,6 +230,14 @@ void TfrmUpgrade::loadFinished(const UpgradeRun::Result& result)
         UpGradeRestar = true;
         Q_EMIT restartRequested();
     }
+}
+
+void TfrmUpgrade::endRun()
+{
+    if (!m_session.isRunning())
+        return;
+    m_session.cancel();
+    m_session.waitForFinished();
 }
 
 void TfrmUpgrade::closeEvent(QCloseEvent* event)

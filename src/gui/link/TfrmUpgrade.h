@@ -31,8 +31,8 @@ public:
         QString homeDir;
         const SharedTexts* texts = nullptr;
         TfrmDataMonitorWnd* monitor = nullptr;
-        // Finds the transmitter of a sign unless the port was chosen by hand.
-        std::function<void(const QString& serial)> discover;
+        // Finds the transmitter of a sign, on the link given, unless the port was chosen by hand.
+        UpgradeSession::Discovery discover;
         // A port for the run's own thread; without one the run goes on `link`, on this thread.
         UpgradeSession::PortFactory ports;
     };
@@ -40,6 +40,9 @@ public:
     using PackageChooser = std::function<QString(QWidget* parent, const QString& folder)>;
 
     explicit TfrmUpgrade(Parts parts, QWidget* parent = nullptr);
+
+    // The editor ends: a LOAD under way is cancelled and waited for (within a second).
+    void endRun();
 
     bool UpGradeRestar = false;
     QString Param;

@@ -39,8 +39,19 @@ SendWizard::SendWizard(const Home& home, Parts parts, Windows windows, QObject* 
 
 SendWizard::~SendWizard() = default;
 
+void SendWizard::shutDown()
+{
+    m_shutDown = true;
+    if (!m_session.isRunning())
+        return;
+    m_session.cancel();
+    m_session.waitForFinished();
+}
+
 void SendWizard::send(ProgramKind program, SendType type)
 {
+    if (m_shutDown)
+        return;
     // The controls that start a send are disabled meanwhile; a command from outside can still get here.
     if (m_session.isRunning()) {
         qCWarning(lcWizard) << "A send is already running; the new one is not started";

@@ -64,6 +64,9 @@ public:
     bool isSending() const { return m_session.isRunning(); }
     // Stops the running send; its signs not done are reported as cancelled.
     void cancel() { m_session.cancel(); }
+    // The editor ends: a running send is cancelled and its outcome recorded,
+    // and no send starts any more, whatever is still queued.
+    void shutDown();
     // Waits until a running send has ended (and sendFinished was emitted).
     void waitForFinished() { m_session.waitForFinished(); }
     const TransferReport& lastReport() const { return m_lastReport; }
@@ -98,4 +101,5 @@ private:
     SendSession m_session;
     TransferReport m_lastReport;
     QStringList m_historySigns;
+    bool m_shutDown = false;
 };

@@ -467,10 +467,17 @@ void Ttpform::showEvent(QShowEvent* event)
     }
 }
 
+void Ttpform::closeWithoutAsking()
+{
+    m_closeWithoutAsking = true;
+    close();
+}
+
 void Ttpform::closeEvent(QCloseEvent* event)
 {
     // Unsaved work is never lost without the user's word; then a send under way.
-    if ((m_programFiles && !m_programFiles->mayClose()) || (m_closeCheck && !m_closeCheck())) {
+    if (!m_closeWithoutAsking &&
+        ((m_programFiles && !m_programFiles->mayClose()) || (m_closeCheck && !m_closeCheck()))) {
         event->ignore();
         return;
     }

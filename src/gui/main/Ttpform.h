@@ -73,6 +73,8 @@ public:
     bool isSendRunning() const { return m_sendRunning; }
     // Asked before the window closes; false keeps it open.
     void setCloseCheck(std::function<bool()> check) { m_closeCheck = std::move(check); }
+    // Closes without the questions of a close (the system ends the session).
+    void closeWithoutAsking();
 
 Q_SIGNALS:
     void firstShown();
@@ -112,6 +114,7 @@ private:
     void refreshRecentFiles();
 
     bool m_shown = false;
+    bool m_closeWithoutAsking = false;
     bool m_sendRunning = false;
     std::function<bool()> m_closeCheck;
     QLabel* m_lbl4 = nullptr;

@@ -126,6 +126,8 @@ std::unique_ptr<SignPort> ApplicationShell::makePort() const
 
 ApplicationShell::~ApplicationShell()
 {
+    // The jobs end first: they use the discovery, the signs and the windows below.
+    stopJobs();
     // Ended while its line still exists: the line follows it.
     m_demo->stop();
     // The set of signs may outlive the editor (tests share one).
@@ -204,7 +206,7 @@ void ApplicationShell::createWindowsBeforeSplash()
     upgrade.devices = m_devices.get();
     upgrade.homeDir = m_home.dir();
     upgrade.texts = &m_shared;
-    upgrade.discover = [this](const QString& serial) { discoverFor(serial); };
+    upgrade.discover = [this](const QString& serial, SignLink& link) { m_discovery->discoverFor(serial, link); };
     upgrade.ports = m_portFactory;
     m_upgrade = create<TfrmUpgrade>(std::move(upgrade));
     m_upgrade->setMonitor(create<TfrmDataMonitorWnd>());
@@ -592,6 +594,25 @@ void ApplicationShell::followSend(bool running)
     const QStringList waiting = std::exchange(m_waitingCommands, {});
     for (const QString& text : waiting)
         handleCommandText(text);
+}
+
+void ApplicationShell::stopJobs()
+{
+    if (m_sendWizard)
+        m_sendWizard->shutDown();
+    if (m_upgrade)
+        m_upgrade->endRun();
+}
+
+void ApplicationShell::endSession()
+{
+    qCInfo(lcShell) << "the session ends: the jobs are stopped, nothing is asked";
+    MessageBox::setUnattended(true);
+    stopJobs();
+    if (m_main)
+        m_main->closeWithoutAsking();
+    // Ended even when the main window was not up yet (the splash).
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
 bool ApplicationShell::mayClose()

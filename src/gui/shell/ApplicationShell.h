@@ -152,6 +152,10 @@ public:
 
     // A later start of the editor asks this one to come to the front.
     void restoreMainWindow();
+    // The system ends the session: every job is cancelled and its outcome
+    // recorded, then the editor ends, without a question (Windows may end the
+    // process as soon as this returns).
+    void endSession();
     // A command text from another program.
     void handleCommandText(const QString& text);
 
@@ -198,6 +202,8 @@ private:
     void followSend(bool running);
     // Closing while a send runs asks whether to cancel it.
     bool mayClose();
+    // Cancels the running jobs and waits for their outcomes; no send starts after.
+    void stopJobs();
 
     Home m_home;
     ShellOptions m_options;
