@@ -140,10 +140,12 @@ int runSend(CommandLine::Context& c, const CliSend& send)
         return CommandLine::UsageError;
     SendRequest request = SendRequest::make(home.dir(), *send.store, kind, type, choice);
     if (send.opened) {
-        // Checked whole before anything of it goes into the home.
-        HomeTransferSource source(request.animationCodes, {});
+        // Its pictures go out as they were checked, whole, before anything of it goes into the home.
         for (const auto& [path, bytes] : send.opened->bitmapFiles)
-            source.pictures.insert(path, bytes);
+            request.pictures.insert(path, bytes);
+        HomeTransferSource source(request.animationCodes, {});
+        source.pictures = request.pictures;
+        source.readsDisk = false;
         const TransferReport refusal = ProgramTransfer::check(request.transferRequest(), source);
         if (refusal.refused) {
             for (const QString& line : refusal.lines())

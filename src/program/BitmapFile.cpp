@@ -193,6 +193,26 @@ QImage BitmapFile::read(const QString& path, QString* error)
     return readBounded(reader, path, error);
 }
 
+QByteArray BitmapFile::readBytes(const QString& path, QString* error)
+{
+    // The headers, the largest palette, and the largest picture at 32 bits a pixel.
+    constexpr qint64 kMaxBytes = 54 + 1024 + qint64(kMaxWidth) * kMaxHeight * 4;
+    const QFileInfo info(path);
+    QFile file(path);
+    const QString problem = !info.exists()                    ? QStringLiteral("no such file")
+                            : !info.isFile()                  ? QStringLiteral("it is not a regular file")
+                            : info.size() > kMaxBytes         ? QStringLiteral("it is larger than any bitmap")
+                            : !file.open(QIODevice::ReadOnly) ? file.errorString()
+                                                              : QString();
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Cannot read the bitmap %1: %2").arg(path, problem);
+        return QByteArray();
+    }
+    // Bounded again while reading: the file may have grown since.
+    return file.read(kMaxBytes);
+}
+
 QImage BitmapFile::decode(const QByteArray& bytes, const QString& name, QString* error)
 {
     QBuffer buffer;

@@ -30,6 +30,9 @@ public:
     // The same for a picture's bytes as they are.
     static bool rewrite(const QString& path, const QByteArray& bytes, QString* error);
 
+    // A file's bytes as they are, for decoding later; empty, with a message
+    // naming the file, when it is no regular file or larger than any bitmap read.
+    static QByteArray readBytes(const QString& path, QString* error);
     // A null image and a message naming the file when it cannot be read as a bitmap.
     static QImage read(const QString& path, QString* error);
     // The same for a picture's bytes; `name` says in the message what they are.

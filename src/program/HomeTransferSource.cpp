@@ -22,6 +22,11 @@ std::optional<QByteArray> HomeTransferSource::signBytes(const TheAnimationItem& 
 {
     const QString path = RenderFamily::bitmapPath(item.dirstr, family);
     const auto given = pictures.constFind(path);
+    if (given == pictures.constEnd() && !readsDisk) {
+        if (error)
+            *error = QStringLiteral("Cannot read the bitmap %1: it could not be read when the send started").arg(path);
+        return std::nullopt;
+    }
     const QByteArray bytes =
         given == pictures.constEnd() ? SignBitmap::fromFile(path, error) : SignBitmap::fromBytes(*given, path, error);
     if (bytes.isEmpty())

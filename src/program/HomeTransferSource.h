@@ -22,6 +22,8 @@ public:
     // Bitmap files given as their bytes, by path, read instead of the disk:
     // a program checked before it is taken into the home.
     QHash<QString, QByteArray> pictures;
+    // False: only the pictures above are read, never a file (a send's snapshot).
+    bool readsDisk = true;
 
     std::optional<quint8> animationCode(quint8 kindCode) override;
     std::optional<QByteArray> signBytes(const TheAnimationItem& item, const QString& family, QString* error) override;

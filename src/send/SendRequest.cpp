@@ -1,12 +1,16 @@
 #include "SendRequest.h"
 
 #include "AnimationLibrary.h"
+#include "BitmapFile.h"
 #include "Home.h"
 #include "HomeTransferSource.h"
 #include "IniFile.h"
+#include "RenderFamily.h"
 #include "SignChoice.h"
 #include "SignClass.h"
 #include "TLedProgram.h"
+
+#include <QDir>
 
 SendRequest SendRequest::make(const QString& home, const ProgramStore& store, ProgramKind kind, SendType type,
                               const SignChoice& choice)
@@ -30,6 +34,27 @@ SendRequest SendRequest::make(const QString& home, const ProgramStore& store, Pr
             if (const auto animation = AnimationLibrary::itemAnimation(home, choice.currentClass, choice.xdTarget, code,
                                                                        AnimationVariant::Moving))
                 request.animationCodes.insert(code, animation->code);
+        }
+    }
+    QStringList families;
+    for (const QString& serial : std::as_const(request.targets)) {
+        const QString family = RenderFamily::bitmapFamilyOf(SignClass::familyAlias(serial).left(3));
+        if (!families.contains(family))
+            families << family;
+    }
+    for (int i = 0; i < request.snapshot->itemCount(kind); ++i) {
+        const TheAnimationItem& item = table.slot(i);
+        if (!KindCode::isText(item.nameint))
+            continue;
+        for (const QString& family : std::as_const(families)) {
+            const QString path = RenderFamily::bitmapPath(item.dirstr, family);
+            if (request.pictures.contains(path))
+                continue;
+            QString error;
+            // A name relative to the home, as the editor's items have.
+            const QByteArray bytes = BitmapFile::readBytes(QDir(home).filePath(path), &error);
+            if (!bytes.isEmpty())
+                request.pictures.insert(path, bytes);
         }
     }
     const IniFile ini(Home(home).iniPath());

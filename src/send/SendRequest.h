@@ -35,6 +35,11 @@ struct SendRequest
     std::shared_ptr<const ProgramStore> snapshot;
     // The code each animation kind travels with (kinds outside the animation list are absent).
     QHash<int, quint8> animationCodes;
+    // The text items' bitmap files as they were, by the path the items name,
+    // for every family the targets need: the send never reads the disk for
+    // them, so nothing the editor writes meanwhile changes what goes out. A
+    // file that could not be read is absent, and the send's check refuses it.
+    QHash<QString, QByteArray> pictures;
     // The random-play list of each sign class among the targets.
     QHash<int, QByteArray> randomLists;
     // The port the send starts on; discovery may move it per sign.

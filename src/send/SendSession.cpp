@@ -34,6 +34,9 @@ SendSession::Outcome SendSession::run(SignLink& link, const SendRequest& request
     link.setCancelFlag(&m_cancel);
 
     HomeTransferSource source(request.animationCodes, request.randomLists);
+    // A program goes out as its snapshot holds it, pictures included.
+    source.pictures = request.pictures;
+    source.readsDisk = !request.snapshot;
     source.onBeforeSign = [this, &link](const QString& serial) {
         if (m_discovery && !isCancelled())
             m_discovery(serial, link);

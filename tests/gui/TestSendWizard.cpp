@@ -3,14 +3,20 @@
 // and the program files saved and opened through their dialogs.
 
 #include "AnimationLibrary.h"
+#include "BitmapFile.h"
 #include "DeviceList.h"
 #include "HistoryDatabase.h"
 #include "Home.h"
 #include "IniFile.h"
+#include "LinkClock.h"
 #include "PreviewHome.h"
 #include "ProgramFile.h"
 #include "ProgramFolders.h"
 #include "ProgramStore.h"
+#include "RenderFamily.h"
+#include "SendRequest.h"
+#include "SendSession.h"
+#include "SignChoice.h"
 #include "SignLink.h"
 #include "TLedProgram.h"
 #include "WorkingHours.h"
@@ -30,6 +36,7 @@
 #include "support/ProgramItems.h"
 #include "support/ShellFixture.h"
 #include "support/TestFiles.h"
+#include "support/TestSigns.h"
 #include "support/VirtualSignProcess.h"
 #include "support/WindowSteps.h"
 
@@ -39,6 +46,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -183,6 +191,7 @@ private Q_SLOTS:
     void aSendCarriesTheProgramAsItWasWhileTheEditorIsLocked();
     void cancelStopsASendToASilentSign();
     void theSessionsEndDuringASendRecordsItsOutcome();
+    void thePicturesGoOutAsTheSendFoundThem();
     void closingDuringASendAsksToCancelIt();
     void windowCommandsWaitForTheSend();
     void repeatedSendsKeepTheProgram();
@@ -512,6 +521,67 @@ void TestSendWizard::theSessionsEndDuringASendRecordsItsOutcome()
     QCOMPARE(history.at(0).first.outcome, HistoryOutcome::Cancelled);
     f.shell->sendWizard().send(ProgramKind::Normal, SendType::BrightnessOnly);
     QVERIFY(!f.shell->sendWizard().isSending());
+}
+
+// What a send carries is taken when it starts, the text pictures' bytes
+// included: a picture the editor writes afterwards does not go out.
+void TestSendWizard::thePicturesGoOutAsTheSendFoundThem()
+{
+    Fixture f;
+    QVERIFY(f.ready);
+    TheAnimationItem text = clockItem();
+    text.nameint = KindCode::kText;
+    text.XBXCarray = 2;
+    text.dirstr = QStringLiteral("Texte.7_0.bmp");
+    QVERIFY(f.shell->programs().createPending(ProgramKind::Normal, text, QStringLiteral("A")));
+    QVERIFY(f.shell->programs().commitPending(ProgramKind::Normal));
+    const QString picture = RenderFamily::bitmapPath(f.home.file(text.dirstr), QStringLiteral("XA0"));
+    auto draw = [&](int columns) {
+        QImage image(48, 16, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        for (int x = 0; x < columns; ++x)
+            image.setPixel(x, 3, qRgb(255, 0, 0));
+        QString error;
+        QVERIFY2(BitmapFile::write4Bit(picture, image, &error), qPrintable(error));
+    };
+    // As in the editor, whose items name their pictures relative to the home.
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(f.home.dir()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    SignChoice choice;
+    choice.targetList = {kServed};
+    choice.currentClass = 2;
+    // The item record's data as the sign received it, for a send of the
+    // request made before the picture was drawn anew, or after.
+    auto sent = [&](bool drawnBefore) {
+        draw(5);
+        if (drawnBefore)
+            draw(40);
+        SendRequest request = SendRequest::make(f.home.dir(), f.shell->programs(), ProgramKind::Normal,
+                                                SendType::ProgramWithSettings, choice);
+        request.settings.brightnessCode = QByteArray::fromHex("DC33");
+        if (!drawnBefore)
+            draw(40);
+        const qsizetype before = f.sign.records().size();
+        SignLink link(testPort(), std::make_unique<SystemClock>());
+        PortChoice port;
+        port.devicePath = f.sign.link;
+        request.port = port;
+        SendSession session;
+        session.run(link, request);
+        f.sign.settle();
+        const QList<QJsonObject> records = f.sign.records().mid(before);
+        for (const QJsonObject& record : records) {
+            if (record.value(QStringLiteral("command")).toString() == QLatin1String("01"))
+                return record.value(QStringLiteral("payload")).toString();
+        }
+        return QString();
+    };
+    const QString asFoundAtTheStart = sent(false);
+    QVERIFY(!asFoundAtTheStart.isEmpty());
+    QCOMPARE(sent(false), asFoundAtTheStart);
+    // The picture drawn anew before the start does go out: the check above sees a change.
+    QVERIFY(sent(true) != asFoundAtTheStart);
 }
 
 void TestSendWizard::closingDuringASendAsksToCancelIt()
