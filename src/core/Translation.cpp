@@ -113,6 +113,8 @@ const QStringList& SharedTexts::newMessageKeys()
         QStringLiteral("LengthMoreThan"),
         // Where a GIF was saved.
         QStringLiteral("GifSaved"),
+        // A GIF being recorded: how much of the program so far.
+        QStringLiteral("GifRecording"),
         // An animation item whose file cannot be played: its kind code.
         QStringLiteral("AnimationNotPlayed"),
         // Why the editor does not trust its lock or socket and does not start.

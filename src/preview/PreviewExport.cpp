@@ -36,7 +36,7 @@ QSize besideRoom(const QVector<TheAnimationItem>& items, int position, const Pre
 } // namespace
 
 bool save(const QVector<TheAnimationItem>& items, int position, const PreviewHome& home, const QDateTime& now,
-          bool everyTick, const QString& path, QString* error, Summary* summary)
+          bool everyTick, const QString& path, QString* error, Summary* summary, const Control& control)
 {
     if (items.isEmpty() || position < kWholeProgram || position >= items.size()) {
         if (error)
@@ -49,13 +49,24 @@ bool save(const QVector<TheAnimationItem>& items, int position, const PreviewHom
     QStringList warnings;
     const QSize canvas = LedImage::canvasFor(besideRoom(items, position, home, &warnings));
     PreviewGif gif(everyTick, canvas);
-    const PreviewRecorder::FrameSink sink = [&gif, canvas](const SignPreview& preview, qint64 atMs) {
+    qint64 toldMs = 0;
+    const PreviewRecorder::FrameSink sink = [&](const SignPreview& preview, qint64 atMs) {
         gif.addFrame(LedImage::draw(preview.view(), preview.beside(), canvas), atMs);
+        // Once a second of recording is enough for a progress display.
+        if (control.recorded && atMs >= toldMs + 1000) {
+            toldMs = atMs;
+            control.recorded(atMs);
+        }
     };
     qint64 plays = 0;
     const qint64 end = position == kWholeProgram
-                           ? PreviewRecorder::recordProgram(items, home, now, sink, &plays)
-                           : PreviewRecorder::recordItem(items.at(position), home, now, sink, &plays);
+                           ? PreviewRecorder::recordProgram(items, home, now, sink, &plays, control.cancel)
+                           : PreviewRecorder::recordItem(items.at(position), home, now, sink, &plays, control.cancel);
+    if (control.cancel && control.cancel->load()) {
+        if (error)
+            error->clear();
+        return false;
+    }
     if (!gif.save(path, end, error))
         return false;
     if (summary)

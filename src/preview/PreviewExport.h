@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QVector>
 
+#include <atomic>
+#include <functional>
+
 struct TheAnimationItem;
 
 // The preview saved as an animated GIF of the cross: one item's run, or one
@@ -35,7 +38,14 @@ QString lengthText(qint64 ms);
 // bitmaps under the home's folder, animation items their files through its
 // library; the clock and the date show `now`. An animation that is no
 // picture of the cross plays beside it: every frame is then that much wider.
+// A set `cancel` ends the recording and writes nothing: false with an empty
+// error. `recorded` hears, now and then, how far the recording has come.
+struct Control
+{
+    const std::atomic_bool* cancel = nullptr;
+    std::function<void(qint64 recordedMs)> recorded;
+};
 bool save(const QVector<TheAnimationItem>& items, int position, const PreviewHome& home, const QDateTime& now,
-          bool everyTick, const QString& path, QString* error, Summary* summary = nullptr);
+          bool everyTick, const QString& path, QString* error, Summary* summary = nullptr, const Control& control = {});
 
 } // namespace PreviewExport

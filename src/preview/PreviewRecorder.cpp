@@ -27,11 +27,14 @@ qint64 nextItemTick(const SignPreview& preview, qint64 atMs)
 class Cut
 {
 public:
-    Cut(const FrameSink& sink, qint64* playsMs)
+    Cut(const FrameSink& sink, qint64* playsMs, const std::atomic_bool* cancel)
         : m_sink(sink)
         , m_playsMs(playsMs)
+        , m_cancel(cancel)
     {
     }
+
+    bool cancelled() const { return m_cancel && m_cancel->load(); }
 
     void frame(const SignPreview& preview, qint64 atMs)
     {
@@ -41,6 +44,8 @@ public:
     // Whether to stop at `atMs`, the recording's end being `endMs` if it is cut there.
     bool stop(qint64 atMs, qint64 endMs)
     {
+        if (cancelled())
+            return true;
         if (atMs < kLimitMs)
             return false;
         if (m_endMs < 0)
@@ -58,6 +63,7 @@ public:
 private:
     const FrameSink& m_sink;
     qint64* m_playsMs;
+    const std::atomic_bool* m_cancel;
     qint64 m_endMs = -1;
 };
 
@@ -66,7 +72,7 @@ private:
 qint64 recordAnimation(SignPreview& preview, qint64 endMs, Cut& cut)
 {
     const qint64 last = qMin(endMs, kLimitMs);
-    for (qint64 at = preview.intervalMs(); at < last; at += qMax(1, preview.intervalMs())) {
+    for (qint64 at = preview.intervalMs(); at < last && !cut.cancelled(); at += qMax(1, preview.intervalMs())) {
         preview.tick(at);
         cut.frame(preview, at);
     }
@@ -76,9 +82,9 @@ qint64 recordAnimation(SignPreview& preview, qint64 endMs, Cut& cut)
 }
 
 qint64 recordItem(const TheAnimationItem& item, const PreviewHome& home, const QDateTime& now, const FrameSink& sink,
-                  qint64* playsMs)
+                  qint64* playsMs, const std::atomic_bool* cancel)
 {
-    Cut cut(sink, playsMs);
+    Cut cut(sink, playsMs, cancel);
     PreviewSession session(home);
     session.load(item, now, 0);
     SignPreview& preview = session.preview();
@@ -104,14 +110,14 @@ qint64 recordItem(const TheAnimationItem& item, const PreviewHome& home, const Q
 }
 
 qint64 recordProgram(const QVector<TheAnimationItem>& items, const PreviewHome& home, const QDateTime& now,
-                     const FrameSink& sink, qint64* playsMs)
+                     const FrameSink& sink, qint64* playsMs, const std::atomic_bool* cancel)
 {
     if (items.isEmpty()) {
         if (playsMs)
             *playsMs = 0;
         return 0;
     }
-    Cut cut(sink, playsMs);
+    Cut cut(sink, playsMs, cancel);
     PreviewSession session(home);
     session.enterPreviewMode();
     int position = 0;

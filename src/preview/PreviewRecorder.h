@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
 
 class SignPreview;
@@ -32,13 +33,14 @@ constexpr qint64 kMeasureLimitMs = 48LL * 60 * 60 * 1000;
 // least; a moving animation loops for its pause, and at least once through.
 // When `playsMs` is given, it receives how long the run plays: more than the
 // recording when the recording was cut at kLimitMs.
+// A set `cancel` ends the recording at the next tick.
 qint64 recordItem(const TheAnimationItem& item, const PreviewHome& home, const QDateTime& now, const FrameSink& sink,
-                  qint64* playsMs = nullptr);
+                  qint64* playsMs = nullptr, const std::atomic_bool* cancel = nullptr);
 
 // One pass of the program in preview mode: from the first item until the
 // last one gives way, each item moving on when its effect ends or its pause
 // has passed on the one-second pause timer.
 qint64 recordProgram(const QVector<TheAnimationItem>& items, const PreviewHome& home, const QDateTime& now,
-                     const FrameSink& sink, qint64* playsMs = nullptr);
+                     const FrameSink& sink, qint64* playsMs = nullptr, const std::atomic_bool* cancel = nullptr);
 
 } // namespace PreviewRecorder

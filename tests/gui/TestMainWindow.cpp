@@ -30,6 +30,7 @@
 #include "support/WindowSteps.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QJsonObject>
@@ -38,6 +39,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -135,6 +137,7 @@ private Q_SLOTS:
     void guideAsksWhichProgram();
     void previewHidesTheEditingControls();
     void previewSavedAsGif();
+    void aGifExportRunsBesideTheWindowAndCancels();
     void startMakesATextItem();
     void selectingDropsThePendingItem();
     void nothingMovesAsItemsAreShown_data();
@@ -386,6 +389,7 @@ void TestMainWindow::previewSavedAsGif()
     auto save = [&](const char* action, const QString& file) {
         chosen = file.isEmpty() ? QString() : out.filePath(file);
         f.main()->findChild<QAction*>(QLatin1String(action))->trigger();
+        QTest::qWaitFor([&] { return !f.shell->gifExport().isRunning(); });
         return QImageReader(out.filePath(file), "gif").imageCount();
     };
     QVERIFY(save("btnSaveGifItem", "item.gif") >= 1);
@@ -395,6 +399,46 @@ void TestMainWindow::previewSavedAsGif()
     QVERIFY(save("btnSaveGifProgram", "missing/pass.gif") <= 0);
     QVERIFY2(MessageBox::lastText().contains("missing"), qPrintable(MessageBox::lastText()));
     QCOMPARE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 2);
+}
+
+// A long program's GIF records for tens of seconds: the window goes on
+// meanwhile, and Cancel ends the recording at once, with no file left.
+void TestMainWindow::aGifExportRunsBesideTheWindowAndCancels()
+{
+    Fixture f;
+    for (int i = 0; i < 40; ++i) {
+        TheAnimationItem clock;
+        clock.nameint = KindCode::kClock;
+        clock.inmodeint = clock.outmodeint = 3;
+        clock.inspeed = 1;
+        clock.stoptime = 9;
+        clock.showlab = clock.showlab_1 = 48;
+        clock.fontsize = 12;
+        clock.XBXCarray = 2;
+        QVERIFY(f.store().createPending(ProgramKind::Normal, clock, QStringLiteral("Clock")));
+        QVERIFY(f.store().commitPending(ProgramKind::Normal));
+    }
+    f.editor().setEnableof(true);
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("long.gif"));
+    f.shell->gifExport().setGifFileChooser([&](QWidget*, const QString&) { return path; });
+    const QString before = MessageBox::lastText();
+    f.main()->gifAction(ProgramKind::Normal, true)->trigger();
+    // Back at once, the export under way: a second one cannot start meanwhile.
+    QVERIFY(f.shell->gifExport().isRunning());
+    QVERIFY(!f.main()->gifAction(ProgramKind::Normal, false)->isEnabled());
+    auto* progress = f.main()->findChild<QProgressDialog*>(QStringLiteral("gifProgress"));
+    QVERIFY(progress && progress->isVisible());
+    QTest::qWait(300);
+    QElapsedTimer cancelled;
+    cancelled.start();
+    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.shell->gifExport().isRunning(), 5000);
+    qInfo() << "the export ended" << cancelled.elapsed() << "ms after Cancel";
+    QVERIFY(!QFileInfo::exists(path));
+    QCOMPARE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    QCOMPARE(MessageBox::lastText(), before);
+    QVERIFY(f.main()->gifAction(ProgramKind::Normal, false)->isEnabled());
 }
 
 void TestMainWindow::startMakesATextItem()
@@ -800,11 +844,13 @@ void TestMainWindow::gifProposesItsNameAndFolder()
     // The first: beside the program's file, under its name; where it went is said.
     chosen = out.filePath(QStringLiteral("first.gif"));
     f.main()->gifAction(ProgramKind::Normal, false)->trigger();
+    QTRY_VERIFY(!f.shell->gifExport().isRunning());
     QCOMPARE(proposed.last(), f.dir.filePath(QStringLiteral("shop.gif")));
     QCOMPARE(MessageBox::lastText(),
              f.shell->sharedTexts().text(QStringLiteral("GifSaved")).arg(QDir::toNativeSeparators(chosen)));
     // Then in the folder last used; a program without a file by its name.
     f.main()->gifAction(ProgramKind::Normal, true)->trigger();
+    QTRY_VERIFY(!f.shell->gifExport().isRunning());
     QCOMPARE(proposed.last(), out.filePath(QStringLiteral("shop.gif")));
     chosen.clear();
     f.main()->gifAction(ProgramKind::Special, false)->trigger();

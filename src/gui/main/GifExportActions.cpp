@@ -16,7 +16,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QProgressDialog>
 
 namespace {
 
@@ -47,10 +49,25 @@ GifExportActions::GifExportActions(Ttpform& window, const ProgramStore& store, c
     }
 }
 
+GifExportActions::~GifExportActions()
+{
+    // The export uses this object until it ends, within a tick of its recording.
+    cancel();
+    m_job.join();
+}
+
+void GifExportActions::setEntriesEnabled(bool enabled)
+{
+    for (ProgramKind program : {ProgramKind::Normal, ProgramKind::Special}) {
+        for (const bool whole : {false, true})
+            m_window.gifAction(program, whole)->setEnabled(enabled);
+    }
+}
+
 void GifExportActions::saveGif(ProgramKind program, bool wholeProgram)
 {
     const int count = m_store.itemCount(program);
-    if (count == 0)
+    if (count == 0 || m_job.isRunning())
         return;
     // The current item when that program is being edited, else its first.
     const int position = wholeProgram                                                ? PreviewExport::kWholeProgram
@@ -62,30 +79,80 @@ void GifExportActions::saveGif(ProgramKind program, bool wholeProgram)
         m_chooser(&m_window, GifSavePlace::proposal(IniFile(iniPath), programFile, m_window.programName(program)));
     if (path.isEmpty())
         return;
+    // A copy: editing meanwhile changes nothing of what is recorded.
     QVector<TheAnimationItem> items;
     for (int i = 0; i < count; ++i)
         items.append(m_store.table(program).slot(i));
-    QString error;
-    PreviewExport::Summary summary;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool saved =
-        PreviewExport::save(items, position, m_home, QDateTime::currentDateTime(), false, path, &error, &summary);
-    QGuiApplication::restoreOverrideCursor();
-    if (!saved) {
-        MessageBox::warning(&m_window, m_texts.text(QStringLiteral("SystemMSG")), error);
+    m_path = path;
+    m_wholeProgram = wholeProgram;
+    m_cancel.store(false);
+    setEntriesEnabled(false);
+
+    m_progress = new QProgressDialog(&m_window);
+    m_progress->setObjectName(QStringLiteral("gifProgress"));
+    m_progress->setWindowTitle(m_texts.text(QStringLiteral("SystemMSG")));
+    m_progress->setLabelText(m_texts.text(QStringLiteral("GifRecording")).arg(PreviewExport::lengthText(0)));
+    m_progress->setRange(0, 0); // how long the whole plays is known only at its end
+    m_progress->setMinimumDuration(0);
+    m_progress->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_progress, &QProgressDialog::canceled, this, &GifExportActions::cancel);
+    m_progress->show();
+
+    connect(&m_job, &SessionThread::ended, this, &GifExportActions::finish, Qt::UniqueConnection);
+    const QPointer<QProgressDialog> progress = m_progress;
+    const QString recording = m_texts.text(QStringLiteral("GifRecording"));
+    m_job.start(
+        [this, items, position, home = m_home, now = QDateTime::currentDateTime(), path, progress, recording] {
+            PreviewExport::Control control;
+            control.cancel = &m_cancel;
+            control.recorded = [progress, recording](qint64 ms) {
+                QMetaObject::invokeMethod(
+                    progress,
+                    [progress, text = recording.arg(PreviewExport::lengthText(ms))] {
+                        if (progress)
+                            progress->setLabelText(text);
+                    },
+                    Qt::QueuedConnection);
+            };
+            Outcome outcome;
+            outcome.saved =
+                PreviewExport::save(items, position, home, now, false, path, &outcome.error, &outcome.summary, control);
+            QMutexLocker lock(&m_mutex);
+            m_outcome = std::move(outcome);
+        },
+        QStringLiteral("gif export"));
+}
+
+void GifExportActions::finish()
+{
+    Outcome outcome;
+    {
+        QMutexLocker lock(&m_mutex);
+        outcome = std::move(m_outcome);
+    }
+    if (m_progress) {
+        m_progress->close();
+        m_progress = nullptr;
+    }
+    setEntriesEnabled(true);
+    if (!outcome.saved) {
+        // Cancelled: nothing written, nothing to say.
+        if (!outcome.error.isEmpty())
+            MessageBox::warning(&m_window, m_texts.text(QStringLiteral("SystemMSG")), outcome.error);
         return;
     }
-    IniFile ini(iniPath);
+    IniFile ini(Home(m_home.dir).iniPath());
     QString rememberError;
     // The GIF is written: a folder that could not be remembered is no failure of it.
-    if (!GifSavePlace::remember(ini, path, &rememberError))
+    if (!GifSavePlace::remember(ini, m_path, &rememberError))
         qCWarning(lcShell) << rememberError;
     // One box says where the GIF went and, when the recording stopped early, why it is short.
-    QString text = m_texts.text(QStringLiteral("GifSaved")).arg(QDir::toNativeSeparators(path));
+    const PreviewExport::Summary& summary = outcome.summary;
+    QString text = m_texts.text(QStringLiteral("GifSaved")).arg(QDir::toNativeSeparators(m_path));
     if (summary.cut()) {
         const QString length = PreviewExport::lengthText(summary.playsMs);
         text += QStringLiteral("\n\n") +
-                m_texts.text(wholeProgram ? QStringLiteral("GifCutProgram") : QStringLiteral("GifCutItem"))
+                m_texts.text(m_wholeProgram ? QStringLiteral("GifCutProgram") : QStringLiteral("GifCutItem"))
                     .arg(PreviewRecorder::kLimitMs / 60000)
                     .arg(summary.playsLonger() ? m_texts.text(QStringLiteral("LengthMoreThan")).arg(length) : length);
     }
