@@ -455,6 +455,11 @@ void EditorActions::onCheckClicked(ProgramKind program, int row)
 
 bool EditorActions::eventFilter(QObject* watched, QEvent* event)
 {
+    // Only keys and presses matter here; while the window is being destroyed
+    // other events still pass, when a list may be gone already.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::MouseButtonPress)
+        return QObject::eventFilter(watched, event);
     QAbstractItemView* normal = listView(ProgramKind::Normal);
     const bool inNormal = watched == normal || watched == normal->viewport();
     switch (event->type()) {
