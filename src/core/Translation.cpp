@@ -156,6 +156,8 @@ const QStringList& SharedTexts::newMessageKeys()
         QStringLiteral("QtFolder"),
         QStringLiteral("QtDrive"),
         QStringLiteral("QtAlias"),
+        QStringLiteral("QtFileFolder"), // Windows' words for the same
+        QStringLiteral("QtShortcut"),
         // A USB adapter slow to pass on answers: its port, its timer, how to lower it.
         QStringLiteral("LatencyHint"),
     };

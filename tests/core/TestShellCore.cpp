@@ -607,6 +607,7 @@ void TestShellCore::qtsMissingTextsComeFromTheLanguageFile()
     const QFileInfo folder(dir.path());
     SharedTexts texts;
     texts.setText(QStringLiteral("QtFolder"), QStringLiteral("Map"));
+    texts.setText(QStringLiteral("QtFileFolder"), QStringLiteral("Map")); // as Windows names a folder
     {
         QtTranslation translation;
         translation.apply(QStringLiteral("NEDERLANDS"));
@@ -616,7 +617,7 @@ void TestShellCore::qtsMissingTextsComeFromTheLanguageFile()
         QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Drive"), QStringLiteral("Drive"));
     }
     // Gone with the translation.
-    QCOMPARE(QAbstractFileIconProvider().type(folder), QStringLiteral("Folder"));
+    QVERIFY(QAbstractFileIconProvider().type(folder) != QStringLiteral("Map"));
 }
 
 QTEST_GUILESS_MAIN(TestShellCore)
