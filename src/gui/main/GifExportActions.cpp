@@ -99,18 +99,18 @@ void GifExportActions::saveGif(ProgramKind program, bool wholeProgram)
     m_progress->show();
 
     connect(&m_job, &SessionThread::ended, this, &GifExportActions::finish, Qt::UniqueConnection);
-    const QPointer<QProgressDialog> progress = m_progress;
     const QString recording = m_texts.text(QStringLiteral("GifRecording"));
     m_job.start(
-        [this, items, position, home = m_home, now = QDateTime::currentDateTime(), path, progress, recording] {
+        [this, items, position, home = m_home, now = QDateTime::currentDateTime(), path, recording] {
             PreviewExport::Control control;
             control.cancel = &m_cancel;
-            control.recorded = [progress, recording](qint64 ms) {
+            // Told on this object, which outlives the job; the window may be gone by then.
+            control.recorded = [this, recording](qint64 ms) {
                 QMetaObject::invokeMethod(
-                    progress,
-                    [progress, text = recording.arg(PreviewExport::lengthText(ms))] {
-                        if (progress)
-                            progress->setLabelText(text);
+                    this,
+                    [this, text = recording.arg(PreviewExport::lengthText(ms))] {
+                        if (m_progress)
+                            m_progress->setLabelText(text);
                     },
                     Qt::QueuedConnection);
             };

@@ -7,6 +7,7 @@
 
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <atomic>
@@ -59,7 +60,8 @@ private:
 
     SessionThread m_job;
     std::atomic_bool m_cancel{false};
-    QProgressDialog* m_progress = nullptr;
+    QPointer<QProgressDialog> m_progress; // closed by the user, it is gone
+
     // What the export is about, for its end.
     QString m_path;
     bool m_wholeProgram = false;
