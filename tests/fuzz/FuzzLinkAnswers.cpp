@@ -18,6 +18,7 @@
 #include "support/FakeClock.h"
 #include "support/MemoryPort.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 namespace {
@@ -49,7 +50,8 @@ struct Sign
         : input(script)
     {
         PortChoice choice;
-        choice.devicePath = QStringLiteral("/dev/sign");
+        // Named after this program: on Windows a port's lock is one machine-wide name.
+        choice.devicePath = QStringLiteral("/dev/sign-%1").arg(QCoreApplication::applicationPid());
         link.setPortChoice(choice);
         port->onWrite = [this](const QByteArray& sinceOpen) {
             if (endsFrame(sinceOpen))

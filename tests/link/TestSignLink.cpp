@@ -74,7 +74,7 @@ void TestSignLink::ackExchangeWritesTheFrameByteByByte()
     QCOMPARE(f.port->written(), hex("55 FF 55 FF 00 58 41 30 31 30 2D 30 30 30 36 E0 01 01 FF 28"));
     QCOMPARE(f.port->writes.size(), 20); // one write call per byte
     QVERIFY(f.port->writes.first().at >= SignLink::kOpenPause);
-    QCOMPARE(f.port->openedPaths, QStringList({"/dev/sign"}));
+    QCOMPARE(f.port->openedPaths, QStringList({MemoryLink::defaultDevicePath()}));
     QCOMPARE(f.port->closeCount, 1);
     QVERIFY(!f.port->isOpen());
     QVERIFY(f.link.AckFlag());
@@ -371,7 +371,7 @@ void TestSignLink::portThatCannotBeOpened()
     const LinkResult result = f.link.SendFrameAwaitAck(outlineBody());
     QCOMPARE(result.code, LinkResult::PortUnavailable);
     QCOMPARE(failed.count(), 1);
-    QCOMPARE(failed.first().first().toString(), QStringLiteral("/dev/sign"));
+    QCOMPARE(failed.first().first().toString(), MemoryLink::defaultDevicePath());
     QVERIFY(f.port->writes.isEmpty());
     QCOMPARE(status.count(), 0); // the port error window speaks instead
     QVERIFY(!f.link.isBusy());

@@ -5,21 +5,28 @@
 #include "support/Hex.h"
 #include "support/MemoryPort.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QTemporaryDir>
 #include <memory>
 
 // A link over a memory port and a clock that moves only while the link waits.
-// Its port locks lie in a folder of its own, so test programs running at the
-// same time do not wait for each other's "/dev/sign".
+// Its port locks lie in a folder of its own, and its port is named after the
+// test program, so test programs running at the same time do not wait for
+// each other (on Windows a port's lock is also one machine-wide name).
 struct MemoryLink
 {
+    static QString defaultDevicePath()
+    {
+        return QStringLiteral("/dev/sign-%1").arg(QCoreApplication::applicationPid());
+    }
+
     QTemporaryDir locks;
     FakeClock* clock = new FakeClock;
     MemoryPort* port = new MemoryPort(*clock);
     SignLink link{std::unique_ptr<SignPort>(port), std::unique_ptr<LinkClock>(clock)};
 
-    explicit MemoryLink(const QString& devicePath = QStringLiteral("/dev/sign"))
+    explicit MemoryLink(const QString& devicePath = defaultDevicePath())
     {
         PortChoice choice;
         choice.devicePath = devicePath;
