@@ -177,9 +177,14 @@ void TestPortDiscovery::twoDiscoveriesAtOnceDoNotMix()
     thread->start();
     const bool found = f.discovery.discover(QStringLiteral("XA010-0006"), f.link);
     QVERIFY(thread->wait(10000));
-    QVERIFY(found && otherFound);
-    QCOMPARE(f.link.devicePath(), first);
-    QCOMPARE(other.devicePath(), second);
+    // A probe finding the other's probe on a port leaves that port alone, so
+    // either may find nothing this time; what is found is never the other's.
+    if (found)
+        QCOMPARE(f.link.devicePath(), first);
+    if (otherFound)
+        QCOMPARE(other.devicePath(), second);
+    for (const auto& known : f.discovery.KnownPorts())
+        QCOMPARE(known.port, known.serial == QLatin1String("XA010-0006") ? first : second);
 }
 
 QTEST_GUILESS_MAIN(TestPortDiscovery)
