@@ -209,8 +209,9 @@ QByteArray BitmapFile::readBytes(const QString& path, QString* error)
             *error = QStringLiteral("Cannot read the bitmap %1: %2").arg(path, problem);
         return QByteArray();
     }
-    // Bounded again while reading: the file may have grown since.
-    return file.read(kMaxBytes);
+    // Bounded again while reading, as it is now (it may have grown since), and
+    // never a buffer of the largest size for a small file.
+    return file.read(qMin(kMaxBytes, file.size()));
 }
 
 QImage BitmapFile::decode(const QByteArray& bytes, const QString& name, QString* error)
